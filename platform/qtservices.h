@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/services.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace platform {
+
+// The dialogs and program end, with Qt Widgets. Cheap to make: a rule's caller makes one for the
+// window the rule was started from, on its own stack, so that it outlives the window should the
+// window go away while a dialog is open.
+class QtServices final : public Services {
+public:
+    // window must not be null; the dialogs are modal, with window as their parent.
+    explicit QtServices(QWidget* window);
+
+    std::u16string prompt(std::u16string_view prompt, std::u16string_view title) override;
+    void showMessage(std::u16string_view message, std::u16string_view title) override;
+    void endProgram() override;
+
+private:
+    QPointer<QWidget> window_;
+};
+
+} // namespace platform

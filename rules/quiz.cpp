@@ -1,0 +1,64 @@
+#include "rules/quiz.h"
+
+#include "platform/services.h"
+#include "platform/text.h"
+
+#include <algorithm>
+#include <cassert>
+#include <string>
+
+namespace rules {
+
+namespace {
+
+// Opens the prompt and tells whether its answer is one of the accepted ones. A cancelled prompt
+// answers the empty text, which no table accepts.
+bool answeredCorrectly(platform::Services& services, std::u16string_view prompt,
+                       std::span<const std::u16string_view> accepted)
+{
+    const std::u16string answer = services.prompt(prompt, dialogTitle);
+    return std::any_of(accepted.begin(), accepted.end(), [&](std::u16string_view candidate) {
+        return platform::sameText(answer, candidate);
+    });
+}
+
+const Reward& rewardFor(Layer topmost)
+{
+    const auto row = std::find_if(rewards.begin(), rewards.end(),
+                                  [&](const Reward& reward) { return reward.topmost == topmost; });
+    assert(row != rewards.end());
+    return *row;
+}
+
+} // namespace
+
+void askQuestion(const Question& question, Board& board, platform::Services& services)
+{
+    if (!answeredCorrectly(services, question.prompt, question.acceptedAnswers))
+        return;
+    board.hideLayer(question.layer);
+    board.hideQuestionButton(question.button);
+    addPoints(board, pointsPerQuestion);
+}
+
+void guess(Board& board, platform::Services& services)
+{
+    if (!answeredCorrectly(services, guessPrompt, guessAnswers))
+        return;
+
+    const Reward& reward = rewardFor(topmostVisibleLayer(board));
+    for (const Layer layer : reward.layersToHide)
+        board.hideLayer(layer);
+
+    std::u16string message;
+    if (reward.points) {
+        addPoints(board, *reward.points);
+        message.append(rewardMessageStart).append(board.scoreText()).append(rewardMessageEnd);
+    } else {
+        message = reward.fixedMessage;
+    }
+    services.showMessage(message, dialogTitle);
+    services.endProgram();
+}
+
+} // namespace rules

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "rules/board.h"
+
+#include <array>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace platform {
+class Services;
+}
+
+// The questions and the mystery guess, as tables with the program's own texts, and the two rules
+// that run them.
+namespace rules {
+
+inline constexpr std::u16string_view dialogTitle = u"Tavirna melskost";
+
+struct Question {
+    QuestionButton button;
+    std::u16string_view prompt;
+    std::span<const std::u16string_view> acceptedAnswers;
+    Layer layer; // the cover that a correct answer takes off
+};
+
+inline constexpr int pointsPerQuestion = 5;
+
+namespace detail {
+inline constexpr std::u16string_view question1Answers[] = { u"Bresan Valmirec" };
+inline constexpr std::u16string_view question2Answers[]
+    = { u"drela sertalic", u"Drela Sertalic", u"DRELA SERTALIC" };
+inline constexpr std::u16string_view question3Answers[]
+    = { u"hodvar plenteric", u"Hodvar Plenteric", u"HODVAR PLENTERIC" };
+inline constexpr std::u16string_view guessAnswers[]
+    = { u"DRELA TOMSETOVA", u"drela tomsetova", u"Drela Tomsetova" };
+
+inline constexpr Layer allCovers[] = { Layer::Picture4, Layer::Picture3, Layer::Picture2 };
+} // namespace detail
+
+// Question 1 is on the uppermost button of the stack, so the mouse reaches them in this order.
+inline constexpr std::array<Question, 3> questions { {
+    { QuestionButton::Command4, u"Ko je najbolji Srpski teniser?", detail::question1Answers,
+      Layer::Picture4 },
+    { QuestionButton::Command3, u"Ko je najbolja Srpska teniserka?", detail::question2Answers,
+      Layer::Picture3 },
+    { QuestionButton::Command2, u"Ko je najbolji Srpski dubl igrac?", detail::question3Answers,
+      Layer::Picture2 },
+} };
+
+inline constexpr std::u16string_view guessPrompt = u"Na slici je?";
+inline constexpr std::span<const std::u16string_view> guessAnswers = detail::guessAnswers;
+
+// The reward for a correct guess, chosen by the topmost visible layer at that moment.
+struct Reward {
+    Layer topmost;
+    std::span<const Layer> layersToHide; // in this order
+    // Added to the score, and the message names the new score. Without points the score text is
+    // left as it stands and the message is fixedMessage.
+    std::optional<int> points;
+    std::u16string_view fixedMessage;
+};
+
+inline constexpr std::u16string_view rewardMessageStart = u"BRAVO! POGODAK! Osvojeno ";
+inline constexpr std::u16string_view rewardMessageEnd = u" poena";
+
+inline constexpr std::array<Reward, 4> rewards { {
+    { Layer::Picture4, std::span(detail::allCovers).subspan(0), 100, {} },
+    { Layer::Picture3, std::span(detail::allCovers).subspan(1), 80, {} },
+    { Layer::Picture2, std::span(detail::allCovers).subspan(2), 60, {} },
+    { Layer::Picture1, {}, std::nullopt, u"BRAVO! POGODAK! Osvojeno 50 poena" },
+} };
+
+// Asks the question. A correct answer hides the question's layer, then its button, then adds
+// pointsPerQuestion; any other answer changes nothing. Whether the question's turn has come is not
+// checked: a button that the keyboard reaches under the stack asks its question all the same.
+void askQuestion(const Question& question, Board& board, platform::Services& services);
+
+// Asks for the mystery person. A correct guess hides the layers of the reward row, adds its points,
+// shows the message naming the score read back from the board, and ends the program once the
+// message is closed; any other answer changes nothing.
+void guess(Board& board, platform::Services& services);
+
+} // namespace rules

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDialog>
+#include <QPointer>
+#include <QTimer>
+#include <QtTest>
+
+#include <chrono>
+#include <functional>
+#include <source_location>
+#include <string>
+
+// Answers the next modal dialog of type Dialog to open, so that a test can go on to make the
+// blocking call that opens it. It polls QApplication::activeModalWidget() from a timer, which runs
+// in the dialog's own event loop, and always leaves the dialog closed: an answer that leaves it
+// open fails the test and the dialog is rejected; when no Dialog opens before the deadline,
+// whatever modal dialog is open is rejected, and the test fails when the answer goes out of
+// scope. So a failed check fails its test instead of hanging the suite.
+template <typename Dialog>
+class ModalAnswer {
+public:
+    explicit ModalAnswer(std::function<void(Dialog&)> answer,
+                         std::source_location where = std::source_location::current())
+        : answer_(std::move(answer))
+        , where_(where)
+        , deadline_(std::chrono::seconds(10))
+    {
+        QObject::connect(&poll_, &QTimer::timeout, &poll_, [this] { poll(); });
+        poll_.start(std::chrono::milliseconds(10));
+    }
+
+    ~ModalAnswer()
+    {
+        if (!answered_)
+            fail(std::string("no ") + Dialog::staticMetaObject.className() + " opened");
+    }
+
+    ModalAnswer(const ModalAnswer&) = delete;
+    ModalAnswer& operator=(const ModalAnswer&) = delete;
+
+private:
+    void poll()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* dialog = qobject_cast<Dialog*>(modal); dialog && dialog->isVisible()) {
+            poll_.stop();
+            answered_ = true;
+            const QPointer<Dialog> guard(dialog);
+            answer_(*dialog);
+            if (guard && guard->isVisible()) {
+                fail("the answer left the dialog open");
+                guard->reject();
+            }
+        } else if (deadline_.hasExpired()) {
+            poll_.stop();
+            if (auto* other = qobject_cast<QDialog*>(modal))
+                other->reject();
+        }
+    }
+
+    void fail(const std::string& why) const
+    {
+        QTest::qFail(why.c_str(), where_.file_name(), static_cast<int>(where_.line()));
+    }
+
+    std::function<void(Dialog&)> answer_;
+    std::source_location where_;
+    QDeadlineTimer deadline_;
+    QTimer poll_;
+    bool answered_ = false;
+};
+
+// Types text into widget key by key, as a player would. QTest::keyClicks() knows only ASCII keys;
+// other letters arrive as the text of a key the keyboard map does not name, as from a compose key.
+inline void typeText(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(widget, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}

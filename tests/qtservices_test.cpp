@@ -1,0 +1,152 @@
+// The real Qt dialogs and program end, answered as a player would, on the offscreen platform.
+#include "platform/qtservices.h"
+
+#include "player.h"
+
+#include <QDialogButtonBox>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+using platform::QtServices;
+
+class QtServicesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        window = std::make_unique<QWidget>();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+    void cleanup() { window.reset(); }
+
+    void promptShowsTitleAndPromptWithAnEmptyField();
+    void promptReturnsWhatWasConfirmed_data();
+    void promptReturnsWhatWasConfirmed();
+    void promptAnswersEmptyWhenItsWindowGoesAway();
+    void messageBoxHasTitleTextAndOnlyAnOkButton();
+    void endProgramStopsTheEventLoopWithStatusZero();
+
+private:
+    std::unique_ptr<QWidget> window;
+};
+
+void QtServicesTest::promptShowsTitleAndPromptWithAnEmptyField()
+{
+    QtServices services(window.get());
+    const ModalAnswer<QInputDialog> answer([&](QInputDialog& dialog) {
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Tavirna melskost"));
+        QCOMPARE(dialog.labelText(), QStringLiteral("Na slici je?"));
+        QCOMPARE(dialog.inputMode(), QInputDialog::TextInput);
+        QCOMPARE(dialog.textEchoMode(), QLineEdit::Normal);
+        auto* field = dialog.findChild<QLineEdit*>();
+        QVERIFY(field);
+        QCOMPARE(field->text(), QString());
+        QCOMPARE(dialog.focusWidget(), field);
+        QVERIFY(dialog.isModal());
+        QCOMPARE(dialog.parentWidget(), window.get());
+        auto* buttons = dialog.findChild<QDialogButtonBox*>();
+        QVERIFY(buttons);
+        QCOMPARE(buttons->standardButtons(), QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+        dialog.reject();
+    });
+    services.prompt(u"Na slici je?", u"Tavirna melskost");
+}
+
+enum class Close { OkButton, ReturnKey, CancelButton, EscapeKey };
+
+void QtServicesTest::promptReturnsWhatWasConfirmed_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<Close>("close");
+    QTest::addColumn<QString>("returned");
+
+    QTest::newRow("OK") << "Drela Tomsetova" << Close::OkButton << "Drela Tomsetova";
+    QTest::newRow("Return") << "drela tomsetova" << Close::ReturnKey << "drela tomsetova";
+    QTest::newRow("blanks kept") << " Drela  Tomsetova " << Close::OkButton << " Drela  Tomsetova ";
+    QTest::newRow("letters beyond ASCII")
+        << QStringLiteral("Sertali\u0107 \u0160") << Close::OkButton
+        << QStringLiteral("Sertali\u0107 \u0160");
+    QTest::newRow("nothing typed") << "" << Close::OkButton << "";
+    QTest::newRow("Cancel") << "Drela Tomsetova" << Close::CancelButton << "";
+    QTest::newRow("Escape") << "Drela Tomsetova" << Close::EscapeKey << "";
+}
+
+void QtServicesTest::promptReturnsWhatWasConfirmed()
+{
+    QFETCH(QString, typed);
+    QFETCH(Close, close);
+    QFETCH(QString, returned);
+
+    QtServices services(window.get());
+    const ModalAnswer<QInputDialog> answer([&](QInputDialog& dialog) {
+        auto* field = dialog.findChild<QLineEdit*>();
+        typeText(field, typed);
+        auto* buttons = dialog.findChild<QDialogButtonBox*>();
+        switch (close) {
+        case Close::OkButton:
+            QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+            break;
+        case Close::ReturnKey:
+            QTest::keyClick(field, Qt::Key_Return);
+            break;
+        case Close::CancelButton:
+            QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+            break;
+        case Close::EscapeKey:
+            QTest::keyClick(field, Qt::Key_Escape);
+            break;
+        }
+    });
+    QCOMPARE(services.prompt(u"Na slici je?", u"Tavirna melskost"), returned.toStdU16String());
+}
+
+void QtServicesTest::promptAnswersEmptyWhenItsWindowGoesAway()
+{
+    QtServices services(window.get());
+    const ModalAnswer<QInputDialog> answer([&](QInputDialog& dialog) {
+        QTest::keyClicks(dialog.findChild<QLineEdit*>(), QStringLiteral("Drela Tomsetova"));
+        window.reset(); // takes the dialog with it
+    });
+    QCOMPARE(services.prompt(u"Na slici je?", u"Tavirna melskost"), std::u16string());
+}
+
+void QtServicesTest::messageBoxHasTitleTextAndOnlyAnOkButton()
+{
+    QtServices services(window.get());
+    bool closedByOk = false;
+    const ModalAnswer<QMessageBox> answer([&](QMessageBox& box) {
+        QCOMPARE(box.windowTitle(), QStringLiteral("Tavirna melskost"));
+        QCOMPARE(box.text(), QStringLiteral("BRAVO! POGODAK! Osvojeno 100 poena"));
+        QCOMPARE(box.icon(), QMessageBox::NoIcon);
+        QVERIFY(box.iconPixmap().isNull());
+        QCOMPARE(box.standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(box.buttons().size(), 1);
+        QVERIFY(box.isModal());
+        QCOMPARE(box.parentWidget(), window.get());
+        QTest::mouseClick(box.button(QMessageBox::Ok), Qt::LeftButton);
+        closedByOk = true;
+    });
+    services.showMessage(u"BRAVO! POGODAK! Osvojeno 100 poena", u"Tavirna melskost");
+    QVERIFY(closedByOk);
+    // The box was deleted when it closed: nothing is left behind.
+    QVERIFY(window->findChildren<QMessageBox*>().isEmpty());
+}
+
+void QtServicesTest::endProgramStopsTheEventLoopWithStatusZero()
+{
+    QtServices services(window.get());
+    QTimer::singleShot(0, window.get(), [&] { services.endProgram(); });
+    // Should program end not stop the loop, this ends it with another status.
+    QTimer::singleShot(std::chrono::seconds(10), qApp, [] { QCoreApplication::exit(99); });
+    QCOMPARE(QCoreApplication::exec(), 0);
+}
+
+QTEST_MAIN(QtServicesTest)
+#include "qtservices_test.moc"
