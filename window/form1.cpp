@@ -1,0 +1,108 @@
+#include "window/form1.h"
+
+#include "platform/qtservices.h"
+#include "platform/qttext.h"
+#include "rules/quiz.h"
+#include "ui_Form1.h"
+
+#include <QFont>
+#include <QIcon>
+
+namespace window {
+
+namespace {
+
+// The labels' font, which few systems still have; where it is missing, the platform's sans serif
+// stands in. Registering twice changes nothing.
+void substituteLabelFont(const QString& family)
+{
+    QFont sans;
+    sans.setStyleHint(QFont::SansSerif);
+    QFont::insertSubstitution(family, sans.defaultFamily());
+}
+
+} // namespace
+
+Form1::Form1(const LayerImages& images, QWidget* parent)
+    : QWidget(parent)
+    , ui_(std::make_unique<Ui::Form1>())
+{
+    ui_->setupUi(this);
+    setWindowIcon(QIcon(QStringLiteral(":/window/images/tavirna.ico")));
+
+    QLabel* const pictures[] = { ui_->Picture1, ui_->Picture2, ui_->Picture3, ui_->Picture4 };
+    for (std::size_t i = 0; i < images.size(); ++i)
+        pictures[i]->setPixmap(images[i]);
+
+    // Layout data has whole points only.
+    for (QLabel* label : { ui_->Label1, ui_->Label2 }) {
+        QFont font = label->font();
+        substituteLabelFont(font.family());
+        font.setPointSizeF(13.5);
+        label->setFont(font);
+    }
+
+    connect(ui_->Command4, &QPushButton::clicked, this, [this] { ask(rules::questions[0]); });
+    connect(ui_->Command3, &QPushButton::clicked, this, [this] { ask(rules::questions[1]); });
+    connect(ui_->Command2, &QPushButton::clicked, this, [this] { ask(rules::questions[2]); });
+    connect(ui_->Command1, &QPushButton::clicked, this, &Form1::guess);
+
+    ui_->Command1->setFocus();
+}
+
+Form1::~Form1() = default;
+
+QWidget* Form1::picture(rules::Layer layer) const
+{
+    switch (layer) {
+    case rules::Layer::Picture1:
+        return ui_->Picture1;
+    case rules::Layer::Picture2:
+        return ui_->Picture2;
+    case rules::Layer::Picture3:
+        return ui_->Picture3;
+    case rules::Layer::Picture4:
+        return ui_->Picture4;
+    }
+    Q_UNREACHABLE();
+}
+
+// The control's own visibility, whether or not the window is shown yet.
+bool Form1::isLayerVisible(rules::Layer layer) const { return !picture(layer)->isHidden(); }
+
+void Form1::hideLayer(rules::Layer layer) { picture(layer)->hide(); }
+
+void Form1::hideQuestionButton(rules::QuestionButton button)
+{
+    switch (button) {
+    case rules::QuestionButton::Command4:
+        ui_->Command4->hide();
+        return;
+    case rules::QuestionButton::Command3:
+        ui_->Command3->hide();
+        return;
+    case rules::QuestionButton::Command2:
+        ui_->Command2->hide();
+        return;
+    }
+}
+
+std::u16string Form1::scoreText() const { return platform::toText(ui_->Label1->text()); }
+
+void Form1::setScoreText(std::u16string_view text) { ui_->Label1->setText(platform::toQString(text)); }
+
+// The services live on this stack frame, not in the window: should the window go away while a
+// dialog is open, they outlive it and answer the rule with the empty text.
+void Form1::ask(const rules::Question& question)
+{
+    platform::QtServices services(this);
+    rules::askQuestion(question, *this, services);
+}
+
+void Form1::guess()
+{
+    platform::QtServices services(this);
+    rules::guess(*this, services);
+}
+
+} // namespace window

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "rules/board.h"
+
+#include <QPixmap>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+namespace Ui {
+class Form1;
+}
+
+namespace rules {
+struct Question;
+}
+
+namespace window {
+
+// The images of Picture1 to Picture4, in that order.
+using LayerImages = std::array<QPixmap, 4>;
+
+// The game's only window. It carries the whole board: the visibility of its pictures and
+// question buttons, and the caption of Label1. Each button's Click runs its rule, which reads and
+// changes the board through this window; the window keeps no game state besides its controls.
+class Form1 final : public QWidget, public rules::Board {
+    Q_OBJECT
+
+public:
+    explicit Form1(const LayerImages& images, QWidget* parent = nullptr);
+    ~Form1() override;
+
+    bool isLayerVisible(rules::Layer layer) const override;
+    void hideLayer(rules::Layer layer) override;
+    void hideQuestionButton(rules::QuestionButton button) override;
+    std::u16string scoreText() const override;
+    void setScoreText(std::u16string_view text) override;
+
+private:
+    QWidget* picture(rules::Layer layer) const;
+    void ask(const rules::Question& question);
+    void guess();
+
+    std::unique_ptr<Ui::Form1> ui_;
+};
+
+} // namespace window
