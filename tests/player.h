@@ -83,3 +83,15 @@ inline void typeText(QWidget* widget, const QString& text)
             QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
 }
+
+// Runs the application's event loop with play() as its first event and returns the status the
+// loop ended with. A loop that nothing ends stops after ten seconds with status 99.
+inline int exitStatusOf(const std::function<void()>& play)
+{
+    QTimer::singleShot(0, qApp, play);
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, qApp, [] { QCoreApplication::exit(99); });
+    deadline.start(std::chrono::seconds(10));
+    return QCoreApplication::exec();
+}

@@ -142,10 +142,7 @@ void QtServicesTest::messageBoxHasTitleTextAndOnlyAnOkButton()
 void QtServicesTest::endProgramStopsTheEventLoopWithStatusZero()
 {
     QtServices services(window.get());
-    QTimer::singleShot(0, window.get(), [&] { services.endProgram(); });
-    // Should program end not stop the loop, this ends it with another status.
-    QTimer::singleShot(std::chrono::seconds(10), qApp, [] { QCoreApplication::exit(99); });
-    QCOMPARE(QCoreApplication::exec(), 0);
+    QCOMPARE(exitStatusOf([&] { services.endProgram(); }), 0);
 }
 
 QTEST_MAIN(QtServicesTest)

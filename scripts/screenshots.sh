@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Takes the README's screenshots in a virtual X server: docs/start.png, the window as the game
+# starts, and docs/uncovered.png, the photograph uncovered by three correct answers. Builds the
+# game first if needed; needs xvfb, xdotool and imagemagick.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+
+if [[ ${1:-} != --inside-x ]]; then
+    cmake --preset release >/dev/null
+    cmake --build --preset release --target tavirna-melskost >/dev/null
+    exec xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" "$0" --inside-x
+fi
+
+source "$root/tests/xplay.sh"
+mkdir -p "$root/docs"
+
+QT_QPA_PLATFORM=xcb "$root/build/release/tavirna-melskost" &
+pid=$!
+trap 'kill "$pid" 2>/dev/null || true' EXIT
+
+form=$(window_titled "Form1")
+xdotool windowfocus --sync "$form"
+sleep 0.3
+import -window "$form" "$root/docs/start.png"
+
+# The question buttons lie on one another at (17, 367), 100 x 50.
+for answer in "Bresan Valmirec" "Drela Sertalic" "Hodvar Plenteric"; do
+    click_in "$form" 67 392
+    answer_prompt "$answer"
+done
+xdotool windowfocus --sync "$form"
+sleep 0.3
+import -window "$form" "$root/docs/uncovered.png"
+echo "wrote docs/start.png and docs/uncovered.png"

@@ -1,0 +1,427 @@
+// The real Form1, played with real key and mouse events, its dialogs answered as a player would.
+#include "window/form1.h"
+#include "window/start.h"
+
+#include "player.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString title = u"Tavirna melskost"_s;
+const QString guessPrompt = u"Na slici je?"_s;
+const QString question1 = u"Ko je najbolji Srpski teniser?"_s;
+const QString question2 = u"Ko je najbolja Srpska teniserka?"_s;
+const QString question3 = u"Ko je najbolji Srpski dubl igrac?"_s;
+
+// Where a player points at each stack.
+const QPoint pictureStack(7 + 516 / 2, 7 + 349 / 2);
+const QPoint questionStack(17 + 100 / 2, 367 + 50 / 2);
+const QPoint guessButton(312 + 185 / 2, 360 + 65 / 2);
+
+// An answer that checks the prompt, types the text and confirms it with Return.
+std::function<void(QInputDialog&)> type(const QString& prompt, const QString& text)
+{
+    return [=](QInputDialog& dialog) {
+        QCOMPARE(dialog.windowTitle(), title);
+        QCOMPARE(dialog.labelText(), prompt);
+        typeText(dialog.focusWidget(), text);
+        QTest::keyClick(&dialog, Qt::Key_Return);
+    };
+}
+
+std::function<void(QInputDialog&)> cancel(const QString& prompt)
+{
+    return [=](QInputDialog& dialog) {
+        QCOMPARE(dialog.labelText(), prompt);
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    };
+}
+
+} // namespace
+
+class Form1Test : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        form = window::openForm1();
+        QVERIFY(form);
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    }
+    void cleanup() { form.reset(); }
+
+    void startState();
+    void controlRectangles_data();
+    void controlRectangles();
+    void picturesAreTheirImagesInASunkenBorder();
+    void labelsLook();
+    void tabOrder_data();
+    void tabOrder();
+    void spaceOnTheFocusedButtonOpensItsPrompt_data();
+    void spaceOnTheFocusedButtonOpensItsPrompt();
+    void wholeGameByMouse();
+    void correctGuessAtEachStage_data();
+    void correctGuessAtEachStage();
+    void wrongAnswersChangeNothing();
+    void questionReachedOutOfOrderByKeyboard();
+    void closingTheWindowEndsTheProgramAndRunsNoRule();
+    void undecodableImageIsReportedInsteadOfABlankBoard_data();
+    void undecodableImageIsReportedInsteadOfABlankBoard();
+
+private:
+    template <typename Control = QWidget>
+    Control* control(const QString& name) const
+    {
+        auto* found = form->findChild<Control*>(name);
+        if (!found)
+            qFatal("Form1 has no %s", qPrintable(name));
+        return found;
+    }
+
+    // The uppermost visible control at a point, as a player sees it.
+    QString shownAt(QPoint point) const
+    {
+        QWidget* shown = form->childAt(point);
+        return shown ? shown->objectName() : QString();
+    }
+    QString score() const { return control<QLabel>(u"Label1"_s)->text(); }
+
+    void clickAt(QPoint point) { QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, point); }
+    void press(Qt::Key key) { QTest::keyClick(form->windowHandle(), key); }
+
+    void answerQuestionByMouse(const QString& prompt, const QString& answer)
+    {
+        {
+            const ModalAnswer<QInputDialog> typed(type(prompt, answer));
+            clickAt(questionStack);
+        }
+        // A window manager gives the window the focus back once the prompt has gone; the
+        // offscreen platform has none, so the test does it.
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    // Guesses right and returns the message, the score and the picture behind it, and the status
+    // that the program ended with.
+    struct Ending {
+        QString message, scoreBehind, pictureBehind;
+        int status;
+    };
+    Ending guessRight()
+    {
+        Ending ending;
+        const ModalAnswer<QInputDialog> typed(type(guessPrompt, u"Drela Tomsetova"_s));
+        const ModalAnswer<QMessageBox> confirmed([&](QMessageBox& box) {
+            QCOMPARE(box.windowTitle(), title);
+            ending.message = box.text();
+            ending.scoreBehind = score();
+            ending.pictureBehind = shownAt(pictureStack);
+            QTest::keyClick(&box, Qt::Key_Return);
+        });
+        ending.status = exitStatusOf([this] { clickAt(guessButton); });
+        return ending;
+    }
+
+    std::unique_ptr<window::Form1> form;
+};
+
+void Form1Test::startState()
+{
+    QCOMPARE(form->windowTitle(), u"Form1"_s);
+    QCOMPARE(form->size(), QSize(521, 525));
+    QCOMPARE(shownAt(pictureStack), u"Picture4"_s);
+    QCOMPARE(shownAt(questionStack), u"Command4"_s);
+    QCOMPARE(control<QPushButton>(u"Command4"_s)->text(), u"Pitanje1"_s);
+    QCOMPARE(control<QPushButton>(u"Command3"_s)->text(), u"Pitanje2"_s);
+    QCOMPARE(control<QPushButton>(u"Command2"_s)->text(), u"Pitanje3"_s);
+    QCOMPARE(control<QPushButton>(u"Command1"_s)->text(), title);
+    QCOMPARE(control<QLabel>(u"Label2"_s)->text(), u"Broj poena"_s);
+    QCOMPARE(score(), QString());
+    QCOMPARE(QApplication::focusWidget(), control(u"Command1"_s));
+    for (const QString& name : { u"Picture1"_s, u"Picture2"_s, u"Picture3"_s, u"Command3"_s,
+                                 u"Command2"_s })
+        QVERIFY2(control(name)->isVisible(), qPrintable(name)); // covered, not hidden
+
+    const QList<QSize> iconSizes = form->windowIcon().availableSizes();
+    QVERIFY(iconSizes.contains(QSize(32, 32)));
+    QVERIFY(iconSizes.contains(QSize(16, 16)));
+}
+
+void Form1Test::controlRectangles_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("twips"); // left, top, width, height
+
+    QTest::newRow("Picture4") << u"Picture4"_s << QRect(100, 100, 7740, 5235);
+    QTest::newRow("Picture3") << u"Picture3"_s << QRect(100, 100, 7740, 5235);
+    QTest::newRow("Picture2") << u"Picture2"_s << QRect(100, 100, 7740, 5235);
+    QTest::newRow("Picture1") << u"Picture1"_s << QRect(100, 100, 7740, 5235);
+    QTest::newRow("Command4") << u"Command4"_s << QRect(250, 5500, 1500, 750);
+    QTest::newRow("Command3") << u"Command3"_s << QRect(250, 5500, 1500, 750);
+    QTest::newRow("Command2") << u"Command2"_s << QRect(250, 5500, 1500, 750);
+    QTest::newRow("Command1") << u"Command1"_s << QRect(4680, 5400, 2775, 975);
+    QTest::newRow("Label2") << u"Label2"_s << QRect(2160, 5400, 2055, 495);
+    QTest::newRow("Label1") << u"Label1"_s << QRect(2280, 6240, 1695, 735);
+}
+
+void Form1Test::controlRectangles()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, twips);
+
+    const QRect actual = control(name)->geometry();
+    const auto near = [](int pixels, int twips) { return std::abs(pixels * 15 - twips) <= 15; };
+    QVERIFY2(near(actual.x(), twips.x()) && near(actual.y(), twips.y())
+                 && near(actual.width(), twips.width()) && near(actual.height(), twips.height()),
+             qPrintable(u"%1,%2 %3x%4"_s.arg(actual.x()).arg(actual.y()).arg(actual.width())
+                            .arg(actual.height())));
+
+    // No control follows the window's size.
+    form->resize(700, 650);
+    QCOMPARE(control(name)->geometry(), actual);
+}
+
+void Form1Test::picturesAreTheirImagesInASunkenBorder()
+{
+    for (int i = 0; i < 4; ++i) {
+        auto* picture = control<QLabel>(u"Picture%1"_s.arg(i + 1));
+        QCOMPARE(picture->frameShape(), QFrame::WinPanel);
+        QCOMPARE(picture->frameShadow(), QFrame::Sunken);
+        QCOMPARE(picture->frameWidth(), 2);
+        const QImage shown = picture->pixmap().toImage();
+        QCOMPARE(shown.size(), QSize(512, 345));
+        QCOMPARE(picture->size(), shown.size() + QSize(4, 4));
+        const QImage embedded(window::embeddedImages[i].toString());
+        QCOMPARE(shown, embedded.convertToFormat(shown.format()));
+        // The client edge cuts off the rightmost 2 pixels of each picture, part of its border.
+        QCOMPARE(picture->geometry().right() - form->rect().right(), 2);
+    }
+}
+
+void Form1Test::labelsLook()
+{
+    for (const QString& name : { u"Label1"_s, u"Label2"_s }) {
+        auto* label = control<QLabel>(name);
+        QCOMPARE(label->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+        const QFont font = label->font();
+        QCOMPARE(font.family(), u"MS Sans Serif"_s);
+        QCOMPARE(font.pointSizeF(), 13.5);
+        QCOMPARE(font.weight(), QFont::Normal);
+        QVERIFY(!font.italic() && !font.underline() && !font.strikeOut());
+        if (!QFontDatabase::hasFamily(font.family())) {
+            QCOMPARE(QFontInfo(font).family().toLower(), QFont::substitute(font.family()).toLower());
+            QVERIFY(QFontDatabase::hasFamily(QFont::substitute(font.family())));
+        }
+    }
+    QVERIFY(control(u"Label1"_s)->autoFillBackground());  // opaque
+    QVERIFY(!control(u"Label2"_s)->autoFillBackground()); // transparent
+}
+
+void Form1Test::tabOrder_data()
+{
+    QTest::addColumn<bool>("firstQuestionAnswered");
+    QTest::addColumn<QStringList>("order");
+
+    QTest::newRow("start") << false
+                           << QStringList { u"Command2"_s, u"Command3"_s, u"Command4"_s,
+                                            u"Picture1"_s, u"Picture2"_s, u"Picture3"_s,
+                                            u"Picture4"_s, u"Command1"_s };
+    QTest::newRow("hidden controls are skipped")
+        << true
+        << QStringList { u"Command2"_s, u"Command3"_s, u"Picture1"_s, u"Picture2"_s,
+                         u"Picture3"_s, u"Command1"_s };
+}
+
+void Form1Test::tabOrder()
+{
+    QFETCH(bool, firstQuestionAnswered);
+    QFETCH(QStringList, order);
+
+    if (firstQuestionAnswered)
+        answerQuestionByMouse(question1, u"Bresan Valmirec"_s);
+    control(u"Command1"_s)->setFocus();
+    QStringList visited;
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        press(Qt::Key_Tab);
+        QWidget* focused = QApplication::focusWidget();
+        visited << (focused ? focused->objectName() : u"(none)"_s);
+    }
+    QCOMPARE(visited, order);
+}
+
+void Form1Test::spaceOnTheFocusedButtonOpensItsPrompt_data()
+{
+    QTest::addColumn<int>("tabs");
+    QTest::addColumn<QString>("prompt");
+
+    QTest::newRow("Command1") << 0 << guessPrompt;
+    QTest::newRow("Command2, covered") << 1 << question3;
+    QTest::newRow("Command3, covered") << 2 << question2;
+    QTest::newRow("Command4") << 3 << question1;
+}
+
+void Form1Test::spaceOnTheFocusedButtonOpensItsPrompt()
+{
+    QFETCH(int, tabs);
+    QFETCH(QString, prompt);
+
+    for (int i = 0; i < tabs; ++i)
+        press(Qt::Key_Tab);
+    const ModalAnswer<QInputDialog> cancelled(cancel(prompt));
+    press(Qt::Key_Space);
+    QCOMPARE(score(), QString());
+    QCOMPARE(shownAt(pictureStack), u"Picture4"_s);
+}
+
+void Form1Test::wholeGameByMouse()
+{
+    struct Step {
+        QString prompt, answer, picture, button, score;
+    };
+    const Step steps[] = {
+        { question1, u"Bresan Valmirec"_s, u"Picture3"_s, u"Command3"_s, u"5"_s },
+        { question2, u"Drela Sertalic"_s, u"Picture2"_s, u"Command2"_s, u"10"_s },
+        { question3, u"HODVAR PLENTERIC"_s, u"Picture1"_s, QString(), u"15"_s },
+    };
+    for (const Step& step : steps) {
+        answerQuestionByMouse(step.prompt, step.answer);
+        QCOMPARE(shownAt(pictureStack), step.picture);
+        QCOMPARE(shownAt(questionStack), step.button);
+        QCOMPARE(score(), step.score);
+    }
+
+    const Ending ending = guessRight();
+    QCOMPARE(ending.message, u"BRAVO! POGODAK! Osvojeno 50 poena"_s);
+    QCOMPARE(ending.scoreBehind, u"15"_s);
+    QCOMPARE(ending.status, 0);
+    QCOMPARE(score(), u"15"_s);
+}
+
+void Form1Test::correctGuessAtEachStage_data()
+{
+    QTest::addColumn<int>("questionsAnswered");
+    QTest::addColumn<QString>("score");
+
+    QTest::newRow("before any question") << 0 << u"100"_s;
+    QTest::newRow("after one question") << 1 << u"85"_s;
+    QTest::newRow("after two questions") << 2 << u"70"_s;
+}
+
+void Form1Test::correctGuessAtEachStage()
+{
+    QFETCH(int, questionsAnswered);
+    QFETCH(QString, score);
+
+    const std::pair<QString, QString> answers[] = { { question1, u"Bresan Valmirec"_s },
+                                                    { question2, u"drela sertalic"_s } };
+    for (int i = 0; i < questionsAnswered; ++i)
+        answerQuestionByMouse(answers[i].first, answers[i].second);
+
+    const Ending ending = guessRight();
+    QCOMPARE(ending.message, u"BRAVO! POGODAK! Osvojeno "_s + score + u" poena"_s);
+    QCOMPARE(ending.scoreBehind, score);
+    QCOMPARE(ending.pictureBehind, u"Picture1"_s);
+    QCOMPARE(ending.status, 0);
+}
+
+void Form1Test::wrongAnswersChangeNothing()
+{
+    const auto board = [this] {
+        QStringList visible;
+        for (QWidget* child : form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child->isVisible())
+                visible << child->objectName();
+        return visible << score();
+    };
+    const QStringList before = board();
+
+    answerQuestionByMouse(question1, u"bresan valmirec"_s);
+    answerQuestionByMouse(question1, u"Bresan Valmirec "_s);
+    {
+        const ModalAnswer<QInputDialog> cancelled(cancel(question1));
+        clickAt(questionStack);
+    }
+    {
+        const ModalAnswer<QInputDialog> typed(type(guessPrompt, u"Drela tomsetova"_s));
+        clickAt(guessButton);
+    }
+    QCOMPARE(board(), before);
+}
+
+void Form1Test::questionReachedOutOfOrderByKeyboard()
+{
+    press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), control(u"Command2"_s));
+    {
+        const ModalAnswer<QInputDialog> typed(type(question3, u"hodvar plenteric"_s));
+        press(Qt::Key_Space);
+    }
+    QVERIFY(control(u"Picture2"_s)->isHidden());
+    QVERIFY(control(u"Command2"_s)->isHidden());
+    QCOMPARE(shownAt(pictureStack), u"Picture4"_s);
+    QCOMPARE(shownAt(questionStack), u"Command4"_s);
+    QCOMPARE(score(), u"5"_s);
+
+    // The top cover is still on, so the guess earns the full reward.
+    QCOMPARE(guessRight().message, u"BRAVO! POGODAK! Osvojeno 105 poena"_s);
+}
+
+void Form1Test::closingTheWindowEndsTheProgramAndRunsNoRule()
+{
+    QCOMPARE(exitStatusOf([this] { form->close(); }), 0);
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(score(), QString());
+    QVERIFY(!control(u"Picture4"_s)->isHidden());
+}
+
+void Form1Test::undecodableImageIsReportedInsteadOfABlankBoard_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("not a JPEG") << QByteArray("these are not the bytes of a picture");
+    QTest::newRow("truncated JPEG") << QByteArray("\xFF\xD8\xFF\xE0\x00\x10JFIF", 10);
+}
+
+void Form1Test::undecodableImageIsReportedInsteadOfABlankBoard()
+{
+    QFETCH(QByteArray, content);
+    form.reset();
+
+    QTemporaryDir dir;
+    const QString broken = dir.filePath(u"picture2.jpg"_s);
+    QFile file(broken);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    file.close();
+    auto images = window::embeddedImages;
+    images[1] = broken;
+
+    QString message;
+    const ModalAnswer<QMessageBox> told([&](QMessageBox& box) {
+        QCOMPARE(box.windowTitle(), title);
+        QCOMPARE(box.icon(), QMessageBox::Critical);
+        message = box.text();
+        QTest::keyClick(&box, Qt::Key_Return);
+    });
+    QVERIFY(!window::openForm1(images));
+    QVERIFY2(message.startsWith(u"Slika za Picture2 ne moze da se ucita ("_s + broken + u"): "_s),
+             qPrintable(message));
+    QVERIFY2(message.size() > message.indexOf(u"): "_s) + 3, "the reason is missing");
+    QVERIFY(QApplication::topLevelWidgets().isEmpty() || !QApplication::activeWindow());
+}
+
+QTEST_MAIN(Form1Test)
+#include "form1_test.moc"

@@ -1,0 +1,114 @@
+// The pictures and the icon that the program carries.
+#include "window/start.h"
+
+#include <QFile>
+#include <QImageReader>
+#include <QtEndian>
+#include <QtTest>
+
+#include <set>
+#include <tuple>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Look {
+    double ink;       // how far from white, 0 (white) to 1 (black), on average
+    double coloured;  // the share of pixels with a clear colour
+};
+
+Look lookOf(const QImage& image)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    double ink = 0;
+    qint64 coloured = 0;
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x) {
+            const int r = qRed(line[x]), g = qGreen(line[x]), b = qBlue(line[x]);
+            ink += 1 - (r + g + b) / (3 * 255.0);
+            coloured += std::max({ r, g, b }) - std::min({ r, g, b }) > 16;
+        }
+    }
+    const double pixels = double(rgb.width()) * rgb.height();
+    return { ink / pixels, coloured / pixels };
+}
+
+} // namespace
+
+class ImagesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void picturesAreJpegsOfOneSize();
+    void eachPictureIsFainterThanTheOneBelowIt();
+    void iconHoldsThreeImagesOfTheClassicSizesAndColours();
+};
+
+void ImagesTest::picturesAreJpegsOfOneSize()
+{
+    for (const QStringView path : window::embeddedImages) {
+        QImageReader reader(path.toString());
+        QCOMPARE(reader.format(), QByteArray("jpeg"));
+        QCOMPARE(reader.size(), QSize(512, 345));
+        QVERIFY2(!reader.read().isNull(), qPrintable(reader.errorString()));
+    }
+}
+
+void ImagesTest::eachPictureIsFainterThanTheOneBelowIt()
+{
+    std::array<Look, 4> looks;
+    for (std::size_t i = 0; i < looks.size(); ++i)
+        looks[i] = lookOf(QImage(window::embeddedImages[i].toString()));
+
+    for (std::size_t i = 1; i < looks.size(); ++i)
+        QVERIFY2(looks[i].ink < 0.8 * looks[i - 1].ink,
+                 qPrintable(u"picture %1: %2, picture %3: %4"_s.arg(i + 1).arg(looks[i].ink)
+                                .arg(i).arg(looks[i - 1].ink)));
+    QVERIFY2(looks[0].ink > 0.3, "the full photograph is not in full colour");
+    // The top cover is almost white, yet some colour of the outlines shows.
+    QVERIFY2(looks[3].ink < 0.03, qPrintable(QString::number(looks[3].ink)));
+    QVERIFY2(looks[3].coloured > 0.002, qPrintable(QString::number(looks[3].coloured)));
+}
+
+void ImagesTest::iconHoldsThreeImagesOfTheClassicSizesAndColours()
+{
+    QFile file(u":/window/images/tavirna.ico"_s);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray ico = file.readAll();
+    const auto word = [&](qsizetype at) { return qFromLittleEndian<quint16>(ico.constData() + at); };
+    const auto byte = [&](qsizetype at) { return quint8(ico.at(at)); };
+
+    QVERIFY(ico.size() >= 6 + 3 * 16);
+    QCOMPARE(word(0), 0); // reserved
+    QCOMPARE(word(2), 1); // an icon, not a cursor
+    QCOMPARE(word(4), 3);
+
+    // Width, height, colours and bits per pixel of each directory entry.
+    std::multiset<std::tuple<int, int, int, int>> entries;
+    for (int i = 0; i < 3; ++i) {
+        const qsizetype entry = 6 + i * 16;
+        entries.insert({ byte(entry), byte(entry + 1), byte(entry + 2), word(entry + 6) });
+    }
+    const std::multiset<std::tuple<int, int, int, int>> expected {
+        { 32, 32, 2, 1 },
+        { 32, 32, 16, 4 },
+        { 16, 16, 16, 4 },
+    };
+    QCOMPARE(entries, expected);
+
+    QImageReader reader(u":/window/images/tavirna.ico"_s);
+    QCOMPARE(reader.imageCount(), 3);
+    std::multiset<std::pair<int, int>> sizes;
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY(reader.jumpToImage(i));
+        const QImage image = reader.read();
+        QVERIFY2(!image.isNull(), qPrintable(reader.errorString()));
+        sizes.insert({ image.width(), image.height() });
+    }
+    QCOMPARE(sizes, (std::multiset<std::pair<int, int>> { { 32, 32 }, { 32, 32 }, { 16, 16 } }));
+}
+
+QTEST_MAIN(ImagesTest)
+#include "images_test.moc"
