@@ -78,6 +78,7 @@ private slots:
     void wrongAnswersChangeNothing();
     void questionReachedOutOfOrderByKeyboard();
     void closingTheWindowEndsTheProgramAndRunsNoRule();
+    void windowGoingAwayDuringThePromptEndsTheRule();
     void undecodableImageIsReportedInsteadOfABlankBoard_data();
     void undecodableImageIsReportedInsteadOfABlankBoard();
 
@@ -386,6 +387,31 @@ void Form1Test::closingTheWindowEndsTheProgramAndRunsNoRule()
     QVERIFY(!QApplication::activeModalWidget());
     QCOMPARE(score(), QString());
     QVERIFY(!control(u"Picture4"_s)->isHidden());
+}
+
+void Form1Test::windowGoingAwayDuringThePromptEndsTheRule()
+{
+    // A correct guess is typed, then the window goes, taking its prompt with it: the rule must not
+    // go on to the board or the message. Under AddressSanitizer a touch of the board is an error.
+    const QPointer<QWidget> alive(form.get());
+    const ModalAnswer<QInputDialog> typed([this](QInputDialog& dialog) {
+        typeText(dialog.focusWidget(), u"Drela Tomsetova"_s);
+        form.reset();
+    });
+    bool messageShown = false;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            messageShown = true;
+            box->reject();
+        }
+    });
+    watch.start(std::chrono::milliseconds(10));
+
+    QTimer::singleShot(0, control<QPushButton>(u"Command1"_s), &QPushButton::click);
+    QTRY_VERIFY(!alive);
+    QTest::qWait(100);
+    QVERIFY(!messageShown);
 }
 
 void Form1Test::undecodableImageIsReportedInsteadOfABlankBoard_data()
