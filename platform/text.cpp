@@ -38,9 +38,9 @@ std::u16string textFromNumber(double number)
     // Fixed notation keeps whole numbers as plain digits however large; the longest shortest
     // fixed form of a double (the smallest subnormal) is about 330 characters.
     std::array<char, 512> buffer;
-    const auto [end, error]
-        = std::isfinite(number)
-        ? std::to_chars(buffer.data(), buffer.data() + buffer.size(), number, std::chars_format::fixed)
+    const auto [end, error] = std::isfinite(number)
+        ? std::to_chars(
+            buffer.data(), buffer.data() + buffer.size(), number, std::chars_format::fixed)
         : std::to_chars(buffer.data(), buffer.data() + buffer.size(), number);
     return { buffer.data(), end };
 }

@@ -2,8 +2,6 @@
 
 #include "platform/text.h"
 
-#include <array>
-
 namespace rules {
 
 void addPoints(Board& board, int amount)

@@ -14,18 +14,17 @@ namespace {
 // Opens the prompt and tells whether its answer is one of the accepted ones. A cancelled prompt
 // answers the empty text, which no table accepts.
 bool answeredCorrectly(platform::Services& services, std::u16string_view prompt,
-                       std::span<const std::u16string_view> accepted)
+    std::span<const std::u16string_view> accepted)
 {
     const std::u16string answer = services.prompt(prompt, dialogTitle);
-    return std::any_of(accepted.begin(), accepted.end(), [&](std::u16string_view candidate) {
-        return platform::sameText(answer, candidate);
-    });
+    return std::any_of(accepted.begin(), accepted.end(),
+        [&](std::u16string_view candidate) { return platform::sameText(answer, candidate); });
 }
 
 const Reward& rewardFor(Layer topmost)
 {
     const auto row = std::find_if(rewards.begin(), rewards.end(),
-                                  [&](const Reward& reward) { return reward.topmost == topmost; });
+        [&](const Reward& reward) { return reward.topmost == topmost; });
     assert(row != rewards.end());
     return *row;
 }
@@ -54,7 +53,8 @@ void guess(Board& board, platform::Services& services)
     if (reward.points) {
         addPoints(board, *reward.points);
         message.append(rewardMessageStart).append(board.scoreText()).append(rewardMessageEnd);
-    } else {
+    }
+    else {
         message = reward.fixedMessage;
     }
     services.showMessage(message, dialogTitle);

@@ -41,11 +41,11 @@ inline constexpr Layer allCovers[] = { Layer::Picture4, Layer::Picture3, Layer::
 // Question 1 is on the uppermost button of the stack, so the mouse reaches them in this order.
 inline constexpr std::array<Question, 3> questions { {
     { QuestionButton::Command4, u"Ko je najbolji Srpski teniser?", detail::question1Answers,
-      Layer::Picture4 },
+        Layer::Picture4 },
     { QuestionButton::Command3, u"Ko je najbolja Srpska teniserka?", detail::question2Answers,
-      Layer::Picture3 },
+        Layer::Picture3 },
     { QuestionButton::Command2, u"Ko je najbolji Srpski dubl igrac?", detail::question3Answers,
-      Layer::Picture2 },
+        Layer::Picture2 },
 } };
 
 inline constexpr std::u16string_view guessPrompt = u"Na slici je?";

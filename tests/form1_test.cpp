@@ -1,8 +1,7 @@
 // The real Form1, played with real key and mouse events, its dialogs answered as a player would.
+#include "player.h"
 #include "window/form1.h"
 #include "window/start.h"
-
-#include "player.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -12,18 +11,15 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
-
 #include <memory>
-
-using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString title = u"Tavirna melskost"_s;
-const QString guessPrompt = u"Na slici je?"_s;
-const QString question1 = u"Ko je najbolji Srpski teniser?"_s;
-const QString question2 = u"Ko je najbolja Srpska teniserka?"_s;
-const QString question3 = u"Ko je najbolji Srpski dubl igrac?"_s;
+const QString title = QStringLiteral("Tavirna melskost");
+const QString guessPrompt = QStringLiteral("Na slici je?");
+const QString question1 = QStringLiteral("Ko je najbolji Srpski teniser?");
+const QString question2 = QStringLiteral("Ko je najbolja Srpska teniserka?");
+const QString question3 = QStringLiteral("Ko je najbolji Srpski dubl igrac?");
 
 // Where a player points at each stack.
 const QPoint pictureStack(7 + 516 / 2, 7 + 349 / 2);
@@ -83,8 +79,7 @@ private slots:
     void undecodableImageIsReportedInsteadOfABlankBoard();
 
 private:
-    template <typename Control = QWidget>
-    Control* control(const QString& name) const
+    template <typename Control = QWidget> Control* control(const QString& name) const
     {
         auto* found = form->findChild<Control*>(name);
         if (!found)
@@ -98,9 +93,12 @@ private:
         QWidget* shown = form->childAt(point);
         return shown ? shown->objectName() : QString();
     }
-    QString score() const { return control<QLabel>(u"Label1"_s)->text(); }
+    QString score() const { return control<QLabel>(QStringLiteral("Label1"))->text(); }
 
-    void clickAt(QPoint point) { QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, point); }
+    void clickAt(QPoint point)
+    {
+        QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, point);
+    }
     void press(Qt::Key key) { QTest::keyClick(form->windowHandle(), key); }
 
     void answerQuestionByMouse(const QString& prompt, const QString& answer)
@@ -124,7 +122,7 @@ private:
     Ending guessRight()
     {
         Ending ending;
-        const ModalAnswer<QInputDialog> typed(type(guessPrompt, u"Drela Tomsetova"_s));
+        const ModalAnswer<QInputDialog> typed(type(guessPrompt, QStringLiteral("Drela Tomsetova")));
         const ModalAnswer<QMessageBox> confirmed([&](QMessageBox& box) {
             QCOMPARE(box.windowTitle(), title);
             ending.message = box.text();
@@ -141,19 +139,19 @@ private:
 
 void Form1Test::startState()
 {
-    QCOMPARE(form->windowTitle(), u"Form1"_s);
+    QCOMPARE(form->windowTitle(), QStringLiteral("Form1"));
     QCOMPARE(form->size(), QSize(521, 525));
-    QCOMPARE(shownAt(pictureStack), u"Picture4"_s);
-    QCOMPARE(shownAt(questionStack), u"Command4"_s);
-    QCOMPARE(control<QPushButton>(u"Command4"_s)->text(), u"Pitanje1"_s);
-    QCOMPARE(control<QPushButton>(u"Command3"_s)->text(), u"Pitanje2"_s);
-    QCOMPARE(control<QPushButton>(u"Command2"_s)->text(), u"Pitanje3"_s);
-    QCOMPARE(control<QPushButton>(u"Command1"_s)->text(), title);
-    QCOMPARE(control<QLabel>(u"Label2"_s)->text(), u"Broj poena"_s);
+    QCOMPARE(shownAt(pictureStack), QStringLiteral("Picture4"));
+    QCOMPARE(shownAt(questionStack), QStringLiteral("Command4"));
+    QCOMPARE(control<QPushButton>(QStringLiteral("Command4"))->text(), QStringLiteral("Pitanje1"));
+    QCOMPARE(control<QPushButton>(QStringLiteral("Command3"))->text(), QStringLiteral("Pitanje2"));
+    QCOMPARE(control<QPushButton>(QStringLiteral("Command2"))->text(), QStringLiteral("Pitanje3"));
+    QCOMPARE(control<QPushButton>(QStringLiteral("Command1"))->text(), title);
+    QCOMPARE(control<QLabel>(QStringLiteral("Label2"))->text(), QStringLiteral("Broj poena"));
     QCOMPARE(score(), QString());
-    QCOMPARE(QApplication::focusWidget(), control(u"Command1"_s));
-    for (const QString& name : { u"Picture1"_s, u"Picture2"_s, u"Picture3"_s, u"Command3"_s,
-                                 u"Command2"_s })
+    QCOMPARE(QApplication::focusWidget(), control(QStringLiteral("Command1")));
+    for (const QString& name : { QStringLiteral("Picture1"), QStringLiteral("Picture2"),
+             QStringLiteral("Picture3"), QStringLiteral("Command3"), QStringLiteral("Command2") })
         QVERIFY2(control(name)->isVisible(), qPrintable(name)); // covered, not hidden
 
     const QList<QSize> iconSizes = form->windowIcon().availableSizes();
@@ -166,16 +164,16 @@ void Form1Test::controlRectangles_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("twips"); // left, top, width, height
 
-    QTest::newRow("Picture4") << u"Picture4"_s << QRect(100, 100, 7740, 5235);
-    QTest::newRow("Picture3") << u"Picture3"_s << QRect(100, 100, 7740, 5235);
-    QTest::newRow("Picture2") << u"Picture2"_s << QRect(100, 100, 7740, 5235);
-    QTest::newRow("Picture1") << u"Picture1"_s << QRect(100, 100, 7740, 5235);
-    QTest::newRow("Command4") << u"Command4"_s << QRect(250, 5500, 1500, 750);
-    QTest::newRow("Command3") << u"Command3"_s << QRect(250, 5500, 1500, 750);
-    QTest::newRow("Command2") << u"Command2"_s << QRect(250, 5500, 1500, 750);
-    QTest::newRow("Command1") << u"Command1"_s << QRect(4680, 5400, 2775, 975);
-    QTest::newRow("Label2") << u"Label2"_s << QRect(2160, 5400, 2055, 495);
-    QTest::newRow("Label1") << u"Label1"_s << QRect(2280, 6240, 1695, 735);
+    QTest::newRow("Picture4") << QStringLiteral("Picture4") << QRect(100, 100, 7740, 5235);
+    QTest::newRow("Picture3") << QStringLiteral("Picture3") << QRect(100, 100, 7740, 5235);
+    QTest::newRow("Picture2") << QStringLiteral("Picture2") << QRect(100, 100, 7740, 5235);
+    QTest::newRow("Picture1") << QStringLiteral("Picture1") << QRect(100, 100, 7740, 5235);
+    QTest::newRow("Command4") << QStringLiteral("Command4") << QRect(250, 5500, 1500, 750);
+    QTest::newRow("Command3") << QStringLiteral("Command3") << QRect(250, 5500, 1500, 750);
+    QTest::newRow("Command2") << QStringLiteral("Command2") << QRect(250, 5500, 1500, 750);
+    QTest::newRow("Command1") << QStringLiteral("Command1") << QRect(4680, 5400, 2775, 975);
+    QTest::newRow("Label2") << QStringLiteral("Label2") << QRect(2160, 5400, 2055, 495);
+    QTest::newRow("Label1") << QStringLiteral("Label1") << QRect(2280, 6240, 1695, 735);
 }
 
 void Form1Test::controlRectangles()
@@ -186,9 +184,12 @@ void Form1Test::controlRectangles()
     const QRect actual = control(name)->geometry();
     const auto near = [](int pixels, int twips) { return std::abs(pixels * 15 - twips) <= 15; };
     QVERIFY2(near(actual.x(), twips.x()) && near(actual.y(), twips.y())
-                 && near(actual.width(), twips.width()) && near(actual.height(), twips.height()),
-             qPrintable(u"%1,%2 %3x%4"_s.arg(actual.x()).arg(actual.y()).arg(actual.width())
-                            .arg(actual.height())));
+            && near(actual.width(), twips.width()) && near(actual.height(), twips.height()),
+        qPrintable(QStringLiteral("%1,%2 %3x%4")
+                       .arg(actual.x())
+                       .arg(actual.y())
+                       .arg(actual.width())
+                       .arg(actual.height())));
 
     // No control follows the window's size.
     form->resize(700, 650);
@@ -198,7 +199,7 @@ void Form1Test::controlRectangles()
 void Form1Test::picturesAreTheirImagesInASunkenBorder()
 {
     for (int i = 0; i < 4; ++i) {
-        auto* picture = control<QLabel>(u"Picture%1"_s.arg(i + 1));
+        auto* picture = control<QLabel>(QStringLiteral("Picture%1").arg(i + 1));
         QCOMPARE(picture->frameShape(), QFrame::WinPanel);
         QCOMPARE(picture->frameShadow(), QFrame::Sunken);
         QCOMPARE(picture->frameWidth(), 2);
@@ -214,22 +215,23 @@ void Form1Test::picturesAreTheirImagesInASunkenBorder()
 
 void Form1Test::labelsLook()
 {
-    for (const QString& name : { u"Label1"_s, u"Label2"_s }) {
+    for (const QString& name : { QStringLiteral("Label1"), QStringLiteral("Label2") }) {
         auto* label = control<QLabel>(name);
         QCOMPARE(label->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
         QCOMPARE(label->focusPolicy(), Qt::NoFocus);
         const QFont font = label->font();
-        QCOMPARE(font.family(), u"MS Sans Serif"_s);
+        QCOMPARE(font.family(), QStringLiteral("MS Sans Serif"));
         QCOMPARE(font.pointSizeF(), 13.5);
         QCOMPARE(font.weight(), QFont::Normal);
         QVERIFY(!font.italic() && !font.underline() && !font.strikeOut());
         if (!QFontDatabase::hasFamily(font.family())) {
-            QCOMPARE(QFontInfo(font).family().toLower(), QFont::substitute(font.family()).toLower());
+            QCOMPARE(
+                QFontInfo(font).family().toLower(), QFont::substitute(font.family()).toLower());
             QVERIFY(QFontDatabase::hasFamily(QFont::substitute(font.family())));
         }
     }
-    QVERIFY(control(u"Label1"_s)->autoFillBackground());  // opaque
-    QVERIFY(!control(u"Label2"_s)->autoFillBackground()); // transparent
+    QVERIFY(control(QStringLiteral("Label1"))->autoFillBackground()); // opaque
+    QVERIFY(!control(QStringLiteral("Label2"))->autoFillBackground()); // transparent
 }
 
 void Form1Test::tabOrder_data()
@@ -238,13 +240,15 @@ void Form1Test::tabOrder_data()
     QTest::addColumn<QStringList>("order");
 
     QTest::newRow("start") << false
-                           << QStringList { u"Command2"_s, u"Command3"_s, u"Command4"_s,
-                                            u"Picture1"_s, u"Picture2"_s, u"Picture3"_s,
-                                            u"Picture4"_s, u"Command1"_s };
+                           << QStringList { QStringLiteral("Command2"), QStringLiteral("Command3"),
+                                  QStringLiteral("Command4"), QStringLiteral("Picture1"),
+                                  QStringLiteral("Picture2"), QStringLiteral("Picture3"),
+                                  QStringLiteral("Picture4"), QStringLiteral("Command1") };
     QTest::newRow("hidden controls are skipped")
         << true
-        << QStringList { u"Command2"_s, u"Command3"_s, u"Picture1"_s, u"Picture2"_s,
-                         u"Picture3"_s, u"Command1"_s };
+        << QStringList { QStringLiteral("Command2"), QStringLiteral("Command3"),
+               QStringLiteral("Picture1"), QStringLiteral("Picture2"), QStringLiteral("Picture3"),
+               QStringLiteral("Command1") };
 }
 
 void Form1Test::tabOrder()
@@ -253,13 +257,13 @@ void Form1Test::tabOrder()
     QFETCH(QStringList, order);
 
     if (firstQuestionAnswered)
-        answerQuestionByMouse(question1, u"Bresan Valmirec"_s);
-    control(u"Command1"_s)->setFocus();
+        answerQuestionByMouse(question1, QStringLiteral("Bresan Valmirec"));
+    control(QStringLiteral("Command1"))->setFocus();
     QStringList visited;
     for (qsizetype i = 0; i < order.size(); ++i) {
         press(Qt::Key_Tab);
         QWidget* focused = QApplication::focusWidget();
-        visited << (focused ? focused->objectName() : u"(none)"_s);
+        visited << (focused ? focused->objectName() : QStringLiteral("(none)"));
     }
     QCOMPARE(visited, order);
 }
@@ -285,7 +289,7 @@ void Form1Test::spaceOnTheFocusedButtonOpensItsPrompt()
     const ModalAnswer<QInputDialog> cancelled(cancel(prompt));
     press(Qt::Key_Space);
     QCOMPARE(score(), QString());
-    QCOMPARE(shownAt(pictureStack), u"Picture4"_s);
+    QCOMPARE(shownAt(pictureStack), QStringLiteral("Picture4"));
 }
 
 void Form1Test::wholeGameByMouse()
@@ -294,9 +298,12 @@ void Form1Test::wholeGameByMouse()
         QString prompt, answer, picture, button, score;
     };
     const Step steps[] = {
-        { question1, u"Bresan Valmirec"_s, u"Picture3"_s, u"Command3"_s, u"5"_s },
-        { question2, u"Drela Sertalic"_s, u"Picture2"_s, u"Command2"_s, u"10"_s },
-        { question3, u"HODVAR PLENTERIC"_s, u"Picture1"_s, QString(), u"15"_s },
+        { question1, QStringLiteral("Bresan Valmirec"), QStringLiteral("Picture3"),
+            QStringLiteral("Command3"), QStringLiteral("5") },
+        { question2, QStringLiteral("Drela Sertalic"), QStringLiteral("Picture2"),
+            QStringLiteral("Command2"), QStringLiteral("10") },
+        { question3, QStringLiteral("HODVAR PLENTERIC"), QStringLiteral("Picture1"), QString(),
+            QStringLiteral("15") },
     };
     for (const Step& step : steps) {
         answerQuestionByMouse(step.prompt, step.answer);
@@ -306,10 +313,10 @@ void Form1Test::wholeGameByMouse()
     }
 
     const Ending ending = guessRight();
-    QCOMPARE(ending.message, u"BRAVO! POGODAK! Osvojeno 50 poena"_s);
-    QCOMPARE(ending.scoreBehind, u"15"_s);
+    QCOMPARE(ending.message, QStringLiteral("BRAVO! POGODAK! Osvojeno 50 poena"));
+    QCOMPARE(ending.scoreBehind, QStringLiteral("15"));
     QCOMPARE(ending.status, 0);
-    QCOMPARE(score(), u"15"_s);
+    QCOMPARE(score(), QStringLiteral("15"));
 }
 
 void Form1Test::correctGuessAtEachStage_data()
@@ -317,9 +324,9 @@ void Form1Test::correctGuessAtEachStage_data()
     QTest::addColumn<int>("questionsAnswered");
     QTest::addColumn<QString>("score");
 
-    QTest::newRow("before any question") << 0 << u"100"_s;
-    QTest::newRow("after one question") << 1 << u"85"_s;
-    QTest::newRow("after two questions") << 2 << u"70"_s;
+    QTest::newRow("before any question") << 0 << QStringLiteral("100");
+    QTest::newRow("after one question") << 1 << QStringLiteral("85");
+    QTest::newRow("after two questions") << 2 << QStringLiteral("70");
 }
 
 void Form1Test::correctGuessAtEachStage()
@@ -327,15 +334,17 @@ void Form1Test::correctGuessAtEachStage()
     QFETCH(int, questionsAnswered);
     QFETCH(QString, score);
 
-    const std::pair<QString, QString> answers[] = { { question1, u"Bresan Valmirec"_s },
-                                                    { question2, u"drela sertalic"_s } };
+    const std::pair<QString, QString> answers[]
+        = { { question1, QStringLiteral("Bresan Valmirec") },
+              { question2, QStringLiteral("drela sertalic") } };
     for (int i = 0; i < questionsAnswered; ++i)
         answerQuestionByMouse(answers[i].first, answers[i].second);
 
     const Ending ending = guessRight();
-    QCOMPARE(ending.message, u"BRAVO! POGODAK! Osvojeno "_s + score + u" poena"_s);
+    QCOMPARE(ending.message,
+        QStringLiteral("BRAVO! POGODAK! Osvojeno ") + score + QStringLiteral(" poena"));
     QCOMPARE(ending.scoreBehind, score);
-    QCOMPARE(ending.pictureBehind, u"Picture1"_s);
+    QCOMPARE(ending.pictureBehind, QStringLiteral("Picture1"));
     QCOMPARE(ending.status, 0);
 }
 
@@ -350,14 +359,14 @@ void Form1Test::wrongAnswersChangeNothing()
     };
     const QStringList before = board();
 
-    answerQuestionByMouse(question1, u"bresan valmirec"_s);
-    answerQuestionByMouse(question1, u"Bresan Valmirec "_s);
+    answerQuestionByMouse(question1, QStringLiteral("bresan valmirec"));
+    answerQuestionByMouse(question1, QStringLiteral("Bresan Valmirec "));
     {
         const ModalAnswer<QInputDialog> cancelled(cancel(question1));
         clickAt(questionStack);
     }
     {
-        const ModalAnswer<QInputDialog> typed(type(guessPrompt, u"Drela tomsetova"_s));
+        const ModalAnswer<QInputDialog> typed(type(guessPrompt, QStringLiteral("Drela tomsetova")));
         clickAt(guessButton);
     }
     QCOMPARE(board(), before);
@@ -366,19 +375,19 @@ void Form1Test::wrongAnswersChangeNothing()
 void Form1Test::questionReachedOutOfOrderByKeyboard()
 {
     press(Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), control(u"Command2"_s));
+    QCOMPARE(QApplication::focusWidget(), control(QStringLiteral("Command2")));
     {
-        const ModalAnswer<QInputDialog> typed(type(question3, u"hodvar plenteric"_s));
+        const ModalAnswer<QInputDialog> typed(type(question3, QStringLiteral("hodvar plenteric")));
         press(Qt::Key_Space);
     }
-    QVERIFY(control(u"Picture2"_s)->isHidden());
-    QVERIFY(control(u"Command2"_s)->isHidden());
-    QCOMPARE(shownAt(pictureStack), u"Picture4"_s);
-    QCOMPARE(shownAt(questionStack), u"Command4"_s);
-    QCOMPARE(score(), u"5"_s);
+    QVERIFY(control(QStringLiteral("Picture2"))->isHidden());
+    QVERIFY(control(QStringLiteral("Command2"))->isHidden());
+    QCOMPARE(shownAt(pictureStack), QStringLiteral("Picture4"));
+    QCOMPARE(shownAt(questionStack), QStringLiteral("Command4"));
+    QCOMPARE(score(), QStringLiteral("5"));
 
     // The top cover is still on, so the guess earns the full reward.
-    QCOMPARE(guessRight().message, u"BRAVO! POGODAK! Osvojeno 105 poena"_s);
+    QCOMPARE(guessRight().message, QStringLiteral("BRAVO! POGODAK! Osvojeno 105 poena"));
 }
 
 void Form1Test::closingTheWindowEndsTheProgramAndRunsNoRule()
@@ -386,7 +395,7 @@ void Form1Test::closingTheWindowEndsTheProgramAndRunsNoRule()
     QCOMPARE(exitStatusOf([this] { form->close(); }), 0);
     QVERIFY(!QApplication::activeModalWidget());
     QCOMPARE(score(), QString());
-    QVERIFY(!control(u"Picture4"_s)->isHidden());
+    QVERIFY(!control(QStringLiteral("Picture4"))->isHidden());
 }
 
 void Form1Test::windowGoingAwayDuringThePromptEndsTheRule()
@@ -395,7 +404,7 @@ void Form1Test::windowGoingAwayDuringThePromptEndsTheRule()
     // go on to the board or the message. Under AddressSanitizer a touch of the board is an error.
     const QPointer<QWidget> alive(form.get());
     const ModalAnswer<QInputDialog> typed([this](QInputDialog& dialog) {
-        typeText(dialog.focusWidget(), u"Drela Tomsetova"_s);
+        typeText(dialog.focusWidget(), QStringLiteral("Drela Tomsetova"));
         form.reset();
     });
     bool messageShown = false;
@@ -408,7 +417,7 @@ void Form1Test::windowGoingAwayDuringThePromptEndsTheRule()
     });
     watch.start(std::chrono::milliseconds(10));
 
-    QTimer::singleShot(0, control<QPushButton>(u"Command1"_s), &QPushButton::click);
+    QTimer::singleShot(0, control<QPushButton>(QStringLiteral("Command1")), &QPushButton::click);
     QTRY_VERIFY(!alive);
     QTest::qWait(100);
     QVERIFY(!messageShown);
@@ -427,7 +436,7 @@ void Form1Test::undecodableImageIsReportedInsteadOfABlankBoard()
     form.reset();
 
     QTemporaryDir dir;
-    const QString broken = dir.filePath(u"picture2.jpg"_s);
+    const QString broken = dir.filePath(QStringLiteral("picture2.jpg"));
     QFile file(broken);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(content);
@@ -443,10 +452,13 @@ void Form1Test::undecodableImageIsReportedInsteadOfABlankBoard()
         QTest::keyClick(&box, Qt::Key_Return);
     });
     QVERIFY(!window::openForm1(images));
-    QVERIFY2(message.startsWith(u"Slika za Picture2 ne moze da se ucita ("_s + broken + u"): "_s),
-             qPrintable(message));
-    QVERIFY2(message.size() > message.indexOf(u"): "_s) + 3, "the reason is missing");
-    QVERIFY(QApplication::topLevelWidgets().isEmpty() || !QApplication::activeWindow());
+    QVERIFY2(message.startsWith(QStringLiteral("Slika za Picture2 ne moze da se ucita (") + broken
+                 + QStringLiteral("): ")),
+        qPrintable(message));
+    QVERIFY2(message.size() > message.indexOf(QStringLiteral("): ")) + 3, "the reason is missing");
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    QVERIFY(std::none_of(windows.begin(), windows.end(),
+        [](QWidget* w) { return qobject_cast<window::Form1*>(w); }));
 }
 
 QTEST_MAIN(Form1Test)

@@ -5,17 +5,14 @@
 #include <QImageReader>
 #include <QtEndian>
 #include <QtTest>
-
 #include <set>
 #include <tuple>
-
-using namespace Qt::StringLiterals;
 
 namespace {
 
 struct Look {
-    double ink;       // how far from white, 0 (white) to 1 (black), on average
-    double coloured;  // the share of pixels with a clear colour
+    double ink; // how far from white, 0 (white) to 1 (black), on average
+    double coloured; // the share of pixels with a clear colour
 };
 
 Look lookOf(const QImage& image)
@@ -64,8 +61,11 @@ void ImagesTest::eachPictureIsFainterThanTheOneBelowIt()
 
     for (std::size_t i = 1; i < looks.size(); ++i)
         QVERIFY2(looks[i].ink < 0.8 * looks[i - 1].ink,
-                 qPrintable(u"picture %1: %2, picture %3: %4"_s.arg(i + 1).arg(looks[i].ink)
-                                .arg(i).arg(looks[i - 1].ink)));
+            qPrintable(QStringLiteral("picture %1: %2, picture %3: %4")
+                           .arg(i + 1)
+                           .arg(looks[i].ink)
+                           .arg(i)
+                           .arg(looks[i - 1].ink)));
     QVERIFY2(looks[0].ink > 0.3, "the full photograph is not in full colour");
     // The top cover is almost white, yet some colour of the outlines shows.
     QVERIFY2(looks[3].ink < 0.03, qPrintable(QString::number(looks[3].ink)));
@@ -74,10 +74,11 @@ void ImagesTest::eachPictureIsFainterThanTheOneBelowIt()
 
 void ImagesTest::iconHoldsThreeImagesOfTheClassicSizesAndColours()
 {
-    QFile file(u":/window/images/tavirna.ico"_s);
+    QFile file(QStringLiteral(":/window/images/tavirna.ico"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray ico = file.readAll();
-    const auto word = [&](qsizetype at) { return qFromLittleEndian<quint16>(ico.constData() + at); };
+    const auto word
+        = [&](qsizetype at) { return qFromLittleEndian<quint16>(ico.constData() + at); };
     const auto byte = [&](qsizetype at) { return quint8(ico.at(at)); };
 
     QVERIFY(ico.size() >= 6 + 3 * 16);
@@ -98,7 +99,7 @@ void ImagesTest::iconHoldsThreeImagesOfTheClassicSizesAndColours()
     };
     QCOMPARE(entries, expected);
 
-    QImageReader reader(u":/window/images/tavirna.ico"_s);
+    QImageReader reader(QStringLiteral(":/window/images/tavirna.ico"));
     QCOMPARE(reader.imageCount(), 3);
     std::multiset<std::pair<int, int>> sizes;
     for (int i = 0; i < 3; ++i) {

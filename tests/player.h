@@ -6,7 +6,6 @@
 #include <QPointer>
 #include <QTimer>
 #include <QtTest>
-
 #include <chrono>
 #include <functional>
 #include <source_location>
@@ -18,11 +17,10 @@
 // open fails the test and the dialog is rejected; when no Dialog opens before the deadline,
 // whatever modal dialog is open is rejected, and the test fails when the answer goes out of
 // scope. So a failed check fails its test instead of hanging the suite.
-template <typename Dialog>
-class ModalAnswer {
+template <typename Dialog> class ModalAnswer {
 public:
     explicit ModalAnswer(std::function<void(Dialog&)> answer,
-                         std::source_location where = std::source_location::current())
+        std::source_location where = std::source_location::current())
         : answer_(std::move(answer))
         , where_(where)
         , deadline_(std::chrono::seconds(10))
@@ -53,7 +51,8 @@ private:
                 fail("the answer left the dialog open");
                 guard->reject();
             }
-        } else if (deadline_.hasExpired()) {
+        }
+        else if (deadline_.hasExpired()) {
             poll_.stop();
             if (auto* other = qobject_cast<QDialog*>(modal))
                 other->reject();

@@ -1,6 +1,5 @@
 // The real Qt dialogs and program end, answered as a player would, on the offscreen platform.
 #include "platform/qtservices.h"
-
 #include "player.h"
 
 #include <QDialogButtonBox>
@@ -9,7 +8,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QtTest>
-
 #include <memory>
 
 using platform::QtServices;

@@ -4,14 +4,12 @@
 #include "rules/board.h"
 #include "rules/quiz.h"
 
-#include <gtest/gtest.h>
-
 #include <deque>
 #include <functional>
-#include <map>
+#include <gtest/gtest.h>
 #include <set>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -88,8 +86,8 @@ public:
     }
     void showMessage(std::u16string_view message, std::u16string_view title) override
     {
-        log_.push_back("message [" + ascii(title) + "] " + ascii(message) + " | score "
-                       + scoreBehind());
+        log_.push_back(
+            "message [" + ascii(title) + "] " + ascii(message) + " | score " + scoreBehind());
     }
     void endProgram() override { log_.push_back("end"); }
 
@@ -102,7 +100,10 @@ private:
 };
 
 struct Game : ::testing::Test {
-    Game() { services.scoreBehind = [this] { return board.score; }; }
+    Game()
+    {
+        services.scoreBehind = [this] { return board.score; };
+    }
 
     // Hides the given controls before the test, without logging.
     void startWith(std::set<std::string> hidden, std::string score)
@@ -143,25 +144,24 @@ TEST_P(QuestionAnswers, CorrectAnswerTakesOffOneCoverAndAddsFivePoints)
 
     rules::askQuestion(question, board, services);
 
-    const std::string prompt = std::vector { question1Prompt, question2Prompt,
-                                             question3Prompt }[c.question - 1];
+    const std::string prompt
+        = std::vector { question1Prompt, question2Prompt, question3Prompt }[c.question - 1];
     if (c.accepted) {
         const std::string layer = "Picture" + std::to_string(5 - c.question);
         const std::string button = "Command" + std::to_string(5 - c.question);
         EXPECT_EQ(log, (Log { prompt, "hide " + layer, "hide " + button, "score 5" }));
         EXPECT_EQ(board.hidden, (std::set { layer, button }));
         EXPECT_EQ(board.score, "5");
-    } else {
+    }
+    else {
         EXPECT_EQ(log, Log { prompt });
         EXPECT_TRUE(board.hidden.empty());
         EXPECT_EQ(board.score, "");
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, QuestionAnswers,
-    ::testing::Values(
-        AnswerCase { "q1_capital_initials", 1, "Bresan Valmirec", true },
+INSTANTIATE_TEST_SUITE_P(Table, QuestionAnswers,
+    ::testing::Values(AnswerCase { "q1_capital_initials", 1, "Bresan Valmirec", true },
         AnswerCase { "q1_all_lower", 1, "bresan valmirec", false },
         AnswerCase { "q1_all_upper", 1, "BRESAN VALMIREC", false },
         AnswerCase { "q1_trailing_blank", 1, "Bresan Valmirec ", false },
@@ -235,24 +235,24 @@ TEST_P(GuessAnswers, OnlyTheThreeFormsOfTheNameAreAccepted)
         EXPECT_EQ(board.score, "100");
         ASSERT_FALSE(log.empty());
         EXPECT_EQ(log.back(), "end");
-    } else {
+    }
+    else {
         EXPECT_EQ(log, Log { guessPrompt });
         EXPECT_TRUE(board.hidden.empty());
         EXPECT_EQ(board.score, "");
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, GuessAnswers,
+INSTANTIATE_TEST_SUITE_P(Table, GuessAnswers,
     ::testing::Values(AnswerCase { "all_upper", 0, "DRELA TOMSETOVA", true },
-                      AnswerCase { "all_lower", 0, "drela tomsetova", true },
-                      AnswerCase { "capital_initials", 0, "Drela Tomsetova", true },
-                      AnswerCase { "first_letter_only", 0, "Drela tomsetova", false },
-                      AnswerCase { "trailing_blank", 0, "Drela Tomsetova ", false },
-                      AnswerCase { "leading_blank", 0, " drela tomsetova", false },
-                      AnswerCase { "surname_only", 0, "Tomsetova", false },
-                      AnswerCase { "a_questions_answer", 0, "Drela Sertalic", false },
-                      AnswerCase { "cancelled", 0, "", false }),
+        AnswerCase { "all_lower", 0, "drela tomsetova", true },
+        AnswerCase { "capital_initials", 0, "Drela Tomsetova", true },
+        AnswerCase { "first_letter_only", 0, "Drela tomsetova", false },
+        AnswerCase { "trailing_blank", 0, "Drela Tomsetova ", false },
+        AnswerCase { "leading_blank", 0, " drela tomsetova", false },
+        AnswerCase { "surname_only", 0, "Tomsetova", false },
+        AnswerCase { "a_questions_answer", 0, "Drela Sertalic", false },
+        AnswerCase { "cancelled", 0, "", false }),
     [](const auto& info) { return info.param.name; });
 
 struct RewardCase {
@@ -282,37 +282,26 @@ TEST_P(GuessRewards, CorrectGuessUncoversAddsTheRewardThenShowsTheNewScoreAndEnd
 
 const std::string message = "message " + title + "BRAVO! POGODAK! Osvojeno ";
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, GuessRewards,
-    ::testing::Values(
-        RewardCase { "before_any_question",
-                     {},
-                     "",
-                     { "hide Picture4", "hide Picture3", "hide Picture2", "score 100",
-                       message + "100 poena | score 100", "end" } },
-        RewardCase { "after_one_question",
-                     { "Picture4", "Command4" },
-                     "5",
-                     { "hide Picture3", "hide Picture2", "score 85",
-                       message + "85 poena | score 85", "end" } },
-        RewardCase { "after_two_questions",
-                     { "Picture4", "Command4", "Picture3", "Command3" },
-                     "10",
-                     { "hide Picture2", "score 70", message + "70 poena | score 70", "end" } },
+INSTANTIATE_TEST_SUITE_P(Table, GuessRewards,
+    ::testing::Values(RewardCase { "before_any_question", {}, "",
+                          { "hide Picture4", "hide Picture3", "hide Picture2", "score 100",
+                              message + "100 poena | score 100", "end" } },
+        RewardCase { "after_one_question", { "Picture4", "Command4" }, "5",
+            { "hide Picture3", "hide Picture2", "score 85", message + "85 poena | score 85",
+                "end" } },
+        RewardCase { "after_two_questions", { "Picture4", "Command4", "Picture3", "Command3" },
+            "10", { "hide Picture2", "score 70", message + "70 poena | score 70", "end" } },
         RewardCase { "after_all_three_questions",
-                     { "Picture4", "Command4", "Picture3", "Command3", "Picture2", "Command2" },
-                     "15",
-                     { message + "50 poena | score 15", "end" } },
+            { "Picture4", "Command4", "Picture3", "Command3", "Picture2", "Command2" }, "15",
+            { message + "50 poena | score 15", "end" } },
         RewardCase { "top_cover_still_on_after_question_three_out_of_order",
-                     { "Picture2", "Command2" },
-                     "5",
-                     { "hide Picture4", "hide Picture3", "hide Picture2", "score 105",
-                       message + "105 poena | score 105", "end" } },
+            { "Picture2", "Command2" }, "5",
+            { "hide Picture4", "hide Picture3", "hide Picture2", "score 105",
+                message + "105 poena | score 105", "end" } },
         RewardCase { "second_cover_on_after_questions_one_and_three",
-                     { "Picture4", "Command4", "Picture2", "Command2" },
-                     "10",
-                     { "hide Picture3", "hide Picture2", "score 90",
-                       message + "90 poena | score 90", "end" } }),
+            { "Picture4", "Command4", "Picture2", "Command2" }, "10",
+            { "hide Picture3", "hide Picture2", "score 90", message + "90 poena | score 90",
+                "end" } }),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(Game, WrongGuessesCostNothingAndMayBeRepeated)

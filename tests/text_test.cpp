@@ -1,9 +1,8 @@
 // The text services that the score and the answers go through.
 #include "platform/text.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 #include <string>
 
@@ -18,21 +17,11 @@ std::string ascii(std::u16string_view text) { return { text.begin(), text.end() 
 TEST(NumberFromText, ReadsTheLeadingDecimalDigits)
 {
     const std::vector<std::pair<std::u16string, double>> cases {
-        { u"", 0 },
-        { u"0", 0 },
-        { u"5", 5 },
-        { u"15", 15 },
-        { u"105", 105 },
-        { u"007", 7 },
-        { u"12 poena", 12 },
-        { u"2.5", 2 },
-        { u"1e3", 1 },
-        { u"poena", 0 },
-        { u" 5", 0 },
-        { u"-5", 0 },
-        { u"+5", 0 },
-        { u"\u0665", 0 },              // ARABIC-INDIC DIGIT FIVE is not a decimal digit here
-        { u"\uFF15", 0 },              // nor is FULLWIDTH DIGIT FIVE
+        { u"", 0 }, { u"0", 0 }, { u"5", 5 }, { u"15", 15 }, { u"105", 105 }, { u"007", 7 },
+        { u"12 poena", 12 }, { u"2.5", 2 }, { u"1e3", 1 }, { u"poena", 0 }, { u" 5", 0 },
+        { u"-5", 0 }, { u"+5", 0 },
+        { u"\u0665", 0 }, // ARABIC-INDIC DIGIT FIVE is not a decimal digit here
+        { u"\uFF15", 0 }, // nor is FULLWIDTH DIGIT FIVE
         { u"9007199254740993", 9007199254740992 }, // correctly rounded, not accumulated
     };
     for (const auto& [text, number] : cases)
@@ -69,7 +58,8 @@ TEST(TextFromNumber, OtherNumbersHaveAReadableForm)
     EXPECT_EQ(ascii(textFromNumber(std::numeric_limits<double>::quiet_NaN())), "nan");
     // The longest fixed forms still fit.
     EXPECT_EQ(textFromNumber(std::numeric_limits<double>::max()).size(), 309u);
-    EXPECT_EQ(ascii(textFromNumber(std::numeric_limits<double>::denorm_min())).substr(0, 4), "0.00");
+    EXPECT_EQ(
+        ascii(textFromNumber(std::numeric_limits<double>::denorm_min())).substr(0, 4), "0.00");
 }
 
 TEST(TextFromNumber, WholeNumbersReadBackUnchanged)
@@ -98,7 +88,8 @@ TEST(SameText, EqualOnlyWithTheSameCharacterAtEveryPosition)
         { std::u16string(u"ab\u0000c", 4), std::u16string(u"ab\u0000d", 4), false },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(sameText(c.a, c.b), c.same) << '"' << ascii(c.a) << "\" vs \"" << ascii(c.b) << '"';
+        EXPECT_EQ(sameText(c.a, c.b), c.same)
+            << '"' << ascii(c.a) << "\" vs \"" << ascii(c.b) << '"';
 }
 
 } // namespace

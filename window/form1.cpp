@@ -89,7 +89,10 @@ void Form1::hideQuestionButton(rules::QuestionButton button)
 
 std::u16string Form1::scoreText() const { return platform::toText(ui_->Label1->text()); }
 
-void Form1::setScoreText(std::u16string_view text) { ui_->Label1->setText(platform::toQString(text)); }
+void Form1::setScoreText(std::u16string_view text)
+{
+    ui_->Label1->setText(platform::toQString(text));
+}
 
 // The services live on this stack frame, not in the window: should the window go away while a
 // dialog is open, they outlive it and answer the rule with the empty text.

@@ -1,7 +1,6 @@
 #include "window/start.h"
 
 #include <QApplication>
-
 #include <cstdlib>
 
 int main(int argc, char* argv[])

@@ -14,9 +14,9 @@ std::unique_ptr<Form1> openForm1(const std::array<QStringView, 4>& images)
         QImage image = reader.read();
         if (image.isNull()) {
             QMessageBox::critical(nullptr, QStringLiteral("Tavirna melskost"),
-                                  QStringLiteral("Slika za Picture%1 ne moze da se ucita (%2): %3")
-                                      .arg(i + 1)
-                                      .arg(path, reader.errorString()));
+                QStringLiteral("Slika za Picture%1 ne moze da se ucita (%2): %3")
+                    .arg(i + 1)
+                    .arg(path, reader.errorString()));
             return nullptr;
         }
         pixmaps[i] = QPixmap::fromImage(std::move(image));

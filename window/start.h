@@ -3,7 +3,6 @@
 #include "window/form1.h"
 
 #include <QStringView>
-
 #include <array>
 #include <memory>
 
