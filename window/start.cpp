@@ -1,5 +1,8 @@
 #include "window/start.h"
 
+#include "platform/qttext.h"
+#include "rules/quiz.h"
+
 #include <QImageReader>
 #include <QMessageBox>
 
@@ -13,7 +16,7 @@ std::unique_ptr<Form1> openForm1(const std::array<QStringView, 4>& images)
         QImageReader reader(path);
         QImage image = reader.read();
         if (image.isNull()) {
-            QMessageBox::critical(nullptr, QStringLiteral("Tavirna melskost"),
+            QMessageBox::critical(nullptr, platform::toQString(rules::dialogTitle),
                 QStringLiteral("Slika za Picture%1 ne moze da se ucita (%2): %3")
                     .arg(i + 1)
                     .arg(path, reader.errorString()));
