@@ -5,7 +5,6 @@
 #include "rules/quiz.h"
 
 #include <deque>
-#include <functional>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
@@ -70,8 +69,10 @@ private:
 
 class ScriptedServices final : public platform::Services {
 public:
-    explicit ScriptedServices(Log& log)
+    // The board is read for the score that shows behind the message box.
+    ScriptedServices(Log& log, const FakeBoard& board)
         : log_(log)
+        , board_(board)
     {
     }
 
@@ -87,24 +88,18 @@ public:
     void showMessage(std::u16string_view message, std::u16string_view title) override
     {
         log_.push_back(
-            "message [" + ascii(title) + "] " + ascii(message) + " | score " + scoreBehind());
+            "message [" + ascii(title) + "] " + ascii(message) + " | score " + board_.score);
     }
     void endProgram() override { log_.push_back("end"); }
 
     std::deque<std::string> answers;
-    // What the score label shows behind the message box.
-    std::function<std::string()> scoreBehind = [] { return std::string(); };
 
 private:
     Log& log_;
+    const FakeBoard& board_;
 };
 
 struct Game : ::testing::Test {
-    Game()
-    {
-        services.scoreBehind = [this] { return board.score; };
-    }
-
     // Hides the given controls before the test, without logging.
     void startWith(std::set<std::string> hidden, std::string score)
     {
@@ -114,7 +109,7 @@ struct Game : ::testing::Test {
 
     Log log;
     FakeBoard board { log };
-    ScriptedServices services { log };
+    ScriptedServices services { log, board };
 };
 
 const std::string title = "[Tavirna melskost] ";
