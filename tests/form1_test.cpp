@@ -56,6 +56,8 @@ private slots:
         form = window::openForm1();
         QVERIFY(form);
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        // The pictures beneath the top one, then the icon, come right after the first frame.
+        QTRY_VERIFY(!form->windowIcon().isNull());
     }
     void cleanup() { form.reset(); }
 
@@ -425,40 +427,61 @@ void Form1Test::windowGoingAwayDuringThePromptEndsTheRule()
 
 void Form1Test::undecodableImageIsReportedInsteadOfABlankBoard_data()
 {
+    QTest::addColumn<int>("picture");
     QTest::addColumn<QByteArray>("content");
-    QTest::newRow("not a JPEG") << QByteArray("these are not the bytes of a picture");
-    QTest::newRow("truncated JPEG") << QByteArray("\xFF\xD8\xFF\xE0\x00\x10JFIF", 10);
+
+    const QByteArray notJpeg("these are not the bytes of a picture");
+    const QByteArray truncated("\xFF\xD8\xFF\xE0\x00\x10JFIF", 10);
+    // Picture4's image is decoded before the window is shown, the others after its first frame.
+    QTest::newRow("Picture4, not a JPEG") << 4 << notJpeg;
+    QTest::newRow("Picture4, truncated JPEG") << 4 << truncated;
+    QTest::newRow("Picture2, not a JPEG") << 2 << notJpeg;
+    QTest::newRow("Picture1, truncated JPEG") << 1 << truncated;
 }
 
 void Form1Test::undecodableImageIsReportedInsteadOfABlankBoard()
 {
+    QFETCH(int, picture);
     QFETCH(QByteArray, content);
     form.reset();
 
     QTemporaryDir dir;
-    const QString broken = dir.filePath(QStringLiteral("picture2.jpg"));
+    const QString broken = dir.filePath(QStringLiteral("broken.jpg"));
     QFile file(broken);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(content);
     file.close();
     auto images = window::embeddedImages;
-    images[1] = broken;
+    images[picture - 1] = broken;
 
     QString message;
     const ModalAnswer<QMessageBox> told([&](QMessageBox& box) {
         QCOMPARE(box.windowTitle(), title);
         QCOMPARE(box.icon(), QMessageBox::Critical);
+        // No click of the player's reaches a board behind the box.
+        QCOMPARE(box.windowModality(), Qt::ApplicationModal);
         message = box.text();
         QTest::keyClick(&box, Qt::Key_Return);
     });
-    QVERIFY(!window::openForm1(images));
-    QVERIFY2(message.startsWith(QStringLiteral("Slika za Picture2 ne moze da se ucita (") + broken
-                 + QStringLiteral("): ")),
+    // As the program does: no window is a failure, and so is a loop that ends with status 1.
+    std::unique_ptr<window::Form1> opened;
+    const int status = exitStatusOf([&] {
+        opened = window::openForm1(images);
+        if (!opened)
+            QCoreApplication::exit(EXIT_FAILURE);
+    });
+    QCOMPARE(status, EXIT_FAILURE);
+    QVERIFY2(
+        message.startsWith(QStringLiteral("Slika za Picture%1 ne moze da se ucita (").arg(picture)
+            + broken + QStringLiteral("): ")),
         qPrintable(message));
     QVERIFY2(message.size() > message.indexOf(QStringLiteral("): ")) + 3, "the reason is missing");
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    QVERIFY(std::none_of(windows.begin(), windows.end(),
-        [](QWidget* w) { return qobject_cast<window::Form1*>(w); }));
+    if (picture == 4) {
+        QVERIFY(!opened);
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        QVERIFY(std::none_of(windows.begin(), windows.end(),
+            [](QWidget* w) { return qobject_cast<window::Form1*>(w); }));
+    }
 }
 
 QTEST_MAIN(Form1Test)

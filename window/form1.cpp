@@ -6,7 +6,6 @@
 #include "ui_Form1.h"
 
 #include <QFont>
-#include <QIcon>
 
 namespace window {
 
@@ -23,16 +22,15 @@ void substituteLabelFont(const QString& family)
 
 } // namespace
 
-Form1::Form1(const LayerImages& images, QWidget* parent)
+Form1::Form1(QWidget* parent)
     : QWidget(parent)
     , ui_(std::make_unique<Ui::Form1>())
 {
     ui_->setupUi(this);
-    setWindowIcon(QIcon(QStringLiteral(":/window/images/tavirna.ico")));
-
-    QLabel* const pictures[] = { ui_->Picture1, ui_->Picture2, ui_->Picture3, ui_->Picture4 };
-    for (std::size_t i = 0; i < images.size(); ++i)
-        pictures[i]->setPixmap(images[i]);
+    // Each picture fills its rectangle, its image inside its frame, so whatever lies beneath it
+    // need not be painted.
+    for (QLabel* picture : { ui_->Picture1, ui_->Picture2, ui_->Picture3, ui_->Picture4 })
+        picture->setAttribute(Qt::WA_OpaquePaintEvent);
 
     // Layout data has whole points only.
     for (QLabel* label : { ui_->Label1, ui_->Label2 }) {
@@ -52,7 +50,12 @@ Form1::Form1(const LayerImages& images, QWidget* parent)
 
 Form1::~Form1() = default;
 
-QWidget* Form1::picture(rules::Layer layer) const
+void Form1::setLayerImage(rules::Layer layer, const QPixmap& image)
+{
+    picture(layer)->setPixmap(image);
+}
+
+QLabel* Form1::picture(rules::Layer layer) const
 {
     switch (layer) {
     case rules::Layer::Picture1:

@@ -4,8 +4,9 @@
 
 #include <QPixmap>
 #include <QWidget>
-#include <array>
 #include <memory>
+
+class QLabel;
 
 namespace Ui {
 class Form1;
@@ -17,18 +18,19 @@ struct Question;
 
 namespace window {
 
-// The images of Picture1 to Picture4, in that order.
-using LayerImages = std::array<QPixmap, 4>;
-
 // The game's only window. It carries the whole board: the visibility of its pictures and
 // question buttons, and the caption of Label1. Each button's Click runs its rule, which reads and
 // changes the board through this window; the window keeps no game state besides its controls.
+// It starts with no images: whoever opens it gives each picture its image.
 class Form1 final : public QWidget, public rules::Board {
     Q_OBJECT
 
 public:
-    explicit Form1(const LayerImages& images, QWidget* parent = nullptr);
+    explicit Form1(QWidget* parent = nullptr);
     ~Form1() override;
+
+    // image must be opaque and 512 x 345, to fill the picture's frame.
+    void setLayerImage(rules::Layer layer, const QPixmap& image);
 
     bool isLayerVisible(rules::Layer layer) const override;
     void hideLayer(rules::Layer layer) override;
@@ -37,7 +39,7 @@ public:
     void setScoreText(std::u16string_view text) override;
 
 private:
-    QWidget* picture(rules::Layer layer) const;
+    QLabel* picture(rules::Layer layer) const;
     void ask(const rules::Question& question);
     void guess();
 

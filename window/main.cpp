@@ -1,13 +1,3 @@
 #include "window/start.h"
 
-#include <QApplication>
-#include <cstdlib>
-
-int main(int argc, char* argv[])
-{
-    QApplication app(argc, argv);
-    const auto form = window::openForm1();
-    if (!form)
-        return EXIT_FAILURE;
-    return QApplication::exec();
-}
+int main(int argc, char* argv[]) { return window::runGame(argc, argv); }

@@ -1,33 +1,78 @@
 #include "window/start.h"
 
+#include "platform/nextpaint.h"
 #include "platform/qttext.h"
 #include "rules/quiz.h"
 
+#include <QApplication>
+#include <QIcon>
 #include <QImageReader>
 #include <QMessageBox>
+#include <cstdlib>
+#include <optional>
 
 namespace window {
 
+namespace {
+
+constexpr rules::Layer layers[] = { rules::Layer::Picture1, rules::Layer::Picture2,
+    rules::Layer::Picture3, rules::Layer::Picture4 };
+
+// Decodes the image of a layer, or tells the player in a message box which image failed and why.
+std::optional<QPixmap> decode(rules::Layer layer, const QString& path)
+{
+    QImageReader reader(path);
+    QImage image = reader.read();
+    if (image.isNull()) {
+        QMessageBox::critical(nullptr, platform::toQString(rules::dialogTitle),
+            QStringLiteral("Slika za Picture%1 ne moze da se ucita (%2): %3")
+                .arg(int(layer))
+                .arg(path, reader.errorString()));
+        return std::nullopt;
+    }
+    return QPixmap::fromImage(std::move(image));
+}
+
+} // namespace
+
 std::unique_ptr<Form1> openForm1(const std::array<QStringView, 4>& images)
 {
-    LayerImages pixmaps;
-    for (std::size_t i = 0; i < images.size(); ++i) {
-        const QString path = images[i].toString();
-        QImageReader reader(path);
-        QImage image = reader.read();
-        if (image.isNull()) {
-            QMessageBox::critical(nullptr, platform::toQString(rules::dialogTitle),
-                QStringLiteral("Slika za Picture%1 ne moze da se ucita (%2): %3")
-                    .arg(i + 1)
-                    .arg(path, reader.errorString()));
-            return nullptr;
-        }
-        pixmaps[i] = QPixmap::fromImage(std::move(image));
-    }
-
-    auto form = std::make_unique<Form1>(pixmaps);
+    // The first frame shows only the uppermost picture, so only its image is decoded before it.
+    const auto top = decode(rules::Layer::Picture4, images[3].toString());
+    if (!top)
+        return nullptr;
+    auto form = std::make_unique<Form1>();
+    form->setLayerImage(rules::Layer::Picture4, *top);
     form->show();
+
+    // The rest follows the first frame at once, before any click of the player's can have been
+    // answered: a prompt that a click opens meanwhile is still waiting for its answer.
+    QStringList below;
+    for (std::size_t i = 0; i < 3; ++i)
+        below << images[i].toString();
+    platform::afterNextPaint(*form, [form = form.get(), below] {
+        for (std::size_t i = 0; i < 3; ++i) {
+            const auto image = decode(layers[i], below[int(i)]);
+            if (!image) {
+                QCoreApplication::exit(EXIT_FAILURE);
+                return;
+            }
+            form->setLayerImage(layers[i], *image);
+        }
+        form->setWindowIcon(QIcon(QStringLiteral(":/window/images/tavirna.ico")));
+    });
     return form;
+}
+
+int runGame(int& argc, char** argv, const std::function<void(Form1&)>& shown)
+{
+    QApplication app(argc, argv);
+    const auto form = openForm1();
+    if (!form)
+        return EXIT_FAILURE;
+    if (shown)
+        shown(*form);
+    return QApplication::exec();
 }
 
 } // namespace window

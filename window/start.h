@@ -4,6 +4,7 @@
 
 #include <QStringView>
 #include <array>
+#include <functional>
 #include <memory>
 
 namespace window {
@@ -16,10 +17,17 @@ inline constexpr std::array<QStringView, 4> embeddedImages {
     u":/window/images/picture4.jpg",
 };
 
-// Decodes the images, builds Form1 on them and shows it. An image that cannot be decoded (a
-// deployment without Qt's JPEG plugin, say) would leave the board unplayable: instead the player is
-// told in a message box which image failed and why, and the result is null, for the caller to
-// exit with a failure status.
+// Builds Form1 and shows it with its images. Only Picture4's is decoded before the window is
+// shown; the others and the icon follow right after its first frame, before the player can answer
+// a question. An image that cannot be decoded (a deployment without Qt's JPEG plugin, say) would
+// leave the board unplayable: instead the player is told in a message box which image failed and
+// why. For Picture4 the result is then null, for the caller to exit with a failure status; for the
+// others, which fail once the event loop runs, the loop is ended with status 1.
 std::unique_ptr<Form1> openForm1(const std::array<QStringView, 4>& images = embeddedImages);
+
+// The whole program: makes the application, opens Form1 and runs the event loop until the game
+// ends, returning the program's exit status. shown(), when given, is called once Form1 has been
+// shown, before the loop runs: the start-up benchmark uses it to stop at the first frame.
+int runGame(int& argc, char** argv, const std::function<void(Form1&)>& shown = {});
 
 } // namespace window

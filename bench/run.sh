@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Builds the release preset and prints the benchmarks' figures: start-up of the game against the
+# smallest comparable Qt window, under Xvfb and on the offscreen platform, then response times and
+# the cost of a long game. --quick runs each briefly, as a smoke test that they still work.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+
+runs=31 games=200 wrong=10000
+if [[ ${1:-} == --quick ]]; then
+    runs=1 games=2 wrong=20
+fi
+
+if [[ ${BENCH_INSIDE_X:-} != 1 ]]; then
+    scripts/install-packages.sh
+    cmake --preset release >/dev/null
+    cmake --build --preset release --target startup startup_game startup_baseline latency >/dev/null
+    export BENCH_INSIDE_X=1
+    exec xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" "$0" "$@"
+fi
+
+bench=build/release/bench
+# Qt wants a private runtime directory; without one it warns at every start and makes its own.
+XDG_RUNTIME_DIR=$(mktemp -d)
+export XDG_RUNTIME_DIR
+trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+# The offscreen platform says at every window that it cannot pass size hints on: not a fault.
+quiet() { "$@" 2> >(grep -v 'does not support propagateSizeHints' >&2); }
+
+echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')"
+for platform in xcb offscreen; do
+    QT_QPA_PLATFORM=$platform quiet "$bench/startup" --runs "$runs" \
+        game="$bench/startup_game" baseline="$bench/startup_baseline"
+done
+for platform in xcb offscreen; do
+    QT_QPA_PLATFORM=$platform quiet "$bench/latency" --games "$games" --wrong "$wrong"
+done

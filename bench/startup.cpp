@@ -1,0 +1,121 @@
+// Times whole processes from exec to exit, side by side: each program given is started in turn,
+// round after round, so that whatever else the machine does falls on all of them alike. Prints
+// the median wall time and peak resident memory of each, and each one's ratio to the last.
+//
+//   startup [--runs N] [--warm-up N] NAME=PROGRAM ...
+//
+// The peak resident memory is the kernel's high-water mark of the process's resident set, the
+// VmHWM of /proc/PID/status, which wait4() hands back as ru_maxrss.
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <spawn.h>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct Program {
+    std::string name, path;
+    std::vector<double> milliseconds, peakKiB;
+};
+
+struct Run {
+    double milliseconds, peakKiB;
+};
+
+Run runOnce(const std::string& path)
+{
+    char* argv[] = { const_cast<char*>(path.c_str()), nullptr };
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    if (const int error = posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, environ)) {
+        std::fprintf(stderr, "startup: cannot start %s: %s\n", path.c_str(), std::strerror(error));
+        std::exit(2);
+    }
+    int status = 0;
+    rusage usage {};
+    if (wait4(pid, &status, 0, &usage) != pid) {
+        std::perror("startup: wait4");
+        std::exit(2);
+    }
+    const auto end = std::chrono::steady_clock::now();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "startup: %s failed (status %d)\n", path.c_str(), status);
+        std::exit(2);
+    }
+    return { std::chrono::duration<double, std::milli>(end - start).count(),
+        double(usage.ru_maxrss) };
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+int numberAfter(int& i, int argc, char* argv[])
+{
+    if (++i >= argc) {
+        std::fprintf(stderr, "startup: %s wants a number\n", argv[i - 1]);
+        std::exit(2);
+    }
+    return std::atoi(argv[i]);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    int runs = 21, warmUp = 3;
+    std::vector<Program> programs;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--runs")
+            runs = numberAfter(i, argc, argv);
+        else if (arg == "--warm-up")
+            warmUp = numberAfter(i, argc, argv);
+        else if (const auto equals = arg.find('='); equals != std::string::npos)
+            programs.push_back({ arg.substr(0, equals), arg.substr(equals + 1), {}, {} });
+        else {
+            std::fprintf(stderr, "usage: startup [--runs N] [--warm-up N] NAME=PROGRAM ...\n");
+            return 2;
+        }
+    }
+    if (programs.empty() || runs < 1)
+        return 2;
+
+    for (int round = 0; round < warmUp; ++round)
+        for (const Program& program : programs)
+            runOnce(program.path);
+    for (int round = 0; round < runs; ++round) {
+        for (Program& program : programs) {
+            const Run run = runOnce(program.path);
+            program.milliseconds.push_back(run.milliseconds);
+            program.peakKiB.push_back(run.peakKiB);
+        }
+    }
+
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    std::printf("start-up to first frame, %s, median of %d runs after %d to warm up:\n",
+        platform ? platform : "default platform", runs, warmUp);
+    const Program& last = programs.back();
+    const double lastMs = median(last.milliseconds), lastKiB = median(last.peakKiB);
+    for (const Program& program : programs) {
+        const double ms = median(program.milliseconds), kib = median(program.peakKiB);
+        std::printf("  %-10s %8.1f ms  %8.0f KiB peak", program.name.c_str(), ms, kib);
+        if (&program != &last)
+            std::printf("   %s/%s: time %.3f, memory %.3f", program.name.c_str(), last.name.c_str(),
+                ms / lastMs, kib / lastKiB);
+        std::printf("\n");
+    }
+    return 0;
+}

@@ -1,0 +1,8 @@
+// The game as main() starts it, ended at its first frame.
+#include "exit_at_first_frame.h"
+#include "window/start.h"
+
+int main(int argc, char* argv[])
+{
+    return window::runGame(argc, argv, [](window::Form1& form) { exitAtFirstFrame(form); });
+}
