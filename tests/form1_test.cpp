@@ -3,6 +3,7 @@
 #include "window/form1.h"
 #include "window/start.h"
 
+#include <QClipboard>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QInputDialog>
@@ -12,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
+#include <optional>
+#include <qpa/qwindowsysteminterface.h>
 
 namespace {
 
@@ -35,6 +38,23 @@ std::function<void(QInputDialog&)> type(const QString& prompt, const QString& te
         typeText(dialog.focusWidget(), text);
         QTest::keyClick(&dialog, Qt::Key_Return);
     };
+}
+
+// An answer that pastes the text, as from the clipboard, and confirms it with Return.
+std::function<void(QInputDialog&)> paste(const QString& text)
+{
+    return [=](QInputDialog& dialog) {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(&dialog, Qt::Key_Return);
+    };
+}
+
+// As the window manager does when the player clicks a window's close box.
+void pressCloseBox(QWidget& window)
+{
+    QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(
+        window.windowHandle());
 }
 
 std::function<void(QInputDialog&)> cancel(const QString& prompt)
@@ -76,6 +96,15 @@ private slots:
     void wrongAnswersChangeNothing();
     void questionReachedOutOfOrderByKeyboard();
     void closingTheWindowEndsTheProgramAndRunsNoRule();
+    void badInputChangesNothing_data();
+    void badInputChangesNothing();
+    void promptClosedByItsCloseBoxChangesNothing();
+    void finalMessageClosedAnyWayEndsTheProgram_data();
+    void finalMessageClosedAnyWayEndsTheProgram();
+    void quitWhileADialogIsOpen_data();
+    void quitWhileADialogIsOpen();
+    void windowClosedWhileItsPromptIsOpen();
+    void noSecondRuleWhileAPromptIsOpen();
     void windowGoingAwayDuringThePromptEndsTheRule();
     void undecodableImageIsReportedInsteadOfABlankBoard_data();
     void undecodableImageIsReportedInsteadOfABlankBoard();
@@ -96,6 +125,16 @@ private:
         return shown ? shown->objectName() : QString();
     }
     QString score() const { return control<QLabel>(QStringLiteral("Label1"))->text(); }
+
+    // What a player can tell of the board: the visible controls, and the score.
+    QStringList board() const
+    {
+        QStringList visible;
+        for (QWidget* child : form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child->isVisible())
+                visible << child->objectName();
+        return visible << score();
+    }
 
     void clickAt(QPoint point)
     {
@@ -352,13 +391,6 @@ void Form1Test::correctGuessAtEachStage()
 
 void Form1Test::wrongAnswersChangeNothing()
 {
-    const auto board = [this] {
-        QStringList visible;
-        for (QWidget* child : form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (child->isVisible())
-                visible << child->objectName();
-        return visible << score();
-    };
     const QStringList before = board();
 
     answerQuestionByMouse(question1, QStringLiteral("bresan valmirec"));
@@ -423,6 +455,187 @@ void Form1Test::windowGoingAwayDuringThePromptEndsTheRule()
     QTRY_VERIFY(!alive);
     QTest::qWait(100);
     QVERIFY(!messageShown);
+}
+
+void Form1Test::badInputChangesNothing_data()
+{
+    QTest::addColumn<bool>("guess"); // else the first question
+    QTest::addColumn<QString>("text");
+
+    const QString q1 = QStringLiteral("Bresan Valmirec"), guess = QStringLiteral("Drela Tomsetova");
+    const std::pair<const char*, QString> common[] = {
+        { "empty", QString() },
+        { "blanks only", QStringLiteral("   ") },
+        { "a megabyte", QString(1 << 20, u'a') },
+        { "full length, all blanks", QString(32767, u' ') },
+        { "NUL alone", QString(1, QChar(0)) },
+        { "right-to-left text",
+            QStringLiteral("\u05D3\u05E8\u05DC\u05D4 \u0645\u0631\u062D\u0628\u0627") },
+        { "emoji alone", QStringLiteral("\U0001F3BE\U0001F3C6") },
+    };
+    for (const bool isGuess : { false, true }) {
+        const QString right = isGuess ? guess : q1;
+        const auto row = [&](const char* what, const QString& text) {
+            QTest::addRow("%s: %s", isGuess ? "guess" : "question 1", what) << isGuess << text;
+        };
+        for (const auto& [what, text] : common)
+            row(what, text);
+        row("leading blank", u' ' + right);
+        row("trailing blank", right + u' ');
+        row("tab", right + u'\t');
+        row("no-break space", QChar(0x00A0) + right);
+        row("zero-width space", right + QChar(0x200B));
+        QString swapped = right; // "bRESAN vALMIREC": no case form that the tables accept
+        for (QChar& c : swapped)
+            c = c.isUpper() ? c.toLower() : c.toUpper();
+        row("other case", swapped);
+        row("case-folded long s", QString(right).replace(u's', QChar(0x017F)));
+        row("fullwidth first letter", QChar(0xFF00 + right.at(0).unicode() - 0x20) + right.mid(1));
+        row("Cyrillic look-alikes",
+            QString(right).replace(u'e', QChar(0x0435)).replace(u'a', QChar(0x0430)));
+        row("combining accent", right + QChar(0x0301));
+        row("precomposed accent", right.left(right.size() - 1) + QChar(0x00E1));
+        row("NUL inside", right.left(6) + QChar(0) + right.mid(6));
+        row("control character", right + QChar(0x07));
+        row("full length", right + QString(32767 - right.size(), u'x'));
+        row("emoji", right + QStringLiteral(" \U0001F3BE"));
+        row("right-to-left mark", QChar(0x200F) + right);
+    }
+}
+
+void Form1Test::badInputChangesNothing()
+{
+    QFETCH(bool, guess);
+    QFETCH(QString, text);
+
+    const QStringList before = board();
+    {
+        const ModalAnswer<QInputDialog> pasted(paste(text));
+        clickAt(guess ? guessButton : questionStack);
+    }
+    QCOMPARE(board(), before);
+
+    // The same question at once, answered right.
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    if (guess) {
+        const Ending ending = guessRight();
+        QCOMPARE(ending.message, QStringLiteral("BRAVO! POGODAK! Osvojeno 100 poena"));
+        QCOMPARE(ending.status, 0);
+    }
+    else {
+        answerQuestionByMouse(question1, QStringLiteral("Bresan Valmirec"));
+        QCOMPARE(shownAt(pictureStack), QStringLiteral("Picture3"));
+        QCOMPARE(score(), QStringLiteral("5"));
+    }
+}
+
+void Form1Test::promptClosedByItsCloseBoxChangesNothing()
+{
+    const QStringList before = board();
+    for (const QPoint at : { questionStack, guessButton }) {
+        const ModalAnswer<QInputDialog> closed([](QInputDialog& dialog) {
+            typeText(dialog.focusWidget(), QStringLiteral("Drela Tomsetova"));
+            pressCloseBox(dialog);
+        });
+        clickAt(at);
+    }
+    QCOMPARE(board(), before);
+}
+
+void Form1Test::finalMessageClosedAnyWayEndsTheProgram_data()
+{
+    QTest::addColumn<int>("how");
+    QTest::newRow("Escape") << 0;
+    QTest::newRow("close box") << 1;
+    QTest::newRow("Space on OK") << 2;
+}
+
+void Form1Test::finalMessageClosedAnyWayEndsTheProgram()
+{
+    QFETCH(int, how);
+    const ModalAnswer<QInputDialog> typed(type(guessPrompt, QStringLiteral("Drela Tomsetova")));
+    const ModalAnswer<QMessageBox> closed([how](QMessageBox& box) {
+        if (how == 0)
+            QTest::keyClick(&box, Qt::Key_Escape);
+        else if (how == 1)
+            pressCloseBox(box);
+        else
+            QTest::keyClick(box.button(QMessageBox::Ok), Qt::Key_Space);
+    });
+    QCOMPARE(exitStatusOf([this] { clickAt(guessButton); }), 0);
+    QCOMPARE(score(), QStringLiteral("100"));
+}
+
+void Form1Test::quitWhileADialogIsOpen_data()
+{
+    QTest::addColumn<bool>("duringMessage");
+    QTest::newRow("prompt open") << false;
+    QTest::newRow("final message open") << true;
+}
+
+void Form1Test::quitWhileADialogIsOpen()
+{
+    // As a session that ends asks every program to: a quit, then the rule must not go on to
+    // touch a board whose window may be gone. Under AddressSanitizer such a touch is an error.
+    QFETCH(bool, duringMessage);
+    const auto quit = [](QDialog&) { QCoreApplication::quit(); };
+    std::optional<ModalAnswer<QInputDialog>> prompt;
+    std::optional<ModalAnswer<QMessageBox>> message;
+    if (duringMessage) {
+        prompt.emplace(type(guessPrompt, QStringLiteral("Drela Tomsetova")));
+        message.emplace(quit);
+    }
+    else {
+        prompt.emplace([&](QInputDialog& dialog) {
+            typeText(dialog.focusWidget(), QStringLiteral("Drela Tomsetova"));
+            quit(dialog);
+        });
+    }
+    QCOMPARE(exitStatusOf([this] { clickAt(guessButton); }), 0);
+    QCOMPARE(score(), duringMessage ? QStringLiteral("100") : QString());
+    QTest::qWait(50); // whatever the rule would still do happens now
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void Form1Test::windowClosedWhileItsPromptIsOpen()
+{
+    // The close box of a window that its prompt blocks does nothing: the player answers or
+    // cancels the prompt first, and then the close box ends the program, with no rule run.
+    const auto closeBox = [this] { pressCloseBox(*form); };
+    const ModalAnswer<QInputDialog> typed([&](QInputDialog& dialog) {
+        typeText(dialog.focusWidget(), QStringLiteral("Drela Tomsetova"));
+        closeBox();
+        QVERIFY(dialog.isVisible());
+        QVERIFY(form->isVisible());
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    });
+    QCOMPARE(exitStatusOf([&] {
+        clickAt(guessButton);
+        closeBox();
+    }),
+        0);
+    QVERIFY(!form->isVisible());
+    QCOMPARE(score(), QString());
+    QVERIFY(!control(QStringLiteral("Picture4"))->isHidden());
+}
+
+void Form1Test::noSecondRuleWhileAPromptIsOpen()
+{
+    int prompts = 0;
+    const ModalAnswer<QInputDialog> cancelled([&](QInputDialog& dialog) {
+        ++prompts;
+        // A second Space on the window, and clicks on the other buttons, reach no button while
+        // the prompt is open: the window is blocked by it.
+        QTest::keyClick(form->windowHandle(), Qt::Key_Space);
+        clickAt(questionStack);
+        clickAt(guessButton);
+        QCOMPARE(QApplication::activeModalWidget(), &dialog);
+        dialog.reject();
+    });
+    press(Qt::Key_Space);
+    QCOMPARE(prompts, 1);
+    QCOMPARE(score(), QString());
 }
 
 void Form1Test::undecodableImageIsReportedInsteadOfABlankBoard_data()

@@ -66,6 +66,11 @@ std::unique_ptr<Form1> openForm1(const std::array<QStringView, 4>& images)
 
 int runGame(int& argc, char** argv, const std::function<void(Form1&)>& shown)
 {
+    // Where the desktop gives no session bus (xvfb-run, ssh -X, an X session without a desktop),
+    // libdbus would start one for Qt's platform integration: a dbus-daemon left running and a
+    // file written under ~/.dbus. The game needs no bus of its own; a desktop's bus is still used.
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
     QApplication app(argc, argv);
     const auto form = openForm1();
     if (!form)
