@@ -49,3 +49,9 @@ answer_prompt() {
 click_in() {
     xdotool mousemove --sync --window "$1" "$2" "$3" click 1
 }
+
+# Clicks the close box of window $1, as a window manager would; $CLOSE_BOX is the helper that
+# sends the message.
+close_box() {
+    "$CLOSE_BOX" "$1"
+}

@@ -72,6 +72,8 @@ int runGame(int& argc, char** argv, const std::function<void(Form1&)>& shown)
     if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
         qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
     QApplication app(argc, argv);
+    // The desktop entry that a dock or task bar shows for the window, on X11 and on Wayland.
+    QGuiApplication::setDesktopFileName(QStringLiteral(TAVIRNA_APP_ID));
     const auto form = openForm1();
     if (!form)
         return EXIT_FAILURE;

@@ -5,6 +5,8 @@
 #   picture3.jpg  strongly washed out, pale colours
 #   picture4.jpg  almost white, only faint coloured outlines of the figure
 #   tavirna.ico   32 x 32 in 2 colours, 32 x 32 in 16 colours, 16 x 16 in 16 colours
+# and, for the desktop's icon theme, the icon as desktop/icons/rs.tavirna.Melskost.svg and in
+# full colour at 16 to 256 pixels, desktop/icons/SIZE/rs.tavirna.Melskost.png.
 # The picture is an original drawing (a tennis player serving on a clay court), made here from
 # shapes; nothing is downloaded. Needs Debian's librsvg2-bin, imagemagick and icoutils. The output
 # is committed, so a build never runs this.
@@ -143,3 +145,12 @@ icotool --create --output="$here/tavirna.ico" \
     --bit-depth=1 "$work/icon32-2.png" \
     --bit-depth=4 "$work/icon32-16.png" \
     --bit-depth=4 "$work/icon16-16.png"
+
+# The same icon for the desktop's icon theme, scalable and in each of the theme's usual sizes.
+theme="$here/../../desktop/icons"
+cp "$work/icon.svg" "$theme/rs.tavirna.Melskost.svg"
+for size in 16 32 48 64 128 256; do
+    mkdir -p "$theme/$size"
+    rsvg-convert --width $size --height $size "$work/icon.svg" -o "$work/theme$size.png"
+    "$convert" "$work/theme$size.png" -strip "$theme/$size/rs.tavirna.Melskost.png"
+done

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix and checks what a desktop reads there, then builds the
+# Debian package, checks it with lintian, unpacks it and starts the game from it in a real X
+# server until its window is mapped, and closes it by its close box.
+#   package.sh BUILD-DIR CLOSE-BOX-HELPER     (under xvfb-run -a)
+set -euo pipefail
+build=$(cd "$1" && pwd)
+export CLOSE_BOX=$2
+source "$(dirname "$0")/xplay.sh"
+id=rs.tavirna.Melskost
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+work=$(mktemp -d)
+trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
+pid=
+
+# Installed into a prefix, the desktop's files validate.
+cmake --install "$build" --prefix "$work/prefix" >/dev/null
+share=$work/prefix/share
+desktop-file-validate "$share/applications/$id.desktop" || fail "the desktop entry is not valid"
+appstreamcli validate --no-net --explain "$share/metainfo/$id.metainfo.xml" ||
+    fail "the AppStream metadata is not valid"
+[[ -x $work/prefix/games/tavirna-melskost ]] || fail "no executable in games/"
+for size in 16 32 48 64 128 256; do
+    icon=$share/icons/hicolor/${size}x${size}/apps/$id.png
+    file "$icon" | grep -q "PNG image data, $size x $size," || fail "$icon is not $size x $size"
+done
+grep -q '<svg' "$share/icons/hicolor/scalable/apps/$id.svg" || fail "no scalable icon"
+gzip -t "$share/man/man6/tavirna-melskost.6.gz" || fail "no manual page"
+
+# The package: lintian finds no error in it.
+(cd "$build" && cpack -G DEB -B "$work/package" >/dev/null)
+deb=$(ls "$work"/package/tavirna-melskost_*.deb)
+if ! lintian --fail-on error --tag-display-limit 0 --info "$deb" >"$work/lintian" 2>&1; then
+    cat "$work/lintian" >&2
+    fail "lintian reports errors"
+fi
+grep -v 'root privileges' "$work/lintian" || true
+dpkg-deb -f "$deb" Section | grep -qx games || fail "the package is not in section games"
+
+# Unpacked, the game starts from it and ends by its close box, with status 0.
+dpkg-deb -x "$deb" "$work/root"
+"$work/root/usr/games/tavirna-melskost" &
+pid=$!
+form=$(window_titled "Form1") || fail "the unpacked game did not show its window"
+xwininfo -id "$form" | grep -q 'Map State: IsViewable' || fail "Form1 is not mapped"
+close_box "$form"
+timeout 10 tail --pid="$pid" -f /dev/null || fail "the close box did not end the game"
+status=0
+wait "$pid" || status=$?
+pid=
+[[ $status -eq 0 ]] || fail "the game ended with status $status"
+echo "package: passed"
