@@ -85,6 +85,8 @@ private slots:
     void controlRectangles_data();
     void controlRectangles();
     void picturesAreTheirImagesInASunkenBorder();
+    void picturesAreDrawnPixelForPixelOnOneAnother();
+    void noTextIsClipped();
     void labelsLook();
     void tabOrder_data();
     void tabOrder();
@@ -239,18 +241,60 @@ void Form1Test::controlRectangles()
 
 void Form1Test::picturesAreTheirImagesInASunkenBorder()
 {
+    const qreal ratio = form->devicePixelRatioF();
     for (int i = 0; i < 4; ++i) {
         auto* picture = control<QLabel>(QStringLiteral("Picture%1").arg(i + 1));
         QCOMPARE(picture->frameShape(), QFrame::WinPanel);
         QCOMPARE(picture->frameShadow(), QFrame::Sunken);
         QCOMPARE(picture->frameWidth(), 2);
-        const QImage shown = picture->pixmap().toImage();
-        QCOMPARE(shown.size(), QSize(512, 345));
-        QCOMPARE(picture->size(), shown.size() + QSize(4, 4));
-        const QImage embedded(window::embeddedImages[i].toString());
-        QCOMPARE(shown, embedded.convertToFormat(shown.format()));
+        const QPixmap pixmap = picture->pixmap();
+        QCOMPARE(pixmap.deviceIndependentSize().toSize(), QSize(512, 345));
+        QCOMPARE(picture->size(), QSize(512 + 4, 345 + 4));
+        // At ratio 1 and 2 the picture is its embedded image, pixel for pixel; in between, the
+        // larger one scaled to the screen's pixels.
+        const QImage embedded(window::imageFor(window::embeddedImages[i], ratio));
+        if (ratio == 1 || ratio == 2)
+            QCOMPARE(pixmap.toImage(), embedded.convertToFormat(pixmap.toImage().format()));
+        else
+            QCOMPARE(pixmap.size(), (QSizeF(512, 345) * ratio).toSize());
         // The client edge cuts off the rightmost 2 pixels of each picture, part of its border.
         QCOMPARE(picture->geometry().right() - form->rect().right(), 2);
+    }
+}
+
+void Form1Test::picturesAreDrawnPixelForPixelOnOneAnother()
+{
+    const qreal ratio = form->devicePixelRatioF();
+    if (ratio != 1 && ratio != 2)
+        QSKIP("pixel for pixel only at whole ratios");
+    // Each layer, once those above it are gone, shows in the same place, every pixel of its
+    // image on one pixel of the screen.
+    for (int layer = 4; layer >= 1; --layer) {
+        const QImage shot = form->grab().toImage();
+        QCOMPARE(shot.size(), QSize(521, 525) * ratio);
+        const QImage image = QImage(window::imageFor(window::embeddedImages[layer - 1], ratio))
+                                 .convertToFormat(shot.format());
+        const QPoint inside = QPoint(7 + 2, 7 + 2) * ratio;
+        QCOMPARE(shot.copy(QRect(inside, image.size())), image);
+        if (layer > 1)
+            form->hideLayer(rules::Layer(layer));
+    }
+}
+
+void Form1Test::noTextIsClipped()
+{
+    form->setScoreText(u"115"); // the highest score there is
+    for (auto* label :
+        { control<QLabel>(QStringLiteral("Label1")), control<QLabel>(QStringLiteral("Label2")) }) {
+        const QRect needed = label->fontMetrics().boundingRect(label->text());
+        QVERIFY2(needed.width() <= label->contentsRect().width()
+                && label->fontMetrics().height() <= label->contentsRect().height(),
+            qPrintable(label->objectName()));
+    }
+    for (auto* button : form->findChildren<QPushButton*>()) {
+        const QSize needed = button->sizeHint();
+        QVERIFY2(needed.width() <= button->width() && needed.height() <= button->height(),
+            qPrintable(button->objectName()));
     }
 }
 
@@ -660,7 +704,9 @@ void Form1Test::undecodableImageIsReportedInsteadOfABlankBoard()
 
     QTemporaryDir dir;
     const QString broken = dir.filePath(QStringLiteral("broken.jpg"));
-    QFile file(broken);
+    // The file decoded is the one for the screen's ratio.
+    const QString decoded = window::imageFor(broken, qApp->devicePixelRatio());
+    QFile file(decoded);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(content);
     file.close();
@@ -686,7 +732,7 @@ void Form1Test::undecodableImageIsReportedInsteadOfABlankBoard()
     QCOMPARE(status, EXIT_FAILURE);
     QVERIFY2(
         message.startsWith(QStringLiteral("Slika za Picture%1 ne moze da se ucita (").arg(picture)
-            + broken + QStringLiteral("): ")),
+            + decoded + QStringLiteral("): ")),
         qPrintable(message));
     QVERIFY2(message.size() > message.indexOf(QStringLiteral("): ")) + 3, "the reason is missing");
     if (picture == 4) {

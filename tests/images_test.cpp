@@ -39,6 +39,7 @@ class ImagesTest : public QObject {
 
 private slots:
     void picturesAreJpegsOfOneSize();
+    void eachLargePictureIsItsSmallOne();
     void eachPictureIsFainterThanTheOneBelowIt();
     void iconHoldsThreeImagesOfTheClassicSizesAndColours();
 };
@@ -46,10 +47,33 @@ private slots:
 void ImagesTest::picturesAreJpegsOfOneSize()
 {
     for (const QStringView path : window::embeddedImages) {
-        QImageReader reader(path.toString());
-        QCOMPARE(reader.format(), QByteArray("jpeg"));
-        QCOMPARE(reader.size(), QSize(512, 345));
-        QVERIFY2(!reader.read().isNull(), qPrintable(reader.errorString()));
+        for (const qreal ratio : { 1, 2 }) {
+            QImageReader reader(window::imageFor(path, ratio));
+            QCOMPARE(reader.format(), QByteArray("jpeg"));
+            QCOMPARE(reader.size(), QSize(512, 345) * ratio);
+            QVERIFY2(!reader.read().isNull(), qPrintable(reader.errorString()));
+        }
+    }
+}
+
+void ImagesTest::eachLargePictureIsItsSmallOne()
+{
+    for (const QStringView path : window::embeddedImages) {
+        const Look small = lookOf(QImage(path.toString()));
+        const Look large = lookOf(QImage(window::imageFor(path, 2)));
+        QVERIFY2(std::abs(large.ink - small.ink) < 0.1 * small.ink + 0.002,
+            qPrintable(
+                QStringLiteral("%1: %2 against %3").arg(path).arg(large.ink).arg(small.ink)));
+        const QImage halved = QImage(window::imageFor(path, 2))
+                                  .scaled(512, 345, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                  .convertToFormat(QImage::Format_RGB32);
+        const QImage original = QImage(path.toString()).convertToFormat(QImage::Format_RGB32);
+        double difference = 0;
+        for (int y = 0; y < 345; ++y)
+            for (int x = 0; x < 512; ++x)
+                difference += std::abs(qGray(halved.pixel(x, y)) - qGray(original.pixel(x, y)));
+        QVERIFY2(
+            difference / (512 * 345) < 12, qPrintable(QString::number(difference / (512 * 345))));
     }
 }
 

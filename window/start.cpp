@@ -18,30 +18,53 @@ namespace {
 constexpr rules::Layer layers[] = { rules::Layer::Picture1, rules::Layer::Picture2,
     rules::Layer::Picture3, rules::Layer::Picture4 };
 
-// Decodes the image of a layer, or tells the player in a message box which image failed and why.
-std::optional<QPixmap> decode(rules::Layer layer, const QString& path)
+// Decodes the image of a layer for a screen of the device pixel ratio, or tells the player in a
+// message box which image failed and why.
+std::optional<QPixmap> decode(rules::Layer layer, const QString& path, qreal ratio)
 {
-    QImageReader reader(path);
+    const QString file = imageFor(path, ratio);
+    QImageReader reader(file);
     QImage image = reader.read();
     if (image.isNull()) {
         QMessageBox::critical(nullptr, platform::toQString(rules::dialogTitle),
             QStringLiteral("Slika za Picture%1 ne moze da se ucita (%2): %3")
                 .arg(int(layer))
-                .arg(path, reader.errorString()));
+                .arg(file, reader.errorString()));
         return std::nullopt;
+    }
+    if (ratio > 1 && ratio < 2) {
+        // Between the two sizes, the larger one smoothly scaled to the screen's own pixels is
+        // sharper than either drawn scaled at paint time.
+        const QSize logical = image.size() / 2;
+        image
+            = image.scaled(QSize(qRound(logical.width() * ratio), qRound(logical.height() * ratio)),
+                Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        image.setDevicePixelRatio(ratio);
+    }
+    else if (ratio > 1) {
+        image.setDevicePixelRatio(2);
     }
     return QPixmap::fromImage(std::move(image));
 }
 
 } // namespace
 
+QString imageFor(QStringView path, qreal ratio)
+{
+    QString file = path.toString();
+    if (ratio > 1)
+        file.insert(file.lastIndexOf(u'.'), QStringLiteral("@2x"));
+    return file;
+}
+
 std::unique_ptr<Form1> openForm1(const std::array<QStringView, 4>& images)
 {
+    auto form = std::make_unique<Form1>();
+    const qreal ratio = form->devicePixelRatioF(); // of the screen that it will open on
     // The first frame shows only the uppermost picture, so only its image is decoded before it.
-    const auto top = decode(rules::Layer::Picture4, images[3].toString());
+    const auto top = decode(rules::Layer::Picture4, images[3].toString(), ratio);
     if (!top)
         return nullptr;
-    auto form = std::make_unique<Form1>();
     form->setLayerImage(rules::Layer::Picture4, *top);
     form->show();
 
@@ -50,16 +73,19 @@ std::unique_ptr<Form1> openForm1(const std::array<QStringView, 4>& images)
     QStringList below;
     for (std::size_t i = 0; i < 3; ++i)
         below << images[i].toString();
-    platform::afterNextPaint(*form, [form = form.get(), below] {
+    platform::afterNextPaint(*form, [form = form.get(), below, ratio] {
         for (std::size_t i = 0; i < 3; ++i) {
-            const auto image = decode(layers[i], below[int(i)]);
+            const auto image = decode(layers[i], below[int(i)], ratio);
             if (!image) {
                 QCoreApplication::exit(EXIT_FAILURE);
                 return;
             }
             form->setLayerImage(layers[i], *image);
         }
-        form->setWindowIcon(QIcon(QStringLiteral(":/window/images/tavirna.ico")));
+        QIcon icon(QStringLiteral(":/window/images/tavirna.ico"));
+        if (ratio > 1)
+            icon.addFile(QStringLiteral(":/window/images/tavirna@2x.png"));
+        form->setWindowIcon(icon);
     });
     return form;
 }

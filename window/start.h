@@ -2,6 +2,7 @@
 
 #include "window/form1.h"
 
+#include <QString>
 #include <QStringView>
 #include <array>
 #include <functional>
@@ -9,13 +10,17 @@
 
 namespace window {
 
-// The images built into the program, Picture1's first.
+// The images built into the program, Picture1's first, each 512 x 345. Beside each is the same at
+// 1024 x 690, under Qt's @2x name, for screens of a device pixel ratio above 1.
 inline constexpr std::array<QStringView, 4> embeddedImages {
     u":/window/images/picture1.jpg",
     u":/window/images/picture2.jpg",
     u":/window/images/picture3.jpg",
     u":/window/images/picture4.jpg",
 };
+
+// The file of an image to decode for a screen of the device pixel ratio: above 1, its @2x one.
+QString imageFor(QStringView path, qreal ratio);
 
 // Builds Form1 and shows it with its images. Only Picture4's is decoded before the window is
 // shown; the others and the icon follow right after its first frame, before the player can answer

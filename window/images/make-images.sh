@@ -4,6 +4,7 @@
 #   picture2.jpg  slightly faded
 #   picture3.jpg  strongly washed out, pale colours
 #   picture4.jpg  almost white, only faint coloured outlines of the figure
+#   picture1@2x.jpg to picture4@2x.jpg, the same at 1024 x 690
 #   tavirna.ico   32 x 32 in 2 colours, 32 x 32 in 16 colours, 16 x 16 in 16 colours
 # and, for the desktop's icon theme, the icon as desktop/icons/rs.tavirna.Melskost.svg and in
 # full colour at 16 to 256 pixels, desktop/icons/SIZE/rs.tavirna.Melskost.png.
@@ -107,17 +108,27 @@ cat > "$work/picture.svg" <<SVG
 </svg>
 SVG
 
-rsvg-convert --width 512 --height 345 "$work/picture.svg" -o "$work/picture1.png"
-
-jpeg=(-strip -sampling-factor 4:2:0 -quality 90)
-"$convert" "$work/picture1.png" "${jpeg[@]}" "$here/picture1.jpg"
-"$convert" "$work/picture1.png" -modulate 100,85 -fill white -colorize 30% "${jpeg[@]}" "$here/picture2.jpg"
-"$convert" "$work/picture1.png" -modulate 100,55 -fill white -colorize 68% "${jpeg[@]}" "$here/picture3.jpg"
-# White, with the drawing's own colours showing faintly only where its edges are.
-"$convert" "$work/picture1.png" \
-    \( +clone -colorspace gray -edge 1 -level 0,45% -evaluate multiply 0.35 \) \
-    -alpha off -compose CopyOpacity -composite -background white -alpha remove -alpha off \
-    "${jpeg[@]}" "$here/picture4.jpg"
+# Each picture at 512 x 345, and at twice that under Qt's @2x name for screens of a device pixel
+# ratio above 1, both from the same drawing with the same fades.
+for scale in "" "@2x"; do
+    width=512 height=345
+    [[ -n $scale ]] && width=1024 height=690
+    rsvg-convert --width $width --height $height "$work/picture.svg" -o "$work/picture1.png"
+    jpeg=(-strip -sampling-factor 4:2:0 -quality 90)
+    "$convert" "$work/picture1.png" "${jpeg[@]}" "$here/picture1$scale.jpg"
+    "$convert" "$work/picture1.png" -modulate 100,85 -fill white -colorize 30% "${jpeg[@]}" \
+        "$here/picture2$scale.jpg"
+    "$convert" "$work/picture1.png" -modulate 100,55 -fill white -colorize 68% "${jpeg[@]}" \
+        "$here/picture3$scale.jpg"
+    # White, with the drawing's own colours showing faintly only where its edges are; the edge
+    # detector's reach grows with the picture, so that both sizes look alike.
+    edge=1
+    [[ -n $scale ]] && edge=2
+    "$convert" "$work/picture1.png" \
+        \( +clone -colorspace gray -edge $edge -level 0,45% -evaluate multiply 0.35 \) \
+        -alpha off -compose CopyOpacity -composite -background white -alpha remove -alpha off \
+        "${jpeg[@]}" "$here/picture4$scale.jpg"
+done
 
 # The icon: a tennis ball. The 16-colour images use the classic 16-colour palette.
 cat > "$work/icon.svg" <<'SVG'
@@ -141,6 +152,9 @@ sed -e 's/#ffff00/#ffffff/; s/#808000/#000000/; s/stroke="#ffffff"/stroke="#0000
 rsvg-convert --width 32 --height 32 "$work/icon-mono.svg" -o "$work/icon32-mono.png"
 "$convert" "$work/icon32-mono.png" -channel A -threshold 50% +channel \
     -channel RGB -threshold 50% +channel "PNG8:$work/icon32-2.png"
+# For the window at a device pixel ratio of 2, the icon at twice the .ico's largest size.
+rsvg-convert --width 64 --height 64 "$work/icon.svg" -o "$work/icon64.png"
+"$convert" "$work/icon64.png" -strip "$here/tavirna@2x.png"
 icotool --create --output="$here/tavirna.ico" \
     --bit-depth=1 "$work/icon32-2.png" \
     --bit-depth=4 "$work/icon32-16.png" \
