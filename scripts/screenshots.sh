@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots in a virtual X server: docs/start.png, the window as the game
-# starts, and docs/uncovered.png, the photograph uncovered by three correct answers. Builds the
+# starts, docs/uncovered.png, the photograph uncovered by three correct answers, and
+# docs/ratio2.png, the photograph uncovered on a screen of device pixel ratio 2. Builds the
 # game first if needed; needs xvfb, xdotool and imagemagick.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -8,7 +9,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 if [[ ${1:-} != --inside-x ]]; then
     cmake --preset release >/dev/null
     cmake --build --preset release --target tavirna-melskost >/dev/null
-    exec xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" "$0" --inside-x
+    exec xvfb-run -a -s "-screen 0 1280x1200x24 -dpi 96" "$0" --inside-x
 fi
 
 source "$root/tests/xplay.sh"
@@ -31,4 +32,17 @@ done
 xdotool windowfocus --sync "$form"
 sleep 0.3
 import -window "$form" "$root/docs/uncovered.png"
-echo "wrote docs/start.png and docs/uncovered.png"
+kill "$pid"
+wait "$pid" 2>/dev/null || true
+
+QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=2 "$root/build/release/tavirna-melskost" &
+pid=$!
+form=$(window_titled "Form1")
+for answer in "Bresan Valmirec" "Drela Sertalic" "Hodvar Plenteric"; do
+    click_in "$form" 134 784 # the question stack, in the screen's pixels
+    answer_prompt "$answer"
+done
+xdotool windowfocus --sync "$form"
+sleep 0.5
+import -window "$form" "$root/docs/ratio2.png"
+echo "wrote docs/start.png, docs/uncovered.png and docs/ratio2.png"
