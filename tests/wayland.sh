@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Starts the game on a headless Weston with Qt's own Wayland plugin and reads, from the protocol
+# that the game speaks (WAYLAND_DEBUG), that its top-level surface is "Form1", known by the game's
+# desktop id, with Qt's window decorations around the 521 x 525 client area; and that Qt says
+# nothing else on its way. Needs no display of its own.
+set -euo pipefail
+game=$1
+
+fail() {
+    echo "FAIL: $*" >&2
+    [[ -f ${log:-} ]] && grep -v '^\[' "$log" | head -20 >&2
+    exit 1
+}
+
+export XDG_RUNTIME_DIR
+XDG_RUNTIME_DIR=$(mktemp -d)
+chmod 700 "$XDG_RUNTIME_DIR"
+socket=tavirna-$$
+log=$XDG_RUNTIME_DIR/game.log
+weston_pid= game_pid=
+trap 'kill $game_pid $weston_pid 2>/dev/null || true; wait 2>/dev/null; rm -rf "$XDG_RUNTIME_DIR"' EXIT
+
+weston --backend=headless-backend.so --socket="$socket" --idle-time=0 --width=1280 --height=1024 \
+    >"$XDG_RUNTIME_DIR/weston.log" 2>&1 &
+weston_pid=$!
+for _ in $(seq 100); do
+    [[ -S $XDG_RUNTIME_DIR/$socket ]] && break
+    sleep 0.1
+done
+[[ -S $XDG_RUNTIME_DIR/$socket ]] || { cat "$XDG_RUNTIME_DIR/weston.log" >&2; fail "Weston did not start"; }
+
+env -u DISPLAY WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=1 "$game" \
+    >"$log" 2>&1 &
+game_pid=$!
+# The first frame: a buffer attached to the surface and committed after the title is set.
+for _ in $(seq 100); do
+    grep -q 'wl_surface@[0-9]*\.attach' "$log" && break
+    sleep 0.1
+done
+sleep 0.3
+kill -0 "$game_pid" 2>/dev/null || fail "the game ended on Wayland"
+
+grep -q 'xdg_toplevel@[0-9]*\.set_title("Form1")' "$log" || fail "no top-level surface titled Form1"
+grep -q 'xdg_toplevel@[0-9]*\.set_app_id("rs.tavirna.Melskost")' "$log" ||
+    fail "the surface does not name the desktop entry"
+geometry=$(grep -o 'xdg_surface@[0-9]*\.set_window_geometry([0-9, ]*)' "$log" | tail -1)
+read -r width height < <(sed -E 's/.*\(([0-9]+), ([0-9]+), ([0-9]+), ([0-9]+)\)/\3 \4/' <<<"$geometry")
+[[ -n ${width:-} ]] || fail "the surface has no window geometry"
+# Qt draws its own decorations on Wayland: a frame on each side, a title bar on top.
+((width > 521 && height >= 525 + 20)) ||
+    fail "the window is ${width}x${height}, not 521x525 inside Qt's decorations"
+# Everything but the protocol trace is something Qt said: there must be nothing.
+said=$(grep -v '^\[ *[0-9.]*\] ' "$log" || true)
+[[ -z $said ]] || fail "Qt reported: $said"
+echo "wayland: passed (${width}x${height} with decorations)"
