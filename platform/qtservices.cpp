@@ -6,6 +6,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <optional>
 
 namespace platform {
 
@@ -17,13 +18,22 @@ QtServices::QtServices(QWidget* window)
 
 std::u16string QtServices::prompt(std::u16string_view prompt, std::u16string_view title)
 {
-    bool confirmed = false;
-    // getText() guards its dialog, which goes with the window if the window goes first.
-    const QString answer = QInputDialog::getText(
-        window_, toQString(title), toQString(prompt), QLineEdit::Normal, QString(), &confirmed);
-    if (!confirmed || !window_)
+    // The dialog is made here rather than by getText(), so that its field is named by the prompt
+    // for screen readers. It is the window's and deletes itself once closed; should the window go
+    // first, it goes with the window, unanswered.
+    auto* dialog = new QInputDialog(window_);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(toQString(title));
+    dialog->setLabelText(toQString(prompt));
+    dialog->setTextValue(QString());
+    dialog->findChild<QLineEdit*>()->setAccessibleName(toQString(prompt));
+    std::optional<QString> answer;
+    QObject::connect(dialog, &QInputDialog::textValueSelected,
+        [&answer](const QString& text) { answer = text; });
+    dialog->exec();
+    if (!answer || !window_)
         return {};
-    return toText(answer);
+    return toText(*answer);
 }
 
 void QtServices::showMessage(std::u16string_view message, std::u16string_view title)

@@ -4,6 +4,7 @@
 #include "platform/qttext.h"
 #include "rules/quiz.h"
 #include "ui_Form1.h"
+#include "window/accessibility.h"
 
 #include <QFont>
 
@@ -26,6 +27,7 @@ Form1::Form1(QWidget* parent)
     : QWidget(parent)
     , ui_(std::make_unique<Ui::Form1>())
 {
+    installAccessibility();
     ui_->setupUi(this);
     // Each picture fills its rectangle, its image inside its frame, so whatever lies beneath it
     // need not be painted.
@@ -73,7 +75,13 @@ QLabel* Form1::picture(rules::Layer layer) const
 // The control's own visibility, whether or not the window is shown yet.
 bool Form1::isLayerVisible(rules::Layer layer) const { return !picture(layer)->isHidden(); }
 
-void Form1::hideLayer(rules::Layer layer) { picture(layer)->hide(); }
+void Form1::hideLayer(rules::Layer layer)
+{
+    if (!isLayerVisible(layer))
+        return;
+    picture(layer)->hide();
+    announceUncovered(*picture(rules::topmostVisibleLayer(*this)));
+}
 
 void Form1::hideQuestionButton(rules::QuestionButton button)
 {
@@ -95,6 +103,7 @@ std::u16string Form1::scoreText() const { return platform::toText(ui_->Label1->t
 void Form1::setScoreText(std::u16string_view text)
 {
     ui_->Label1->setText(platform::toQString(text));
+    announceScore(*ui_->Label1);
 }
 
 // The services live on this stack frame, not in the window: should the window go away while a

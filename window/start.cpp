@@ -98,6 +98,8 @@ int runGame(int& argc, char** argv, const std::function<void(Form1&)>& shown)
     if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
         qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
     QApplication app(argc, argv);
+    // The name that a screen reader gives the program; X11 also tells it to the window manager.
+    QCoreApplication::setApplicationName(platform::toQString(rules::dialogTitle));
     // The desktop entry that a dock or task bar shows for the window, on X11 and on Wayland.
     QGuiApplication::setDesktopFileName(QStringLiteral(TAVIRNA_APP_ID));
     const auto form = openForm1();
