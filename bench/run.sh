@@ -6,7 +6,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
-runs=31 games=200 wrong=10000
+runs=51 games=200 wrong=10000
 if [[ ${1:-} == --quick ]]; then
     runs=1 games=2 wrong=20
 fi
@@ -24,6 +24,9 @@ bench=build/release/bench
 XDG_RUNTIME_DIR=$(mktemp -d)
 export XDG_RUNTIME_DIR
 trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+# Neither program gets a session bus, as under xvfb-run; the game would say so to libdbus by itself,
+# and the baseline would otherwise wait for libdbus to start one.
+export DBUS_SESSION_BUS_ADDRESS=disabled:
 # The offscreen platform says at every window that it cannot pass size hints on: not a fault.
 quiet() { "$@" 2> >(grep -v 'does not support propagateSizeHints' >&2); }
 

@@ -107,14 +107,19 @@ int main(int argc, char* argv[])
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     std::printf("start-up to first frame, %s, median of %d runs after %d to warm up:\n",
         platform ? platform : "default platform", runs, warmUp);
+    // The fastest run is printed too: on a shared machine it moves less than the median.
+    const auto fastest = [](const Program& program) {
+        return *std::min_element(program.milliseconds.begin(), program.milliseconds.end());
+    };
     const Program& last = programs.back();
     const double lastMs = median(last.milliseconds), lastKiB = median(last.peakKiB);
     for (const Program& program : programs) {
         const double ms = median(program.milliseconds), kib = median(program.peakKiB);
-        std::printf("  %-10s %8.1f ms  %8.0f KiB peak", program.name.c_str(), ms, kib);
+        std::printf("  %-10s %6.1f ms (fastest %5.1f)  %6.0f KiB peak", program.name.c_str(), ms,
+            fastest(program), kib);
         if (&program != &last)
-            std::printf("   %s/%s: time %.3f, memory %.3f", program.name.c_str(), last.name.c_str(),
-                ms / lastMs, kib / lastKiB);
+            std::printf("   %s/%s: time %.3f (fastest %.3f), memory %.3f", program.name.c_str(),
+                last.name.c_str(), ms / lastMs, fastest(program) / fastest(last), kib / lastKiB);
         std::printf("\n");
     }
     return 0;

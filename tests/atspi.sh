@@ -7,11 +7,6 @@ game=$1
 here=$(dirname "$0")
 source "$here/xplay.sh"
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 # Debian's Python, with its GObject introspection, whatever else PATH holds.
 python=/usr/bin/python3

@@ -6,11 +6,6 @@ set -euo pipefail
 game=$1
 source "$(dirname "$0")/xplay.sh"
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
 "$game" &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT

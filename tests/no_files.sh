@@ -7,11 +7,6 @@ set -euo pipefail
 game=$1
 source "$(dirname "$0")/xplay.sh"
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
 work=$(mktemp -d)
 trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 # A desktop gives each session a private runtime directory; without one Qt would make its own

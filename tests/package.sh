@@ -9,11 +9,6 @@ export CLOSE_BOX=$2
 source "$(dirname "$0")/xplay.sh"
 id=rs.tavirna.Melskost
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
 work=$(mktemp -d)
 trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 pid=

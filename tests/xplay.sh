@@ -2,6 +2,12 @@
 # Sourced by the end-to-end test and by the screenshot script. There is no window manager in a
 # bare Xvfb, so each window is given the input focus before keys are sent to it.
 
+# Ends a test with the reason it failed.
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
 # Prints the id of the first visible window titled exactly $1 other than $2, waiting up to ten
 # seconds for it; fails when none appears.
 window_titled() {
