@@ -38,5 +38,10 @@ int main(int argc, char* argv[])
     message.data.data32[1] = XCB_CURRENT_TIME;
     xcb_send_event(connection.get(), 0, window, XCB_EVENT_MASK_NO_EVENT,
         reinterpret_cast<const char*>(&message));
-    return xcb_flush(connection.get()) > 0 ? 0 : 1;
+    // A round trip, so that the server has handled the message before this client goes: requests
+    // it has not read by then are dropped with the connection.
+    const std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> synced(
+        xcb_get_input_focus_reply(connection.get(), xcb_get_input_focus(connection.get()), nullptr),
+        &std::free);
+    return synced ? 0 : 1;
 }
