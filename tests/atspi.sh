@@ -20,5 +20,4 @@ form=$(window_titled "Form1") || fail "the window did not appear"
 xdotool windowfocus --sync "$form"
 click_in "$form" 67 392
 answer_prompt "Bresan Valmirec" || fail "the first question did not open"
-sleep 0.3
 "$python" "$here/atspi_tree.py" 2 5

@@ -53,34 +53,43 @@ def shown(node):
     return node.get_state_set().contains(Atspi.StateType.SHOWING)
 
 
+def problem(app, covers, score):
+    """What is not as a screen reader needs it in the tree now, or None."""
+    tree = [(node, node.get_role(), node.get_name()) for node, _ in nodes(app)]
+    if not any(role == Atspi.Role.FRAME and name == "Form1" for _, role, name in tree):
+        return "no window named Form1"
+    buttons = {name: node for node, role, name in tree if role == Atspi.Role.PUSH_BUTTON}
+    for caption in ("Tavirna melskost", "Pitanje1", "Pitanje2", "Pitanje3"):
+        if caption not in buttons:
+            return f"no button named {caption!r}"
+        if not buttons[caption].get_description():
+            return f"the button {caption!r} has no description"
+    scores = [value(node) for node, _, name in tree
+              if name == "Broj poena" and value(node) is not None]
+    if not scores:
+        return "no score named 'Broj poena' with a value"
+    if scores[0] != score:
+        return f"the score is {scores[0]}, not {score}"
+    images = [(name, node) for node, role, name in tree if role == Atspi.Role.IMAGE and shown(node)]
+    if [name for name, _ in images] != [PICTURE[covers]]:
+        return f"the pictures shown are {[name for name, _ in images]}, not [{PICTURE[covers]!r}]"
+    if not images[0][1].get_description():
+        return "the picture has no description"
+    return None
+
+
 def main():
     covers, score = int(sys.argv[1]), float(sys.argv[2])
     app = application("Tavirna melskost")
-    tree = [(node, depth, node.get_role(), node.get_name()) for node, depth in nodes(app)]
-    for node, depth, role, name in tree:
-        print("  " * depth + f"{node.get_role_name()} {name!r} {node.get_description()!r}"
+    # The tree follows the game over the bus: give it a moment on a slow machine.
+    deadline = time.monotonic() + 5
+    while (why := problem(app, covers, score)) and time.monotonic() < deadline:
+        time.sleep(0.2)
+    for node, depth in nodes(app):
+        print("  " * depth + f"{node.get_role_name()} {node.get_name()!r} {node.get_description()!r}"
               + (" (shown)" if shown(node) else ""))
-
-    windows = [node for node, _, role, name in tree if role == Atspi.Role.FRAME and name == "Form1"]
-    if not windows:
-        fail("no window named Form1")
-    buttons = {name: node for node, _, role, name in tree if role == Atspi.Role.PUSH_BUTTON}
-    for caption in ("Tavirna melskost", "Pitanje1", "Pitanje2", "Pitanje3"):
-        if caption not in buttons:
-            fail(f"no button named {caption!r}")
-        if not buttons[caption].get_description():
-            fail(f"the button {caption!r} has no description")
-    scores = [value(node) for node, _, role, name in tree
-              if name == "Broj poena" and value(node) is not None]
-    if not scores:
-        fail("no score named 'Broj poena' with a value")
-    if scores[0] != score:
-        fail(f"the score is {scores[0]}, not {score}")
-    images = [(name, node) for node, _, role, name in tree if role == Atspi.Role.IMAGE and shown(node)]
-    if [name for name, _ in images] != [PICTURE[covers]]:
-        fail(f"the pictures shown are {[name for name, _ in images]}, not [{PICTURE[covers]!r}]")
-    if not images[0][1].get_description():
-        fail("the picture has no description")
+    if why:
+        fail(why)
     print("atspi: the tree is as expected")
 
 
