@@ -2,13 +2,43 @@
 
 #include "platform/qttext.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QIcon>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <map>
 #include <optional>
 
 namespace platform {
+
+namespace {
+
+// Each new prompt's buttons get new icons from the style where it gives buttons icons (X11 does),
+// and the pixmaps of each new icon fill Qt's pixmap cache anew: some 3 KiB a prompt, up to the
+// cache's 10 MiB. One icon for each kind of button serves every prompt instead. The icons go with
+// the application.
+void shareButtonIcons(QDialogButtonBox& buttons)
+{
+    static std::map<QDialogButtonBox::StandardButton, QIcon> shared;
+    static const bool cleared = [] {
+        qAddPostRoutine([] { shared.clear(); });
+        return true;
+    }();
+    Q_UNUSED(cleared);
+    for (QAbstractButton* button : buttons.buttons()) {
+        if (button->icon().isNull())
+            continue;
+        const auto [icon, first]
+            = shared.try_emplace(buttons.standardButton(button), button->icon());
+        if (!first)
+            button->setIcon(icon->second);
+    }
+}
+
+} // namespace
 
 QtServices::QtServices(QWidget* window)
     : window_(window)
@@ -27,6 +57,9 @@ std::u16string QtServices::prompt(std::u16string_view prompt, std::u16string_vie
     dialog->setLabelText(toQString(prompt));
     dialog->setTextValue(QString());
     dialog->findChild<QLineEdit*>()->setAccessibleName(toQString(prompt));
+    // The dialog lays itself out, buttons and all, when first asked for its size.
+    dialog->adjustSize();
+    shareButtonIcons(*dialog->findChild<QDialogButtonBox*>());
     std::optional<QString> answer;
     QObject::connect(dialog, &QInputDialog::textValueSelected,
         [&answer](const QString& text) { answer = text; });
