@@ -10,7 +10,9 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <QtTest>
 #include <memory>
 #include <optional>
@@ -87,6 +89,7 @@ private slots:
     void picturesAreTheirImagesInASunkenBorder();
     void picturesAreDrawnPixelForPixelOnOneAnother();
     void noTextIsClipped();
+    void windowMovedToAScreenOfAnotherRatioTakesItsImages();
     void labelsLook();
     void tabOrder_data();
     void tabOrder();
@@ -295,6 +298,27 @@ void Form1Test::noTextIsClipped()
         const QSize needed = button->sizeHint();
         QVERIFY2(needed.width() <= button->width() && needed.height() <= button->height(),
             qPrintable(button->objectName()));
+    }
+}
+
+void Form1Test::windowMovedToAScreenOfAnotherRatioTakesItsImages()
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.size() < 2 || screens[0]->devicePixelRatio() == screens[1]->devicePixelRatio())
+        QSKIP("needs two screens of different ratios");
+    for (QScreen* screen : { screens[1], screens[0] }) {
+        form->windowHandle()->setScreen(screen);
+        const qreal ratio = screen->devicePixelRatio();
+        QTRY_COMPARE(form->devicePixelRatioF(), ratio);
+        for (int i = 0; i < 4; ++i) {
+            const QPixmap pixmap
+                = control<QLabel>(QStringLiteral("Picture%1").arg(i + 1))->pixmap();
+            QCOMPARE(pixmap.devicePixelRatio(), ratio);
+            QCOMPARE(pixmap.deviceIndependentSize().toSize(), QSize(512, 345));
+            const QImage embedded(window::imageFor(window::embeddedImages[i], ratio));
+            QCOMPARE(pixmap.toImage(), embedded.convertToFormat(pixmap.toImage().format()));
+        }
+        QCOMPARE(form->size(), QSize(521, 525));
     }
 }
 

@@ -8,8 +8,11 @@
 #include <QIcon>
 #include <QImageReader>
 #include <QMessageBox>
+#include <QScreen>
+#include <QWindow>
 #include <cstdlib>
 #include <optional>
+#include <span>
 
 namespace window {
 
@@ -60,33 +63,46 @@ QString imageFor(QStringView path, qreal ratio)
 std::unique_ptr<Form1> openForm1(const std::array<QStringView, 4>& images)
 {
     auto form = std::make_unique<Form1>();
-    const qreal ratio = form->devicePixelRatioF(); // of the screen that it will open on
-    // The first frame shows only the uppermost picture, so only its image is decoded before it.
-    const auto top = decode(rules::Layer::Picture4, images[3].toString(), ratio);
+    // The first frame shows only the uppermost picture, so only its image is decoded before it,
+    // for the ratio of the screen that the window opens on.
+    const auto top
+        = decode(rules::Layer::Picture4, images[3].toString(), form->devicePixelRatioF());
     if (!top)
         return nullptr;
     form->setLayerImage(rules::Layer::Picture4, *top);
     form->show();
 
-    // The rest follows the first frame at once, before any click of the player's can have been
-    // answered: a prompt that a click opens meanwhile is still waiting for its answer.
-    QStringList below;
-    for (std::size_t i = 0; i < 3; ++i)
-        below << images[i].toString();
-    platform::afterNextPaint(*form, [form = form.get(), below, ratio] {
-        for (std::size_t i = 0; i < 3; ++i) {
-            const auto image = decode(layers[i], below[int(i)], ratio);
+    QStringList paths;
+    for (const QStringView path : images)
+        paths << path.toString();
+    // Decodes the layers' images for the window's ratio now, and the icon with them; an image
+    // that fails has been reported, and ends the program.
+    const auto decodeFor = [form = form.get(), paths](std::span<const rules::Layer> which) {
+        const qreal ratio = form->devicePixelRatioF();
+        for (const rules::Layer layer : which) {
+            const auto image = decode(layer, paths[int(layer) - 1], ratio);
             if (!image) {
                 QCoreApplication::exit(EXIT_FAILURE);
                 return;
             }
-            form->setLayerImage(layers[i], *image);
+            form->setLayerImage(layer, *image);
         }
         QIcon icon(QStringLiteral(":/window/images/tavirna.ico"));
         if (ratio > 1)
             icon.addFile(QStringLiteral(":/window/images/tavirna@2x.png"));
         form->setWindowIcon(icon);
-    });
+    };
+    // The rest follows the first frame at once, before any click of the player's can have been
+    // answered: a prompt that a click opens meanwhile is still waiting for its answer.
+    platform::afterNextPaint(*form, [decodeFor] { decodeFor(std::span(layers).first(3)); });
+    // Moved to a screen of another ratio, the window takes the images for that one.
+    QObject::connect(form->windowHandle(), &QWindow::screenChanged, form.get(),
+        [decodeFor, form = form.get(), shownAt = form->devicePixelRatioF()]() mutable {
+            if (form->devicePixelRatioF() == shownAt)
+                return;
+            shownAt = form->devicePixelRatioF();
+            decodeFor(layers);
+        });
     return form;
 }
 
