@@ -11,6 +11,10 @@ namespace rules {
 // never hidden.
 enum class Layer { Picture1 = 1, Picture2 = 2, Picture3 = 3, Picture4 = 4 };
 
+// The four, in the order of their numbers: the photograph, then the covers upwards.
+inline constexpr Layer layers[]
+    = { Layer::Picture1, Layer::Picture2, Layer::Picture3, Layer::Picture4 };
+
 // The three stacked question buttons, uppermost first.
 enum class QuestionButton { Command4, Command3, Command2 };
 

@@ -9,18 +9,16 @@
 #include <QLabel>
 #include <mutex>
 #include <optional>
+#include <span>
 
 namespace window {
 
 namespace {
 
-const rules::Layer layers[] = { rules::Layer::Picture1, rules::Layer::Picture2,
-    rules::Layer::Picture3, rules::Layer::Picture4 };
-
 // Which layer a picture is, by its name; nullopt for any other widget.
 std::optional<rules::Layer> layerOf(const QObject& object)
 {
-    for (const rules::Layer layer : layers)
+    for (const rules::Layer layer : rules::layers)
         if (object.objectName() == QStringLiteral("Picture%1").arg(int(layer)))
             return layer;
     return std::nullopt;
@@ -29,8 +27,7 @@ std::optional<rules::Layer> layerOf(const QObject& object)
 int coversOn(const rules::Board& board)
 {
     int covers = 0;
-    for (const rules::Layer cover :
-        { rules::Layer::Picture2, rules::Layer::Picture3, rules::Layer::Picture4 })
+    for (const rules::Layer cover : std::span(rules::layers).subspan(1))
         covers += board.isLayerVisible(cover);
     return covers;
 }

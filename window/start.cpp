@@ -18,9 +18,6 @@ namespace window {
 
 namespace {
 
-constexpr rules::Layer layers[] = { rules::Layer::Picture1, rules::Layer::Picture2,
-    rules::Layer::Picture3, rules::Layer::Picture4 };
-
 // Decodes the image of a layer for a screen of the device pixel ratio, or tells the player in a
 // message box which image failed and why.
 std::optional<QPixmap> decode(rules::Layer layer, const QString& path, qreal ratio)
@@ -94,14 +91,14 @@ std::unique_ptr<Form1> openForm1(const std::array<QStringView, 4>& images)
     };
     // The rest follows the first frame at once, before any click of the player's can have been
     // answered: a prompt that a click opens meanwhile is still waiting for its answer.
-    platform::afterNextPaint(*form, [decodeFor] { decodeFor(std::span(layers).first(3)); });
+    platform::afterNextPaint(*form, [decodeFor] { decodeFor(std::span(rules::layers).first(3)); });
     // Moved to a screen of another ratio, the window takes the images for that one.
     QObject::connect(form->windowHandle(), &QWindow::screenChanged, form.get(),
         [decodeFor, form = form.get(), shownAt = form->devicePixelRatioF()]() mutable {
             if (form->devicePixelRatioF() == shownAt)
                 return;
             shownAt = form->devicePixelRatioF();
-            decodeFor(layers);
+            decodeFor(rules::layers);
         });
     return form;
 }
