@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs the whole suite.
+# Installs what is missing, builds everything and runs the whole suite, in parallel.
+#   test.sh [PRESET]     (release unless given; CI passes ci-release)
 set -euo pipefail
 cd "$(dirname "$0")"
+preset=${1:-release}
 scripts/install-packages.sh
-cmake --preset release
-cmake --build --preset release
-ctest --preset release
+cmake --preset "$preset"
+cmake --build --preset "$preset"
+ctest --preset "$preset" --parallel "$(nproc)"

@@ -8,6 +8,8 @@
 #include <QPixmap>
 #include <QPushButton>
 
+Q_COREAPP_STARTUP_FUNCTION(exitAtFirstFrame)
+
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
@@ -23,6 +25,5 @@ int main(int argc, char* argv[])
     button.setGeometry(312, 360, 185, 65);
 
     window.show();
-    exitAtFirstFrame(window);
     return QApplication::exec();
 }

@@ -5,8 +5,8 @@
 // length, with resident memory and prompt times early and late.
 //
 //   latency [--games N] [--wrong N]
-#include "platform/nextpaint.h"
 #include "window/form1.h"
+#include "window/nextpaint.h"
 #include "window/start.h"
 
 #include <QApplication>
@@ -58,7 +58,7 @@ qint64 clickAndAnswer(QPushButton& button, const Answer& answer)
     } watch;
     watch.shown = [&](QInputDialog& shown) {
         dialog = &shown;
-        platform::afterNextPaint(shown, [&] {
+        window::afterNextPaint(shown, [&] {
             painted = true;
             readyNow();
         });
@@ -165,7 +165,7 @@ void playGames(int games, std::vector<qint64>& reveals, std::vector<qint64>& pro
             prompts.push_back(clickAndAnswer(
                 control<QPushButton>(*form, question.button), [&](QInputDialog&, QLineEdit& field) {
                     QTest::keyClicks(&field, QString::fromLatin1(question.answer));
-                    platform::afterNextPaint(
+                    window::afterNextPaint(
                         beneath, [&] { revealed = clock_.nsecsElapsed() - returned; });
                     returned = clock_.nsecsElapsed();
                     QTest::keyClick(&field, Qt::Key_Return);
@@ -221,6 +221,7 @@ int numberAfter(int& i, int argc, char* argv[])
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    window::setUpApplication();
     int games = 200, wrong = 10000;
     for (int i = 1; i < argc; ++i) {
         if (qstrcmp(argv[i], "--games") == 0)

@@ -6,25 +6,29 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
+#   run.sh [--quick] [PRESET]     (release unless given; CI passes ci-release)
+args=("$@")
 runs=51 games=200 wrong=10000
 if [[ ${1:-} == --quick ]]; then
     runs=1 games=2 wrong=20
+    shift
 fi
+preset=${1:-release}
 
 if [[ ${BENCH_INSIDE_X:-} != 1 ]]; then
     scripts/install-packages.sh
-    cmake --preset release >/dev/null
-    cmake --build --preset release --target startup startup_game startup_baseline latency >/dev/null
+    cmake --preset "$preset" >/dev/null
+    cmake --build --preset "$preset" --target startup startup_game startup_baseline latency >/dev/null
     export BENCH_INSIDE_X=1
-    exec xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" "$0" "$@"
+    exec bash tests/in_xvfb.sh "$0" "${args[@]}"
 fi
 
-bench=build/release/bench
+bench=build/$preset/bench
 # Qt wants a private runtime directory; without one it warns at every start and makes its own.
 XDG_RUNTIME_DIR=$(mktemp -d)
 export XDG_RUNTIME_DIR
 trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
-# Neither program gets a session bus, as under xvfb-run; the game would say so to libdbus by itself,
+# Neither program gets a session bus, as in a bare X server; the game would say so to libdbus by itself,
 # and the baseline would otherwise wait for libdbus to start one.
 export DBUS_SESSION_BUS_ADDRESS=disabled:
 # The offscreen platform says at every window that it cannot pass size hints on: not a fault.

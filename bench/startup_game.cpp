@@ -2,7 +2,6 @@
 #include "exit_at_first_frame.h"
 #include "window/start.h"
 
-int main(int argc, char* argv[])
-{
-    return window::runGame(argc, argv, [](window::Form1& form) { exitAtFirstFrame(form); });
-}
+Q_COREAPP_STARTUP_FUNCTION(exitAtFirstFrame)
+
+int main(int argc, char* argv[]) { return window::runGame(argc, argv); }

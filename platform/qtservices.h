@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/services.h"
+#include "rules/services.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -10,7 +10,7 @@ namespace platform {
 // The dialogs and program end, with Qt Widgets. Cheap to make: a rule's caller makes one for the
 // window the rule was started from, on its own stack, so that it outlives the window should the
 // window go away while a dialog is open.
-class QtServices final : public Services {
+class QtServices final : public rules::Services {
 public:
     // window must not be null; the dialogs are modal, with window as their parent.
     explicit QtServices(QWidget* window);

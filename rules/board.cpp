@@ -1,18 +1,18 @@
 #include "rules/board.h"
 
-#include "platform/text.h"
+#include "rules/text.h"
 
 namespace rules {
 
 void addPoints(Board& board, int amount)
 {
-    const double score = platform::numberFromText(board.scoreText());
-    board.setScoreText(platform::textFromNumber(score + amount));
+    const double score = numberFromText(board.scoreText());
+    board.setScoreText(textFromNumber(score + amount));
 }
 
 Layer topmostVisibleLayer(const Board& board)
 {
-    for (const Layer cover : { Layer::Picture4, Layer::Picture3, Layer::Picture2 }) {
+    for (const Layer cover : covers) {
         if (board.isLayerVisible(cover))
             return cover;
     }

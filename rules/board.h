@@ -11,9 +11,9 @@ namespace rules {
 // never hidden.
 enum class Layer { Picture1 = 1, Picture2 = 2, Picture3 = 3, Picture4 = 4 };
 
-// The four, in the order of their numbers: the photograph, then the covers upwards.
-inline constexpr Layer layers[]
-    = { Layer::Picture1, Layer::Picture2, Layer::Picture3, Layer::Picture4 };
+// The three covers, uppermost first: the order in which the questions take them off, and in
+// which the rules look for the topmost one still on.
+inline constexpr Layer covers[] = { Layer::Picture4, Layer::Picture3, Layer::Picture2 };
 
 // The three stacked question buttons, uppermost first.
 enum class QuestionButton { Command4, Command3, Command2 };

@@ -1,8 +1,5 @@
 #include "rules/quiz.h"
 
-#include "platform/services.h"
-#include "platform/text.h"
-
 #include <algorithm>
 #include <cassert>
 #include <string>
@@ -11,14 +8,13 @@ namespace rules {
 
 namespace {
 
-// Opens the prompt and tells whether its answer is one of the accepted ones. A cancelled prompt
-// answers the empty text, which no table accepts.
-bool answeredCorrectly(platform::Services& services, std::u16string_view prompt,
-    std::span<const std::u16string_view> accepted)
+// Opens the prompt and tells whether its answer is, character for character, one of the accepted
+// ones. A cancelled prompt answers the empty text, which no table accepts.
+bool answeredCorrectly(
+    Services& services, std::u16string_view prompt, std::span<const std::u16string_view> accepted)
 {
     const std::u16string answer = services.prompt(prompt, dialogTitle);
-    return std::any_of(accepted.begin(), accepted.end(),
-        [&](std::u16string_view candidate) { return platform::sameText(answer, candidate); });
+    return std::find(accepted.begin(), accepted.end(), answer) != accepted.end();
 }
 
 const Reward& rewardFor(Layer topmost)
@@ -31,7 +27,7 @@ const Reward& rewardFor(Layer topmost)
 
 } // namespace
 
-void askQuestion(const Question& question, Board& board, platform::Services& services)
+void askQuestion(const Question& question, Board& board, Services& services)
 {
     if (!answeredCorrectly(services, question.prompt, question.acceptedAnswers))
         return;
@@ -40,7 +36,7 @@ void askQuestion(const Question& question, Board& board, platform::Services& ser
     addPoints(board, pointsPerQuestion);
 }
 
-void guess(Board& board, platform::Services& services)
+void guess(Board& board, Services& services)
 {
     if (!answeredCorrectly(services, guessPrompt, guessAnswers))
         return;

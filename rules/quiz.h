@@ -1,15 +1,13 @@
 #pragma once
 
 #include "rules/board.h"
+#include "rules/services.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <span>
 #include <string_view>
-
-namespace platform {
-class Services;
-}
 
 // The questions and the mystery guess, as tables with the program's own texts, and the two rules
 // that run them.
@@ -34,8 +32,6 @@ inline constexpr std::u16string_view question3Answers[]
     = { u"hodvar plenteric", u"Hodvar Plenteric", u"HODVAR PLENTERIC" };
 inline constexpr std::u16string_view guessAnswers[]
     = { u"DRELA TOMSETOVA", u"drela tomsetova", u"Drela Tomsetova" };
-
-inline constexpr Layer allCovers[] = { Layer::Picture4, Layer::Picture3, Layer::Picture2 };
 } // namespace detail
 
 // Question 1 is on the uppermost button of the stack, so the mouse reaches them in this order.
@@ -51,6 +47,17 @@ inline constexpr std::array<Question, 3> questions { {
 inline constexpr std::u16string_view guessPrompt = u"Na slici je?";
 inline constexpr std::span<const std::u16string_view> guessAnswers = detail::guessAnswers;
 
+namespace detail {
+constexpr bool noneEmpty(std::span<const std::u16string_view> answers)
+{
+    return std::none_of(answers.begin(), answers.end(), [](auto answer) { return answer.empty(); });
+}
+} // namespace detail
+// A cancelled prompt answers the empty text, which must never count.
+static_assert(std::all_of(questions.begin(), questions.end(), [](const Question& q) {
+    return detail::noneEmpty(q.acceptedAnswers);
+}) && detail::noneEmpty(guessAnswers));
+
 // The reward for a correct guess, chosen by the topmost visible layer at that moment.
 struct Reward {
     Layer topmost;
@@ -65,20 +72,20 @@ inline constexpr std::u16string_view rewardMessageStart = u"BRAVO! POGODAK! Osvo
 inline constexpr std::u16string_view rewardMessageEnd = u" poena";
 
 inline constexpr std::array<Reward, 4> rewards { {
-    { Layer::Picture4, std::span(detail::allCovers).subspan(0), 100, {} },
-    { Layer::Picture3, std::span(detail::allCovers).subspan(1), 80, {} },
-    { Layer::Picture2, std::span(detail::allCovers).subspan(2), 60, {} },
+    { Layer::Picture4, std::span(covers).subspan(0), 100, {} },
+    { Layer::Picture3, std::span(covers).subspan(1), 80, {} },
+    { Layer::Picture2, std::span(covers).subspan(2), 60, {} },
     { Layer::Picture1, {}, std::nullopt, u"BRAVO! POGODAK! Osvojeno 50 poena" },
 } };
 
 // Asks the question. A correct answer hides the question's layer, then its button, then adds
 // pointsPerQuestion; any other answer changes nothing. Whether the question's turn has come is not
 // checked: a button that the keyboard reaches under the stack asks its question all the same.
-void askQuestion(const Question& question, Board& board, platform::Services& services);
+void askQuestion(const Question& question, Board& board, Services& services);
 
 // Asks for the mystery person. A correct guess hides the layers of the reward row, adds its points,
 // shows the message naming the score read back from the board, and ends the program once the
 // message is closed; any other answer changes nothing.
-void guess(Board& board, platform::Services& services);
+void guess(Board& board, Services& services);
 
 } // namespace rules

@@ -48,9 +48,10 @@ bool heardOf(QAccessible::Event type, const QString& object, const QString& valu
 class AccessibilityTest : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase()
     {
+        window::setUpApplication();
         QAccessible::installUpdateHandler(listen);
         // As an assistive technology does when it starts listening.
         QPlatformAccessibility* platform

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Reads the game's accessibility tree through AT-SPI as a screen reader does: at the start, and
-# after a correct answer typed as a player would. Run it under dbus-run-session and xvfb-run -a:
+# after a correct answer typed as a player would. Run it under dbus-run-session and in_xvfb.sh:
 # the session bus starts the accessibility bus on demand.
 set -euo pipefail
 game=$1

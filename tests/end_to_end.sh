@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Plays the built game in a real X server: the window appears at its size and title, Space opens
 # the guess prompt, a correct guess shows the message, and confirming it ends the program with
-# status 0. Run it under xvfb-run -a, which finds a free display.
+# status 0. Run it in an X server of its own (in_xvfb.sh).
 set -euo pipefail
 game=$1
 source "$(dirname "$0")/xplay.sh"

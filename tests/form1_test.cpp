@@ -1,4 +1,5 @@
 // The real Form1, played with real key and mouse events, its dialogs answered as a player would.
+#include "embedded.h"
 #include "player.h"
 #include "window/form1.h"
 #include "window/start.h"
@@ -72,7 +73,8 @@ std::function<void(QInputDialog&)> cancel(const QString& prompt)
 class Form1Test : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
+    void initTestCase() { window::setUpApplication(); }
     void init()
     {
         form = window::openForm1();
@@ -245,8 +247,8 @@ void Form1Test::controlRectangles()
 void Form1Test::picturesAreTheirImagesInASunkenBorder()
 {
     const qreal ratio = form->devicePixelRatioF();
-    for (int i = 0; i < 4; ++i) {
-        auto* picture = control<QLabel>(QStringLiteral("Picture%1").arg(i + 1));
+    for (const EmbeddedImage& embedded : embeddedImages) {
+        auto* picture = control<QLabel>(embedded.picture);
         QCOMPARE(picture->frameShape(), QFrame::WinPanel);
         QCOMPARE(picture->frameShadow(), QFrame::Sunken);
         QCOMPARE(picture->frameWidth(), 2);
@@ -255,9 +257,9 @@ void Form1Test::picturesAreTheirImagesInASunkenBorder()
         QCOMPARE(picture->size(), QSize(512 + 4, 345 + 4));
         // At ratio 1 and 2 the picture is its embedded image, pixel for pixel; in between, the
         // larger one scaled to the screen's pixels.
-        const QImage embedded(window::imageFor(window::embeddedImages[i], ratio));
+        const QImage image(embedded.forRatio(ratio));
         if (ratio == 1 || ratio == 2)
-            QCOMPARE(pixmap.toImage(), embedded.convertToFormat(pixmap.toImage().format()));
+            QCOMPARE(pixmap.toImage(), image.convertToFormat(pixmap.toImage().format()));
         else
             QCOMPARE(pixmap.size(), (QSizeF(512, 345) * ratio).toSize());
         // The client edge cuts off the rightmost 2 pixels of each picture, part of its border.
@@ -272,15 +274,20 @@ void Form1Test::picturesAreDrawnPixelForPixelOnOneAnother()
         QSKIP("pixel for pixel only at whole ratios");
     // Each layer, once those above it are gone, shows in the same place, every pixel of its
     // image on one pixel of the screen.
-    for (int layer = 4; layer >= 1; --layer) {
+    const std::pair<const EmbeddedImage&, std::optional<rules::Layer>> fromTheTop[] = {
+        { embeddedImages[3], rules::Layer::Picture4 },
+        { embeddedImages[2], rules::Layer::Picture3 },
+        { embeddedImages[1], rules::Layer::Picture2 },
+        { embeddedImages[0], std::nullopt },
+    };
+    for (const auto& [embedded, then] : fromTheTop) {
         const QImage shot = form->grab().toImage();
         QCOMPARE(shot.size(), QSize(521, 525) * ratio);
-        const QImage image = QImage(window::imageFor(window::embeddedImages[layer - 1], ratio))
-                                 .convertToFormat(shot.format());
+        const QImage image = QImage(embedded.forRatio(ratio)).convertToFormat(shot.format());
         const QPoint inside = QPoint(7 + 2, 7 + 2) * ratio;
-        QCOMPARE(shot.copy(QRect(inside, image.size())), image);
-        if (layer > 1)
-            form->hideLayer(rules::Layer(layer));
+        QVERIFY2(shot.copy(QRect(inside, image.size())) == image, qPrintable(embedded.picture));
+        if (then)
+            form->hideLayer(*then); // uncovers the next
     }
 }
 
@@ -310,13 +317,12 @@ void Form1Test::windowMovedToAScreenOfAnotherRatioTakesItsImages()
         form->windowHandle()->setScreen(screen);
         const qreal ratio = screen->devicePixelRatio();
         QTRY_COMPARE(form->devicePixelRatioF(), ratio);
-        for (int i = 0; i < 4; ++i) {
-            const QPixmap pixmap
-                = control<QLabel>(QStringLiteral("Picture%1").arg(i + 1))->pixmap();
+        for (const EmbeddedImage& embedded : embeddedImages) {
+            const QPixmap pixmap = control<QLabel>(embedded.picture)->pixmap();
             QCOMPARE(pixmap.devicePixelRatio(), ratio);
             QCOMPARE(pixmap.deviceIndependentSize().toSize(), QSize(512, 345));
-            const QImage embedded(window::imageFor(window::embeddedImages[i], ratio));
-            QCOMPARE(pixmap.toImage(), embedded.convertToFormat(pixmap.toImage().format()));
+            const QImage image(embedded.forRatio(ratio));
+            QCOMPARE(pixmap.toImage(), image.convertToFormat(pixmap.toImage().format()));
         }
         QCOMPARE(form->size(), QSize(521, 525));
     }
@@ -519,9 +525,16 @@ void Form1Test::windowGoingAwayDuringThePromptEndsTheRule()
     });
     watch.start(std::chrono::milliseconds(10));
 
-    QTimer::singleShot(0, control<QPushButton>(QStringLiteral("Command1")), &QPushButton::click);
-    QTRY_VERIFY(!alive);
-    QTest::qWait(100);
+    // The rule has ended once the click that started it has returned, and it may not have shown
+    // the message on its way out.
+    bool ruleEnded = false;
+    QPushButton* guess = control<QPushButton>(QStringLiteral("Command1"));
+    QTimer::singleShot(0, this, [&] {
+        guess->click();
+        ruleEnded = true;
+    });
+    QTRY_VERIFY(ruleEnded);
+    QVERIFY(!alive);
     QVERIFY(!messageShown);
 }
 
@@ -662,7 +675,7 @@ void Form1Test::quitWhileADialogIsOpen()
     }
     QCOMPARE(exitStatusOf([this] { clickAt(guessButton); }), 0);
     QCOMPARE(score(), duringMessage ? QStringLiteral("100") : QString());
-    QTest::qWait(50); // whatever the rule would still do happens now
+    // The rule ran to its end inside the loop, so whatever it would still do has happened.
     QVERIFY(!QApplication::activeModalWidget());
 }
 
@@ -728,14 +741,13 @@ void Form1Test::undecodableImageIsReportedInsteadOfABlankBoard()
 
     QTemporaryDir dir;
     const QString broken = dir.filePath(QStringLiteral("broken.jpg"));
-    // The file decoded is the one for the screen's ratio.
-    const QString decoded = window::imageFor(broken, qApp->devicePixelRatio());
-    QFile file(decoded);
+    QFile file(broken);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(content);
     file.close();
-    auto images = window::embeddedImages;
-    images[picture - 1] = broken;
+    const auto images = [&](rules::Layer layer, qreal ratio) {
+        return layer == rules::Layer(picture) ? broken : window::builtInImage(layer, ratio);
+    };
 
     QString message;
     const ModalAnswer<QMessageBox> told([&](QMessageBox& box) {
@@ -756,7 +768,7 @@ void Form1Test::undecodableImageIsReportedInsteadOfABlankBoard()
     QCOMPARE(status, EXIT_FAILURE);
     QVERIFY2(
         message.startsWith(QStringLiteral("Slika za Picture%1 ne moze da se ucita (").arg(picture)
-            + decoded + QStringLiteral("): ")),
+            + broken + QStringLiteral("): ")),
         qPrintable(message));
     QVERIFY2(message.size() > message.indexOf(QStringLiteral("): ")) + 3, "the reason is missing");
     if (picture == 4) {

@@ -1,5 +1,5 @@
 // The pictures and the icon that the program carries.
-#include "window/start.h"
+#include "embedded.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -37,7 +37,7 @@ Look lookOf(const QImage& image)
 class ImagesTest : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void picturesAreJpegsOfOneSize();
     void eachLargePictureIsItsSmallOne();
     void eachPictureIsFainterThanTheOneBelowIt();
@@ -46,9 +46,9 @@ private slots:
 
 void ImagesTest::picturesAreJpegsOfOneSize()
 {
-    for (const QStringView path : window::embeddedImages) {
+    for (const EmbeddedImage& embedded : embeddedImages) {
         for (const qreal ratio : { 1, 2 }) {
-            QImageReader reader(window::imageFor(path, ratio));
+            QImageReader reader(embedded.forRatio(ratio));
             QCOMPARE(reader.format(), QByteArray("jpeg"));
             QCOMPARE(reader.size(), QSize(512, 345) * ratio);
             QVERIFY2(!reader.read().isNull(), qPrintable(reader.errorString()));
@@ -58,16 +58,18 @@ void ImagesTest::picturesAreJpegsOfOneSize()
 
 void ImagesTest::eachLargePictureIsItsSmallOne()
 {
-    for (const QStringView path : window::embeddedImages) {
-        const Look small = lookOf(QImage(path.toString()));
-        const Look large = lookOf(QImage(window::imageFor(path, 2)));
+    for (const EmbeddedImage& embedded : embeddedImages) {
+        const Look small = lookOf(QImage(embedded.small));
+        const Look large = lookOf(QImage(embedded.large));
         QVERIFY2(std::abs(large.ink - small.ink) < 0.1 * small.ink + 0.002,
-            qPrintable(
-                QStringLiteral("%1: %2 against %3").arg(path).arg(large.ink).arg(small.ink)));
-        const QImage halved = QImage(window::imageFor(path, 2))
+            qPrintable(QStringLiteral("%1: %2 against %3")
+                           .arg(embedded.picture)
+                           .arg(large.ink)
+                           .arg(small.ink)));
+        const QImage halved = QImage(embedded.large)
                                   .scaled(512, 345, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                                   .convertToFormat(QImage::Format_RGB32);
-        const QImage original = QImage(path.toString()).convertToFormat(QImage::Format_RGB32);
+        const QImage original = QImage(embedded.small).convertToFormat(QImage::Format_RGB32);
         double difference = 0;
         for (int y = 0; y < 345; ++y)
             for (int x = 0; x < 512; ++x)
@@ -81,7 +83,7 @@ void ImagesTest::eachPictureIsFainterThanTheOneBelowIt()
 {
     std::array<Look, 4> looks;
     for (std::size_t i = 0; i < looks.size(); ++i)
-        looks[i] = lookOf(QImage(window::embeddedImages[i].toString()));
+        looks[i] = lookOf(QImage(embeddedImages[i].small));
 
     for (std::size_t i = 1; i < looks.size(); ++i)
         QVERIFY2(looks[i].ink < 0.8 * looks[i - 1].ink,

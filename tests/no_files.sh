@@ -2,7 +2,7 @@
 # Plays a whole game of the built executable under strace in a real X server, with no session bus
 # in the environment, and fails on anything that touches the machine: a file opened for writing or
 # made, renamed or removed, an image or icon file opened (they are built in), a process started, a
-# socket other than the X display's. Run it under xvfb-run -a.
+# socket other than the X display's. Run it in an X server of its own (in_xvfb.sh).
 set -euo pipefail
 game=$1
 source "$(dirname "$0")/xplay.sh"

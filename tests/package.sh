@@ -2,12 +2,12 @@
 # Installs the build into a temporary prefix and checks what a desktop reads there, then builds the
 # Debian package, checks it with lintian, unpacks it and starts the game from it in a real X
 # server until its window is mapped, and closes it by its close box.
-#   package.sh BUILD-DIR CLOSE-BOX-HELPER     (under xvfb-run -a)
+#   package.sh BUILD-DIR CLOSE-BOX-HELPER DESKTOP-ID     (in an X server: in_xvfb.sh)
 set -euo pipefail
 build=$(cd "$1" && pwd)
 export CLOSE_BOX=$2
+id=$3
 source "$(dirname "$0")/xplay.sh"
-id=rs.tavirna.Melskost
 
 work=$(mktemp -d)
 trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT

@@ -6,10 +6,20 @@
 #include <QPointer>
 #include <QTimer>
 #include <QtTest>
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <source_location>
 #include <string>
+
+// How much longer than usual a deadline of a test's own may be: CTest sets
+// TAVIRNA_TEST_TIME_FACTOR for the slow runs (memcheck, the sanitizers). A deadline only keeps a
+// failed check from hanging the suite; CTest's TIMEOUT catches real hangs.
+inline std::chrono::milliseconds scaledDeadline(std::chrono::milliseconds usual)
+{
+    const int factor = qEnvironmentVariableIntValue("TAVIRNA_TEST_TIME_FACTOR");
+    return usual * std::max(factor, 1);
+}
 
 // Answers the next modal dialog of type Dialog to open, so that a test can go on to make the
 // blocking call that opens it. It polls QApplication::activeModalWidget() from a timer, which runs
@@ -23,7 +33,7 @@ public:
         std::source_location where = std::source_location::current())
         : answer_(std::move(answer))
         , where_(where)
-        , deadline_(std::chrono::seconds(10))
+        , deadline_(scaledDeadline(std::chrono::seconds(10)))
     {
         QObject::connect(&poll_, &QTimer::timeout, &poll_, [this] { poll(); });
         poll_.start(std::chrono::milliseconds(10));
@@ -84,13 +94,13 @@ inline void typeText(QWidget* widget, const QString& text)
 }
 
 // Runs the application's event loop with play() as its first event and returns the status the
-// loop ended with. A loop that nothing ends stops after ten seconds with status 99.
+// loop ended with. A loop that nothing ends stops after ten seconds, scaled, with status 99.
 inline int exitStatusOf(const std::function<void()>& play)
 {
     QTimer::singleShot(0, qApp, play);
     QTimer deadline;
     deadline.setSingleShot(true);
     QObject::connect(&deadline, &QTimer::timeout, qApp, [] { QCoreApplication::exit(99); });
-    deadline.start(std::chrono::seconds(10));
+    deadline.start(scaledDeadline(std::chrono::seconds(10)));
     return QCoreApplication::exec();
 }

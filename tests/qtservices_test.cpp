@@ -15,7 +15,7 @@ using platform::QtServices;
 class QtServicesTest : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void init()
     {
         window = std::make_unique<QWidget>();

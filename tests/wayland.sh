@@ -3,8 +3,9 @@
 # that the game speaks (WAYLAND_DEBUG), that its top-level surface is "Form1", known by the game's
 # desktop id, with Qt's window decorations around the 521 x 525 client area; and that Qt says
 # nothing else on its way. Needs no display of its own.
+#   wayland.sh GAME DESKTOP-ID
 set -euo pipefail
-game=$1
+game=$1 id=$2
 
 fail() {
     echo "FAIL: $*" >&2
@@ -32,16 +33,23 @@ done
 env -u DISPLAY WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=1 "$game" \
     >"$log" 2>&1 &
 game_pid=$!
-# The first frame: a buffer attached to the surface and committed after the title is set.
-for _ in $(seq 100); do
-    grep -q 'wl_surface@[0-9]*\.attach' "$log" && break
+# The first frame: a buffer attached to the surface and committed, after the title, the id and
+# the window geometry have been set.
+first_frame() {
+    grep -q 'xdg_surface@[0-9]*\.set_window_geometry(' "$log" &&
+        grep -q 'wl_surface@[0-9]*\.attach' "$log" &&
+        grep -q 'wl_surface@[0-9]*\.commit' "$log"
+}
+for _ in $(seq $((100 * ${TAVIRNA_TEST_TIME_FACTOR:-1}))); do
+    first_frame && break
+    kill -0 "$game_pid" 2>/dev/null || break
     sleep 0.1
 done
-sleep 0.3
 kill -0 "$game_pid" 2>/dev/null || fail "the game ended on Wayland"
+first_frame || fail "no first frame on Wayland"
 
 grep -q 'xdg_toplevel@[0-9]*\.set_title("Form1")' "$log" || fail "no top-level surface titled Form1"
-grep -q 'xdg_toplevel@[0-9]*\.set_app_id("rs.tavirna.Melskost")' "$log" ||
+grep -q 'xdg_toplevel@[0-9]*\.set_app_id("'"$id"'")' "$log" ||
     fail "the surface does not name the desktop entry"
 geometry=$(grep -o 'xdg_surface@[0-9]*\.set_window_geometry([0-9, ]*)' "$log" | tail -1)
 read -r width height < <(sed -E 's/.*\(([0-9]+), ([0-9]+), ([0-9]+), ([0-9]+)\)/\3 \4/' <<<"$geometry")

@@ -2,6 +2,9 @@
 # Sourced by the end-to-end test and by the screenshot script. There is no window manager in a
 # bare Xvfb, so each window is given the input focus before keys are sent to it.
 
+# Ten seconds in tenths, longer for the slow runs that set TAVIRNA_TEST_TIME_FACTOR.
+tenths=$((100 * ${TAVIRNA_TEST_TIME_FACTOR:-1}))
+
 # Ends a test with the reason it failed.
 fail() {
     echo "FAIL: $*" >&2
@@ -9,10 +12,10 @@ fail() {
 }
 
 # Prints the id of the first visible window titled exactly $1 other than $2, waiting up to ten
-# seconds for it; fails when none appears.
+# seconds (scaled) for it; fails when none appears.
 window_titled() {
     local title=$1 other=${2:-} id
-    for _ in $(seq 100); do
+    for _ in $(seq "$tenths"); do
         for id in $(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null); do
             if [[ $id != "$other" ]]; then
                 echo "$id"
@@ -25,9 +28,9 @@ window_titled() {
     return 1
 }
 
-# Waits up to ten seconds until window $1 is gone.
+# Waits up to ten seconds (scaled) until window $1 is gone.
 window_gone() {
-    for _ in $(seq 100); do
+    for _ in $(seq "$tenths"); do
         xdotool getwindowname "$1" >/dev/null 2>&1 || return 0
         xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable' || return 0
         sleep 0.1
@@ -60,4 +63,22 @@ click_in() {
 # sends the message.
 close_box() {
     "$CLOSE_BOX" "$1"
+}
+
+# Starts a virtual X server of its own and exports its DISPLAY. Xvfb picks a free display itself
+# and reports it (-displayfd), so that tests running side by side never collide. XVFB_PID is the
+# server's, for the caller to stop.
+start_xvfb() {
+    local reported
+    reported=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp 3>"$reported" 2>/dev/null &
+    XVFB_PID=$!
+    for _ in $(seq "$tenths"); do
+        [[ -s $reported ]] && break
+        kill -0 "$XVFB_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    [[ -s $reported ]] || { rm -f "$reported"; fail "Xvfb did not start"; }
+    export DISPLAY=:$(head -n 1 "$reported")
+    rm -f "$reported"
 }

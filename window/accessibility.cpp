@@ -1,35 +1,23 @@
 #include "window/accessibility.h"
 
 #include "rules/board.h"
+#include "window/controls.h"
 #include "window/form1.h"
 
 #include <QAccessible>
 #include <QAccessibleValueInterface>
 #include <QAccessibleWidget>
-#include <QLabel>
-#include <mutex>
-#include <optional>
-#include <span>
 
 namespace window {
 
 namespace {
 
-// Which layer a picture is, by its name; nullopt for any other widget.
-std::optional<rules::Layer> layerOf(const QObject& object)
-{
-    for (const rules::Layer layer : rules::layers)
-        if (object.objectName() == QStringLiteral("Picture%1").arg(int(layer)))
-            return layer;
-    return std::nullopt;
-}
-
 int coversOn(const rules::Board& board)
 {
-    int covers = 0;
-    for (const rules::Layer cover : std::span(rules::layers).subspan(1))
-        covers += board.isLayerVisible(cover);
-    return covers;
+    int on = 0;
+    for (const rules::Layer cover : rules::covers)
+        on += board.isLayerVisible(cover);
+    return on;
 }
 
 // Form1: a window, named by its caption.
@@ -44,8 +32,8 @@ public:
 // Label1: the score, as a value. Its name comes from the layout data.
 class ScoreAccessible final : public QAccessibleWidget, public QAccessibleValueInterface {
 public:
-    explicit ScoreAccessible(QWidget* label)
-        : QAccessibleWidget(label, QAccessible::StaticText)
+    explicit ScoreAccessible(Score* score)
+        : QAccessibleWidget(score, QAccessible::StaticText)
     {
     }
 
@@ -66,15 +54,14 @@ public:
     QVariant minimumStepSize() const override { return {}; }
 
 private:
-    QString score() const { return static_cast<const QLabel*>(widget())->text(); }
+    QString score() const { return static_cast<const Score*>(widget())->text(); }
 };
 
 // Picture1 to Picture4: one image to a screen reader. The covered ones say they are not shown.
 class PictureAccessible final : public QAccessibleWidget {
 public:
-    PictureAccessible(QWidget* picture, rules::Layer layer)
+    explicit PictureAccessible(Picture* picture)
         : QAccessibleWidget(picture, QAccessible::Graphic)
-        , layer_(layer)
     {
     }
 
@@ -92,38 +79,37 @@ public:
     QAccessible::State state() const override
     {
         QAccessible::State state = QAccessibleWidget::state();
-        if (rules::topmostVisibleLayer(board()) != layer_)
+        if (&form().picture(rules::topmostVisibleLayer(form())) != widget())
             state.invisible = true;
         return state;
     }
 
 private:
-    const rules::Board& board() const { return *static_cast<const Form1*>(widget()->window()); }
-
-    rules::Layer layer_;
+    const rules::Board& board() const { return form(); }
+    const Form1& form() const { return *static_cast<const Form1*>(widget()->window()); }
 };
 
+// Qt asks with the name of each class of the object in turn, its own first.
 QAccessibleInterface* interfaceFor(const QString& className, QObject* object)
 {
+    const auto is
+        = [&](const QMetaObject& meta) { return className == QLatin1String(meta.className()); };
+    if (is(Form1::staticMetaObject))
+        return new Form1Accessible(static_cast<Form1*>(object));
+    // Only on a Form1 do they know the board they are part of.
     auto* widget = qobject_cast<QWidget*>(object);
     if (!widget || !qobject_cast<Form1*>(widget->window()))
         return nullptr;
-    if (className == QLatin1String(Form1::staticMetaObject.className()))
-        return new Form1Accessible(widget);
-    if (widget->objectName() == QLatin1String("Label1"))
-        return new ScoreAccessible(widget);
-    if (const auto layer = layerOf(*widget))
-        return new PictureAccessible(widget, *layer);
+    if (is(Score::staticMetaObject))
+        return new ScoreAccessible(static_cast<Score*>(object));
+    if (is(Picture::staticMetaObject))
+        return new PictureAccessible(static_cast<Picture*>(object));
     return nullptr;
 }
 
 } // namespace
 
-void installAccessibility()
-{
-    static std::once_flag installed;
-    std::call_once(installed, [] { QAccessible::installFactory(interfaceFor); });
-}
+void installAccessibility() { QAccessible::installFactory(interfaceFor); }
 
 QString pictureName(int covers)
 {
@@ -137,7 +123,7 @@ QString pictureName(int covers)
     }
 }
 
-void announceUncovered(QWidget& picture)
+void announceUncovered(Picture& picture)
 {
     QAccessible::State changed;
     changed.invisible = true;
@@ -147,9 +133,9 @@ void announceUncovered(QWidget& picture)
     QAccessible::updateAccessibility(&renamed);
 }
 
-void announceScore(QWidget& label)
+void announceScore(Score& score)
 {
-    QAccessibleValueChangeEvent changed(&label, static_cast<QLabel&>(label).text().toDouble());
+    QAccessibleValueChangeEvent changed(&score, score.text().toDouble());
     QAccessible::updateAccessibility(&changed);
 }
 

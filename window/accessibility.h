@@ -2,23 +2,26 @@
 
 #include <QString>
 
-class QWidget;
-
+// What a screen reader is told of Form1 beyond what Qt tells by itself and what the layout data
+// names: that Form1 is a window; that the score is a value; and that the four pictures are one
+// image, the uppermost visible one, named by how many covers are still on it and never by what
+// it shows.
 namespace window {
 
-// What a screen reader is told of Form1 beyond what Qt tells by itself: that Form1 is a window;
-// that Label1 is the score, named "Broj poena", whose value is the score; and that the four
-// pictures are one image, the uppermost visible one, named by how many covers are still on it
-// and never by what it shows. Installed once, for every Form1.
+class Picture;
+class Score;
+
+// Installs the interfaces for Form1, its pictures and its score. Once per process, before the
+// first Form1 is made.
 void installAccessibility();
 
 // The pictures' name while covers of them remain.
 QString pictureName(int covers);
 
 // Tells a screen reader that picture is now the uppermost, with fewer covers on it.
-void announceUncovered(QWidget& picture);
+void announceUncovered(Picture& picture);
 
-// Tells a screen reader that the score label shows a new score.
-void announceScore(QWidget& label);
+// Tells a screen reader that the score shows a new value.
+void announceScore(Score& score);
 
 } // namespace window

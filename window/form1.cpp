@@ -3,41 +3,24 @@
 #include "platform/qtservices.h"
 #include "platform/qttext.h"
 #include "rules/quiz.h"
-#include "ui_Form1.h"
 #include "window/accessibility.h"
-
-#include <QFont>
+#include "window/layers.h"
 
 namespace window {
-
-namespace {
-
-// The labels' font, which few systems still have; where it is missing, the platform's sans serif
-// stands in. Registering twice changes nothing.
-void substituteLabelFont(const QString& family)
-{
-    QFont sans;
-    sans.setStyleHint(QFont::SansSerif);
-    QFont::insertSubstitution(family, sans.defaultFamily());
-}
-
-} // namespace
 
 Form1::Form1(QWidget* parent)
     : QWidget(parent)
     , ui_(std::make_unique<Ui::Form1>())
 {
-    installAccessibility();
     ui_->setupUi(this);
     // Each picture fills its rectangle, its image inside its frame, so whatever lies beneath it
     // need not be painted.
-    for (QLabel* picture : { ui_->Picture1, ui_->Picture2, ui_->Picture3, ui_->Picture4 })
-        picture->setAttribute(Qt::WA_OpaquePaintEvent);
+    for (const LayerRow& row : layerRows)
+        (ui_.get()->*row.control)->setAttribute(Qt::WA_OpaquePaintEvent);
 
     // Layout data has whole points only.
-    for (QLabel* label : { ui_->Label1, ui_->Label2 }) {
+    for (QLabel* label : { static_cast<QLabel*>(ui_->Label1), ui_->Label2 }) {
         QFont font = label->font();
-        substituteLabelFont(font.family());
         font.setPointSizeF(13.5);
         label->setFont(font);
     }
@@ -54,33 +37,20 @@ Form1::~Form1() = default;
 
 void Form1::setLayerImage(rules::Layer layer, const QPixmap& image)
 {
-    picture(layer)->setPixmap(image);
+    picture(layer).setPixmap(image);
 }
 
-QLabel* Form1::picture(rules::Layer layer) const
-{
-    switch (layer) {
-    case rules::Layer::Picture1:
-        return ui_->Picture1;
-    case rules::Layer::Picture2:
-        return ui_->Picture2;
-    case rules::Layer::Picture3:
-        return ui_->Picture3;
-    case rules::Layer::Picture4:
-        return ui_->Picture4;
-    }
-    Q_UNREACHABLE();
-}
+Picture& Form1::picture(rules::Layer layer) const { return *(ui_.get()->*rowOf(layer).control); }
 
 // The control's own visibility, whether or not the window is shown yet.
-bool Form1::isLayerVisible(rules::Layer layer) const { return !picture(layer)->isHidden(); }
+bool Form1::isLayerVisible(rules::Layer layer) const { return !picture(layer).isHidden(); }
 
 void Form1::hideLayer(rules::Layer layer)
 {
     if (!isLayerVisible(layer))
         return;
-    picture(layer)->hide();
-    announceUncovered(*picture(rules::topmostVisibleLayer(*this)));
+    picture(layer).hide();
+    announceUncovered(picture(rules::topmostVisibleLayer(*this)));
 }
 
 void Form1::hideQuestionButton(rules::QuestionButton button)

@@ -6,8 +6,6 @@
 #include <QWidget>
 #include <memory>
 
-class QLabel;
-
 namespace Ui {
 class Form1;
 }
@@ -17,6 +15,8 @@ struct Question;
 }
 
 namespace window {
+
+class Picture;
 
 // The game's only window. It carries the whole board: the visibility of its pictures and
 // question buttons, and the caption of Label1. Each button's Click runs its rule, which reads and
@@ -29,8 +29,9 @@ public:
     explicit Form1(QWidget* parent = nullptr);
     ~Form1() override;
 
-    // image must be opaque and 512 x 345, to fill the picture's frame.
+    // image must be opaque and 512 x 345 in logical pixels, to fill the picture's frame.
     void setLayerImage(rules::Layer layer, const QPixmap& image);
+    Picture& picture(rules::Layer layer) const;
 
     bool isLayerVisible(rules::Layer layer) const override;
     void hideLayer(rules::Layer layer) override;
@@ -39,7 +40,6 @@ public:
     void setScoreText(std::u16string_view text) override;
 
 private:
-    QLabel* picture(rules::Layer layer) const;
     void ask(const rules::Question& question);
     void guess();
 

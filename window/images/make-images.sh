@@ -6,8 +6,8 @@
 #   picture4.jpg  almost white, only faint coloured outlines of the figure
 #   picture1@2x.jpg to picture4@2x.jpg, the same at 1024 x 690
 #   tavirna.ico   32 x 32 in 2 colours, 32 x 32 in 16 colours, 16 x 16 in 16 colours
-# and, for the desktop's icon theme, the icon as desktop/icons/rs.tavirna.Melskost.svg and in
-# full colour at 16 to 256 pixels, desktop/icons/SIZE/rs.tavirna.Melskost.png.
+# and, for the desktop's icon theme, the icon as desktop/icons/scalable.svg and in full colour at
+# 16 to 256 pixels, desktop/icons/SIZE.png; the install names them by the desktop id.
 # The picture is an original drawing (a tennis player serving on a clay court), made here from
 # shapes; nothing is downloaded. Needs Debian's librsvg2-bin, imagemagick and icoutils. The output
 # is committed, so a build never runs this.
@@ -162,9 +162,8 @@ icotool --create --output="$here/tavirna.ico" \
 
 # The same icon for the desktop's icon theme, scalable and in each of the theme's usual sizes.
 theme="$here/../../desktop/icons"
-cp "$work/icon.svg" "$theme/rs.tavirna.Melskost.svg"
+cp "$work/icon.svg" "$theme/scalable.svg"
 for size in 16 32 48 64 128 256; do
-    mkdir -p "$theme/$size"
     rsvg-convert --width $size --height $size "$work/icon.svg" -o "$work/theme$size.png"
-    "$convert" "$work/theme$size.png" -strip "$theme/$size/rs.tavirna.Melskost.png"
+    "$convert" "$work/theme$size.png" -strip "$theme/$size.png"
 done

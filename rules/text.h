@@ -5,7 +5,7 @@
 
 // Text services for the rules. Texts are UTF-16, like the toolkit's own strings, so an answer
 // typed into a dialog reaches the rules unchanged, character for character.
-namespace platform {
+namespace rules {
 
 // Reads the number that a text starts with: the value of its leading run of decimal digits
 // '0'..'9', correctly rounded to double. Anything else gives 0: the empty text, a text that
@@ -19,8 +19,4 @@ double numberFromText(std::u16string_view text);
 // and NaN as "inf", "-inf" and "nan".
 std::u16string textFromNumber(double number);
 
-// True only when both texts have the same length and the same character at every position:
-// case and blanks count.
-bool sameText(std::u16string_view a, std::u16string_view b);
-
-} // namespace platform
+} // namespace rules

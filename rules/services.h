@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace rules {
 
 // What the rules ask of the program around them: the two dialogs and program end. The window's
 // toolkit provides the real ones; the tests script them.
@@ -31,4 +31,4 @@ protected:
     Services& operator=(const Services&) = default;
 };
 
-} // namespace platform
+} // namespace rules

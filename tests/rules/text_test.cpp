@@ -1,16 +1,16 @@
-// The text services that the score and the answers go through.
-#include "platform/text.h"
+// The text services that the score goes through.
+#include "rules/text.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
-using platform::numberFromText;
-using platform::sameText;
-using platform::textFromNumber;
+using rules::numberFromText;
+using rules::textFromNumber;
 
 std::string ascii(std::u16string_view text) { return { text.begin(), text.end() }; }
 
@@ -66,30 +66,6 @@ TEST(TextFromNumber, WholeNumbersReadBackUnchanged)
 {
     for (const double number : { 0.0, 5.0, 115.0, 1e15, 9007199254740992.0, 1e300 })
         EXPECT_EQ(numberFromText(textFromNumber(number)), number) << number;
-}
-
-TEST(SameText, EqualOnlyWithTheSameCharacterAtEveryPosition)
-{
-    struct Case {
-        std::u16string a, b;
-        bool same;
-    };
-    const std::vector<Case> cases {
-        { u"", u"", true },
-        { u"Drela Tomsetova", u"Drela Tomsetova", true },
-        { u"Drela Tomsetova", u"drela tomsetova", false },
-        { u"Drela Tomsetova", u"Drela Tomsetova ", false },
-        { u"Drela Tomsetova", u" Drela Tomsetova", false },
-        { u"Drela Tomsetova", u"Drela  Tomsetova", false },
-        { u"Drela Tomsetova", u"Drela Tomsetov", false },
-        { u"Drela Tomsetova", u"Drela\u00A0Tomsetova", false }, // a no-break space is not a blank
-        { u"Drela Tomsetova", u"", false },
-        { u"Sertalic", u"Sertali\u0107", false },
-        { std::u16string(u"ab\u0000c", 4), std::u16string(u"ab\u0000d", 4), false },
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(sameText(c.a, c.b), c.same)
-            << '"' << ascii(c.a) << "\" vs \"" << ascii(c.b) << '"';
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 #include <functional>
 #include <utility>
 
-namespace platform {
+namespace window {
 
 // Runs then() once widget's next Paint event has been processed, and with it the whole paint pass,
 // whose backing store Qt flushes to the window before the event loop turns again. For a window
@@ -42,4 +42,4 @@ inline void afterNextPaint(QWidget& widget, std::function<void()> then)
     new Watch(widget, std::move(then)); // owned by widget
 }
 
-} // namespace platform
+} // namespace window

@@ -1,8 +1,8 @@
 // The quiz rules against a fake board and scripted dialogs. Board and dialogs write into one log,
 // so that a test sees every step the rules took, in order.
-#include "platform/services.h"
 #include "rules/board.h"
 #include "rules/quiz.h"
+#include "rules/services.h"
 
 #include <deque>
 #include <gtest/gtest.h>
@@ -67,7 +67,7 @@ private:
     Log& log_;
 };
 
-class ScriptedServices final : public platform::Services {
+class ScriptedServices final : public rules::Services {
 public:
     // The board is read for the score that shows behind the message box.
     ScriptedServices(Log& log, const FakeBoard& board)
@@ -120,63 +120,65 @@ const std::string guessPrompt = "prompt " + title + "Na slici je?";
 
 // --- Questions ---------------------------------------------------------------------------------
 
-struct AnswerCase {
+struct QuestionCase {
     std::string name;
     int question; // 1 to 3
     std::string answer;
-    bool accepted;
+    std::string prompt;
+    std::vector<std::string> hides; // in this order; nothing for an answer refused
 };
 
-void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const QuestionCase& c, std::ostream* os) { *os << c.name; }
 
-struct QuestionAnswers : Game, ::testing::WithParamInterface<AnswerCase> { };
+struct QuestionAnswers : Game, ::testing::WithParamInterface<QuestionCase> { };
 
 TEST_P(QuestionAnswers, CorrectAnswerTakesOffOneCoverAndAddsFivePoints)
 {
-    const AnswerCase& c = GetParam();
-    const rules::Question& question = rules::questions.at(c.question - 1);
+    const QuestionCase& c = GetParam();
     services.answers = { c.answer };
 
-    rules::askQuestion(question, board, services);
+    rules::askQuestion(rules::questions.at(c.question - 1), board, services);
 
-    const std::string prompt
-        = std::vector { question1Prompt, question2Prompt, question3Prompt }[c.question - 1];
-    if (c.accepted) {
-        const std::string layer = "Picture" + std::to_string(5 - c.question);
-        const std::string button = "Command" + std::to_string(5 - c.question);
-        EXPECT_EQ(log, (Log { prompt, "hide " + layer, "hide " + button, "score 5" }));
-        EXPECT_EQ(board.hidden, (std::set { layer, button }));
-        EXPECT_EQ(board.score, "5");
-    }
-    else {
-        EXPECT_EQ(log, Log { prompt });
-        EXPECT_TRUE(board.hidden.empty());
-        EXPECT_EQ(board.score, "");
-    }
+    Log expected { c.prompt };
+    for (const std::string& control : c.hides)
+        expected.push_back("hide " + control);
+    if (!c.hides.empty())
+        expected.push_back("score 5");
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(board.hidden, std::set(c.hides.begin(), c.hides.end()));
+    EXPECT_EQ(board.score, c.hides.empty() ? "" : "5");
 }
 
+const std::vector<std::string> refused;
+const std::vector<std::string> first { "Picture4", "Command4" };
+const std::vector<std::string> second { "Picture3", "Command3" };
+const std::vector<std::string> third { "Picture2", "Command2" };
+
 INSTANTIATE_TEST_SUITE_P(Table, QuestionAnswers,
-    ::testing::Values(AnswerCase { "q1_capital_initials", 1, "Bresan Valmirec", true },
-        AnswerCase { "q1_all_lower", 1, "bresan valmirec", false },
-        AnswerCase { "q1_all_upper", 1, "BRESAN VALMIREC", false },
-        AnswerCase { "q1_trailing_blank", 1, "Bresan Valmirec ", false },
-        AnswerCase { "q1_leading_blank", 1, " Bresan Valmirec", false },
-        AnswerCase { "q1_second_name_lower", 1, "Bresan valmirec", false },
-        AnswerCase { "q1_cancelled", 1, "", false },
-        AnswerCase { "q1_another_questions_answer", 1, "Drela Sertalic", false },
-        AnswerCase { "q2_all_lower", 2, "drela sertalic", true },
-        AnswerCase { "q2_capital_initials", 2, "Drela Sertalic", true },
-        AnswerCase { "q2_all_upper", 2, "DRELA SERTALIC", true },
-        AnswerCase { "q2_first_letter_only", 2, "Drela sertalic", false },
-        AnswerCase { "q2_mixed", 2, "dRELA SERTALIC", false },
-        AnswerCase { "q2_trailing_blank", 2, "DRELA SERTALIC ", false },
-        AnswerCase { "q2_cancelled", 2, "", false },
-        AnswerCase { "q3_all_lower", 3, "hodvar plenteric", true },
-        AnswerCase { "q3_capital_initials", 3, "Hodvar Plenteric", true },
-        AnswerCase { "q3_all_upper", 3, "HODVAR PLENTERIC", true },
-        AnswerCase { "q3_first_letter_only", 3, "Hodvar plenteric", false },
-        AnswerCase { "q3_trailing_blank", 3, "hodvar plenteric ", false },
-        AnswerCase { "q3_cancelled", 3, "", false }),
+    ::testing::Values(
+        QuestionCase { "q1_capital_initials", 1, "Bresan Valmirec", question1Prompt, first },
+        QuestionCase { "q1_all_lower", 1, "bresan valmirec", question1Prompt, refused },
+        QuestionCase { "q1_all_upper", 1, "BRESAN VALMIREC", question1Prompt, refused },
+        QuestionCase { "q1_trailing_blank", 1, "Bresan Valmirec ", question1Prompt, refused },
+        QuestionCase { "q1_leading_blank", 1, " Bresan Valmirec", question1Prompt, refused },
+        QuestionCase { "q1_second_name_lower", 1, "Bresan valmirec", question1Prompt, refused },
+        QuestionCase { "q1_cancelled", 1, "", question1Prompt, refused },
+        QuestionCase {
+            "q1_another_questions_answer", 1, "Drela Sertalic", question1Prompt, refused },
+        QuestionCase { "q2_all_lower", 2, "drela sertalic", question2Prompt, second },
+        QuestionCase { "q2_capital_initials", 2, "Drela Sertalic", question2Prompt, second },
+        QuestionCase { "q2_all_upper", 2, "DRELA SERTALIC", question2Prompt, second },
+        QuestionCase { "q2_first_letter_only", 2, "Drela sertalic", question2Prompt, refused },
+        QuestionCase { "q2_mixed", 2, "dRELA SERTALIC", question2Prompt, refused },
+        QuestionCase { "q2_trailing_blank", 2, "DRELA SERTALIC ", question2Prompt, refused },
+        QuestionCase { "q2_cancelled", 2, "", question2Prompt, refused },
+        QuestionCase { "q3_all_lower", 3, "hodvar plenteric", question3Prompt, third },
+        QuestionCase { "q3_capital_initials", 3, "Hodvar Plenteric", question3Prompt, third },
+        QuestionCase { "q3_all_upper", 3, "HODVAR PLENTERIC", question3Prompt, third },
+        QuestionCase { "q3_first_letter_only", 3, "Hodvar plenteric", question3Prompt, refused },
+        QuestionCase { "q3_trailing_blank", 3, "hodvar plenteric ", question3Prompt, refused },
+        QuestionCase { "q3_two_blanks", 3, "hodvar  plenteric", question3Prompt, refused },
+        QuestionCase { "q3_cancelled", 3, "", question3Prompt, refused }),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(Game, QuestionsAnsweredInTurnUncoverThePhotographAndScoreFifteen)
@@ -218,11 +220,19 @@ TEST_F(Game, QuestionCanBeAskedAgainUntilAnswered)
 
 // --- Mystery guess -----------------------------------------------------------------------------
 
-struct GuessAnswers : Game, ::testing::WithParamInterface<AnswerCase> { };
+struct GuessCase {
+    std::string name;
+    std::string answer;
+    bool accepted;
+};
+
+void PrintTo(const GuessCase& c, std::ostream* os) { *os << c.name; }
+
+struct GuessAnswers : Game, ::testing::WithParamInterface<GuessCase> { };
 
 TEST_P(GuessAnswers, OnlyTheThreeFormsOfTheNameAreAccepted)
 {
-    const AnswerCase& c = GetParam();
+    const GuessCase& c = GetParam();
     services.answers = { c.answer };
     rules::guess(board, services);
 
@@ -239,15 +249,15 @@ TEST_P(GuessAnswers, OnlyTheThreeFormsOfTheNameAreAccepted)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, GuessAnswers,
-    ::testing::Values(AnswerCase { "all_upper", 0, "DRELA TOMSETOVA", true },
-        AnswerCase { "all_lower", 0, "drela tomsetova", true },
-        AnswerCase { "capital_initials", 0, "Drela Tomsetova", true },
-        AnswerCase { "first_letter_only", 0, "Drela tomsetova", false },
-        AnswerCase { "trailing_blank", 0, "Drela Tomsetova ", false },
-        AnswerCase { "leading_blank", 0, " drela tomsetova", false },
-        AnswerCase { "surname_only", 0, "Tomsetova", false },
-        AnswerCase { "a_questions_answer", 0, "Drela Sertalic", false },
-        AnswerCase { "cancelled", 0, "", false }),
+    ::testing::Values(GuessCase { "all_upper", "DRELA TOMSETOVA", true },
+        GuessCase { "all_lower", "drela tomsetova", true },
+        GuessCase { "capital_initials", "Drela Tomsetova", true },
+        GuessCase { "first_letter_only", "Drela tomsetova", false },
+        GuessCase { "trailing_blank", "Drela Tomsetova ", false },
+        GuessCase { "leading_blank", " drela tomsetova", false },
+        GuessCase { "surname_only", "Tomsetova", false },
+        GuessCase { "a_questions_answer", "Drela Sertalic", false },
+        GuessCase { "cancelled", "", false }),
     [](const auto& info) { return info.param.name; });
 
 struct RewardCase {
@@ -341,16 +351,6 @@ TEST_F(Game, AddPointsReadsTheScoreTextAndWritesTheSum)
         rules::addPoints(board, amount);
         EXPECT_EQ(board.score, after) << before << " + " << amount;
     }
-}
-
-TEST(Tables, NoAnswerIsEmptySoACancelledPromptNeverCounts)
-{
-    for (const rules::Question& question : rules::questions) {
-        for (const std::u16string_view answer : question.acceptedAnswers)
-            EXPECT_FALSE(answer.empty());
-    }
-    for (const std::u16string_view answer : rules::guessAnswers)
-        EXPECT_FALSE(answer.empty());
 }
 
 } // namespace

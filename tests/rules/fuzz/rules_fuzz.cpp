@@ -2,10 +2,10 @@
 // after every step, what the rules may ever do to it. Each line of the input is one click: its
 // first byte picks the button, the rest is the answer typed into the prompt, one character a
 // byte. A broken promise aborts, for the fuzzer to keep the input.
-#include "platform/services.h"
-#include "platform/text.h"
 #include "rules/board.h"
 #include "rules/quiz.h"
+#include "rules/services.h"
+#include "rules/text.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -82,7 +82,7 @@ private:
     std::u16string score_;
 };
 
-class ScriptedServices final : public platform::Services {
+class ScriptedServices final : public rules::Services {
 public:
     explicit ScriptedServices(CheckedBoard& board)
         : board_(board)
@@ -144,13 +144,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const int button = static_cast<unsigned char>(line.front()) % 4;
         services.guessing = button == 3;
 
-        const double before = platform::numberFromText(board.scoreText());
+        const double before = rules::numberFromText(board.scoreText());
         const std::size_t hiddenBefore = board.hiddenCount();
         if (services.guessing)
             rules::guess(board, services);
         else
             rules::askQuestion(rules::questions[button], board, services);
-        const double gained = platform::numberFromText(board.scoreText()) - before;
+        const double gained = rules::numberFromText(board.scoreText()) - before;
 
         check(services.prompted, "every click opens its prompt");
         check(board.hiddenCount() >= hiddenBefore, "nothing hidden is shown again");

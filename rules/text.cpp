@@ -1,4 +1,4 @@
-#include "platform/text.h"
+#include "rules/text.h"
 
 #include <array>
 #include <charconv>
@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-namespace platform {
+namespace rules {
 
 namespace {
 
@@ -45,6 +45,4 @@ std::u16string textFromNumber(double number)
     return { buffer.data(), end };
 }
 
-bool sameText(std::u16string_view a, std::u16string_view b) { return a == b; }
-
-} // namespace platform
+} // namespace rules
