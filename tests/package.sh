@@ -20,6 +20,9 @@ desktop-file-validate "$share/applications/$id.desktop" || fail "the desktop ent
 appstreamcli validate --no-net --explain "$share/metainfo/$id.metainfo.xml" ||
     fail "the AppStream metadata is not valid"
 [[ -x $work/prefix/games/tavirna-melskost ]] || fail "no executable in games/"
+# It finds Qt where the system keeps it, not by a path of the build's.
+! readelf -d "$work/prefix/games/tavirna-melskost" | grep -Eq 'R(UN)?PATH' ||
+    fail "the installed executable carries a RUNPATH"
 for size in 16 32 48 64 128 256; do
     icon=$share/icons/hicolor/${size}x${size}/apps/$id.png
     file "$icon" | grep -q "PNG image data, $size x $size," || fail "$icon is not $size x $size"
