@@ -38,6 +38,11 @@ endif()
 # the stack protector, fortified libc calls, full RELRO and immediate binding. The flags come from
 # dpkg-buildflags where there is one for this target, so that they follow Debian's; elsewhere,
 # the same by hand, for ELF linkers only.
+# WebAssembly keeps its call stack out of the program's memory and has no loader to randomise
+# addresses; Emscripten's libc has neither the stack protector's guard nor fortified calls.
+if(EMSCRIPTEN)
+    return()
+endif()
 include(CheckPIESupported)
 check_pie_supported()
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
