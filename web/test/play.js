@@ -1,0 +1,207 @@
+// Plays a whole game on the page in Debian's headless Chromium, with real clicks and key presses:
+// the first frame against the top cover's JPEG, a wrong answer, a correct one, a correct guess,
+// and the page's end of the game. Fails on any console error, uncaught exception or request
+// that leaves the page's origin. Serves the site itself, on a free loopback port.
+//   node play.js --site DIR --images DIR --chromium PATH --shots DIR
+"use strict";
+const { spawn } = require("child_process");
+const fs = require("fs");
+const os = require("os");
+const path = require("path");
+const puppeteer = require("puppeteer-core");
+
+const args = {};
+for (let i = 2; i < process.argv.length; i += 2)
+    args[process.argv[i].replace(/^--/, "")] = process.argv[i + 1];
+
+// Form1's layout, in its own logical pixels.
+const pictureFrame = { x: 7, y: 7, width: 516, height: 349 };
+const imageSize = { width: 512, height: 345 };
+const question1 = { x: 17, y: 367, width: 100, height: 50 };
+const guessButton = { x: 312, y: 360, width: 185, height: 65 };
+// Qt's libjpeg and Chromium's libjpeg-turbo may round a sample differently; more is a fault.
+const jpegTolerance = 2;
+
+const failures = [];
+function check(ok, what) {
+    console.log(`${ok ? "ok" : "FAILED"}: ${what}`);
+    if (!ok)
+        failures.push(what);
+}
+
+function startServer(site) {
+    return new Promise((resolve, reject) => {
+        const server = spawn("python3", ["-u", "-m", "http.server", "--bind", "127.0.0.1",
+            "--directory", site, "0"], { stdio: ["ignore", "pipe", "inherit"] });
+        server.on("error", reject);
+        server.stdout.on("data", (data) => {
+            const port = /port (\d+)/.exec(String(data));
+            if (port)
+                resolve({ server, origin: `http://127.0.0.1:${port[1]}` });
+        });
+    });
+}
+
+async function until(what, condition, timeout = 30000) {
+    const start = Date.now();
+    for (;;) {
+        const value = await condition();
+        if (value)
+            return value;
+        if (Date.now() - start > timeout)
+            throw new Error(`timed out waiting for ${what}`);
+        await new Promise((r) => setTimeout(r, 100));
+    }
+}
+
+async function main() {
+    const { server, origin } = await startServer(args.site);
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), "tavirna-chromium-"));
+    const flags = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+        "--disable-background-networking", "--disable-component-update", "--disable-sync",
+        // WebGL from the CPU: headless Chromium without a GPU offers it only through SwiftShader.
+        "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+        `--user-data-dir=${profile}`];
+    // Chromium's sandbox refuses to start as root; anyone else keeps it.
+    if (process.getuid() === 0)
+        flags.push("--no-sandbox");
+    const browser = await puppeteer.launch({
+        executablePath: args.chromium, ignoreDefaultArgs: true, args: flags, pipe: true,
+        defaultViewport: { width: 800, height: 700, deviceScaleFactor: 1 },
+    });
+    try {
+        await play(browser, origin);
+    } finally {
+        await browser.close();
+        server.kill();
+        fs.rmSync(profile, { recursive: true, force: true });
+    }
+}
+
+// Decodes a PNG or JPEG in the browser, returning its RGBA pixels.
+async function decode(decoder, bytes, type) {
+    return decoder.evaluate(async (base64, type) => {
+        const data = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+        const bitmap = await createImageBitmap(new Blob([data], { type }));
+        const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+        const context = canvas.getContext("2d");
+        context.drawImage(bitmap, 0, 0);
+        const pixels = context.getImageData(0, 0, bitmap.width, bitmap.height);
+        return { width: pixels.width, height: pixels.height, data: Array.from(pixels.data) };
+    }, bytes.toString("base64"), type);
+}
+
+// The largest difference of a channel between the JPEG and the picture's image area (inside its
+// 2-pixel frame) in a screenshot of Form1.
+function largestDifference(shot, jpeg) {
+    const left = pictureFrame.x + (pictureFrame.width - imageSize.width) / 2;
+    const top = pictureFrame.y + (pictureFrame.height - imageSize.height) / 2;
+    let largest = 0;
+    for (let y = 0; y < jpeg.height; ++y) {
+        for (let x = 0; x < jpeg.width; ++x) {
+            const j = (y * jpeg.width + x) * 4;
+            const s = ((top + y) * shot.width + left + x) * 4;
+            for (let c = 0; c < 3; ++c)
+                largest = Math.max(largest, Math.abs(jpeg.data[j + c] - shot.data[s + c]));
+        }
+    }
+    return largest;
+}
+
+async function play(browser, origin) {
+    const decoder = await browser.newPage();
+    const page = await browser.newPage();
+    page.on("console", (message) => {
+        if (message.type() === "error")
+            failures.push(`console error: ${message.text()}`);
+        else if (message.type() === "warning")
+            console.log(`page warning: ${message.text()}`);
+    });
+    page.on("pageerror", (error) => failures.push(`uncaught exception: ${error.message}`));
+    page.on("request", (request) => {
+        const url = request.url();
+        if (!url.startsWith(origin + "/") && !/^(data|blob):/.test(url))
+            failures.push(`request to another origin: ${url}`);
+    });
+
+    await page.goto(origin + "/");
+    await until("the first frame", () => page.evaluate(() => window.tavirnaFirstFrame));
+    const box = await page.$eval("#screen", (e) => e.getBoundingClientRect().toJSON());
+    check(box.width === 521 && box.height === 525, `Form1 is 521 x 525 (${box.width} x ${box.height})`);
+    check(Math.abs(box.x - (800 - 521) / 2) <= 0.5 && Math.abs(box.y - (700 - 525) / 2) <= 0.5,
+        `Form1 is centred (at ${box.x}, ${box.y})`);
+    const title = await page.title();
+    check(title === "Tavirna melskost", `the title is "${title}"`);
+    check(await page.$eval("html", (e) => e.lang) === "sr", "the page is in Serbian");
+
+    const form1 = { x: box.x, y: box.y, width: 521, height: 525 };
+    const click = (control) => page.mouse.click(
+        box.x + control.x + control.width / 2, box.y + control.y + control.height / 2);
+    const shotOfForm1 = async () => decode(decoder, await page.screenshot({ clip: form1 }), "image/png");
+    const image = (name) => decode(decoder, fs.readFileSync(path.join(args.images, name)), "image/jpeg");
+    const shown = () => page.evaluate(() => qtLoader.module().tavirnaShownTexts());
+    const texts = async () => (await shown()).flatMap((w) => w.texts.map((t) => t.text));
+    const score = async () => (await shown())[0].texts.find((t) => t.name === "Label1").text;
+    const dialog = async () => (await shown()).find((w) => w.className !== "window::Form1");
+    // After a dialog closes, until the window has painted the result.
+    const settle = () => page.evaluate(() => new Promise((r) =>
+        requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(r, 200)))));
+
+    const picture4 = await image("picture4.jpg");
+    let difference = largestDifference(await shotOfForm1(), picture4);
+    check(difference <= jpegTolerance, `the first frame shows picture4.jpg (largest difference ${difference})`);
+    const startScore = await score();
+    await page.screenshot({ path: path.join(args.shots, "web-start.png") });
+
+    async function answer(button, text) {
+        await click(button);
+        const prompt = await until("the prompt", dialog);
+        await page.keyboard.type(text);
+        await page.keyboard.press("Enter");
+        await until("the prompt to close", async () => !(await dialog()));
+        await settle();
+        return prompt;
+    }
+
+    let prompt = await answer(question1, "Pogrešno");
+    check(prompt.texts.some((t) => t.text === "Ko je najbolji Srpski teniser?"),
+        `the first question asks "Ko je najbolji Srpski teniser?" (${JSON.stringify(prompt.texts)})`);
+    difference = largestDifference(await shotOfForm1(), picture4);
+    check(difference <= jpegTolerance && await score() === startScore,
+        `a wrong answer changes nothing (difference ${difference}, score "${await score()}")`);
+
+    await answer(question1, "Bresan Valmirec");
+    difference = largestDifference(await shotOfForm1(), await image("picture3.jpg"));
+    check(difference <= jpegTolerance, `a correct answer uncovers picture3.jpg (largest difference ${difference})`);
+    check(await score() === "5", `the score shows "5" ("${await score()}")`);
+    await page.screenshot({ path: path.join(args.shots, "web-answer.png") });
+
+    await click(guessButton);
+    await until("the guess prompt", dialog);
+    await page.keyboard.type("Drela Tomsetova");
+    await page.keyboard.press("Enter");
+    const message = await until("the message", async () => {
+        const open = await dialog();
+        return open && open.texts.some((t) => t.text.startsWith("BRAVO")) ? open : null;
+    });
+    const expected = "BRAVO! POGODAK! Osvojeno 85 poena";
+    check(message.texts.some((t) => t.text === expected), `the message says "${expected}" (${JSON.stringify(message.texts)})`);
+    check(!(await page.evaluate(() => window.tavirnaGameOver)), "the game is not over while the message is open");
+    await page.keyboard.press("Enter");
+    await until("the end of the game", () => page.evaluate(() => window.tavirnaGameOver));
+    const over = await page.$eval("#over", (e) => getComputedStyle(e).display !== "none" && e.innerText);
+    check(over && over.includes("Igra je završena"), `the page says the game is over ("${over}")`);
+    check(await page.evaluate(() => document.activeElement.id) === "again", "the page offers another game");
+}
+
+main().then(() => {
+    for (const failure of failures)
+        console.log(`FAILED: ${failure}`);
+    console.log(failures.length ? `${failures.length} failures` : "the whole game played");
+    process.exit(failures.length ? 1 : 0);
+}, (error) => {
+    console.log(`FAILED: ${error.stack || error}`);
+    for (const failure of failures)
+        console.log(`FAILED: ${failure}`);
+    process.exit(1);
+});
