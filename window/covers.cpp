@@ -54,8 +54,9 @@ QImage outlines(const QImage& photo)
         for (int x = 0; x < width; ++x) {
             const int dx = at(x + reach, y) - at(x - reach, y);
             const int dy = at(x, y + reach) - at(x, y - reach);
-            const qreal edge = std::hypot(dx, dy) / 255.0;
-            const qreal shown = std::min(edge / 0.45, 1.0) * 0.35;
+            // Half the difference across the two sides: 0 on flat colour, about 0.7 at most.
+            const qreal edge = std::hypot(dx, dy) / (2 * 255.0);
+            const qreal shown = std::clamp((edge - 0.04) / 0.2, 0.0, 1.0) * 0.35;
             out[x] = qRgb(mix(255, qRed(in[x]), shown), mix(255, qGreen(in[x]), shown),
                 mix(255, qBlue(in[x]), shown));
         }

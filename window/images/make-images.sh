@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
 # Draws the game's picture and icon and writes the files that the build embeds:
 #   picture1.jpg  the drawing in full colour (512 x 345)
-#   picture2.jpg  slightly faded
-#   picture3.jpg  strongly washed out, pale colours
-#   picture4.jpg  almost white, only faint coloured outlines of the figure
-#   picture1@2x.jpg to picture4@2x.jpg, the same at 1024 x 690
+#   picture1@2x.jpg, the same at 1024 x 690
+# and, by the game's own fades (make_covers), the covers picture2 to picture4 (and @2x): slightly
+# faded; strongly washed out, pale colours; almost white, only faint coloured outlines.
 #   tavirna.ico   32 x 32 in 2 colours, 32 x 32 in 16 colours, 16 x 16 in 16 colours
 # and, for the desktop's icon theme, the icon as desktop/icons/scalable.svg and in full colour at
 # 16 to 256 pixels, desktop/icons/SIZE.png; the install names them by the desktop id.
@@ -108,27 +107,19 @@ cat > "$work/picture.svg" <<SVG
 </svg>
 SVG
 
-# Each picture at 512 x 345, and at twice that under Qt's @2x name for screens of a device pixel
-# ratio above 1, both from the same drawing with the same fades.
+# The photograph at 512 x 345, and at twice that under Qt's @2x name for screens of a device pixel
+# ratio above 1, both from the same drawing.
 for scale in "" "@2x"; do
     width=512 height=345
     [[ -n $scale ]] && width=1024 height=690
     rsvg-convert --width $width --height $height "$work/picture.svg" -o "$work/picture1.png"
-    jpeg=(-strip -sampling-factor 4:2:0 -quality 90)
-    "$convert" "$work/picture1.png" "${jpeg[@]}" "$here/picture1$scale.jpg"
-    "$convert" "$work/picture1.png" -modulate 100,85 -fill white -colorize 30% "${jpeg[@]}" \
-        "$here/picture2$scale.jpg"
-    "$convert" "$work/picture1.png" -modulate 100,55 -fill white -colorize 68% "${jpeg[@]}" \
-        "$here/picture3$scale.jpg"
-    # White, with the drawing's own colours showing faintly only where its edges are; the edge
-    # detector's reach grows with the picture, so that both sizes look alike.
-    edge=1
-    [[ -n $scale ]] && edge=2
-    "$convert" "$work/picture1.png" \
-        \( +clone -colorspace gray -edge $edge -level 0,45% -evaluate multiply 0.35 \) \
-        -alpha off -compose CopyOpacity -composite -background white -alpha remove -alpha off \
-        "${jpeg[@]}" "$here/picture4$scale.jpg"
+    "$convert" "$work/picture1.png" -strip -sampling-factor 4:2:0 -quality 90 "$here/picture1$scale.jpg"
 done
+# The covers, from those, by the fades that the game makes a round's covers with.
+root=$(cd "$here/../.." && pwd)
+(cd "$root" && cmake --preset release >/dev/null &&
+    cmake --build --preset release --target make_covers >/dev/null)
+"$root/build/release/window/make_covers" "$here"
 
 # The icon: a tennis ball. The 16-colour images use the classic 16-colour palette.
 cat > "$work/icon.svg" <<'SVG'
