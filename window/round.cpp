@@ -85,6 +85,13 @@ std::variant<OpenedRound, QString> openRound(const QString& path)
             QStringLiteral("slika je manja od 64 x 64 piksela (%1 x %2)")
                 .arg(size.width())
                 .arg(size.height()));
+    // Four bytes a pixel, as Qt counts against its limit.
+    if (size.isValid()
+        && qint64(size.width()) * size.height() * 4 > qint64(photoAllocationLimit) << 20)
+        return refused(photoAt,
+            QStringLiteral("slika je prevelika da bi se ucitala (%1 x %2 piksela)")
+                .arg(size.width())
+                .arg(size.height()));
     QImage image = reader.read();
     if (image.isNull())
         return refused(
