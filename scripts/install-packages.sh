@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian packages listed in packages.txt that are not installed yet,
-# through sudo when not run as root, and says which ones it installs.
+# Installs the Debian packages listed in packages.txt (or in the list named as its argument) that
+# are not installed yet, through sudo when not run as root, and says which ones it installs.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-mapfile -t wanted < <(grep -Ev '^[[:space:]]*(#|$)' "$root/packages.txt")
+list=${1:-$root/packages.txt}
+mapfile -t wanted < <(grep -Ev '^[[:space:]]*(#|$)' "$list")
 
 missing=()
 for package in "${wanted[@]}"; do
