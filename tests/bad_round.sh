@@ -2,9 +2,9 @@
 # Started with a round that cannot be played, the game says why in a message box titled
 # "Tavirna melskost" and in one line on standard error, shows no Form1, and ends with status 1
 # once the box is closed. Run it in an X server of its own (in_xvfb.sh).
-#   bad_round.sh GAME
+#   bad_round.sh GAME [NOISE]     (lines matching NOISE, a platform's own, are not counted)
 set -euo pipefail
-game=$1
+game=$1 noise=${2:-}
 source "$(dirname "$0")/xplay.sh"
 
 work=$(mktemp -d)
@@ -25,6 +25,10 @@ status=0
 wait "$pid" || status=$?
 pid=
 [[ $status -eq 1 ]] || fail "the game ended with status $status, not 1"
+if [[ -n $noise ]]; then
+    grep -Ev -- "$noise" "$work/stderr" >"$work/said" || true
+    mv "$work/said" "$work/stderr"
+fi
 [[ $(wc -l <"$work/stderr") -eq 1 ]] || fail "not one line on standard error: $(cat "$work/stderr")"
 grep -qx "$work/two.tavirna:1:1: nedostaje kljuc \"question\"" "$work/stderr" ||
     fail "standard error says: $(cat "$work/stderr")"

@@ -191,6 +191,10 @@ void RoundsTest::badRoundIsRefusedWithItsPlace()
     QFETCH(QByteArray, photo);
     QFETCH(int, setup);
     QFETCH(QString, error);
+#ifdef Q_OS_WIN
+    if (Setup(setup) == Setup::PhotoLinksOut)
+        QSKIP("QFile::link makes a shortcut on Windows, not a symbolic link");
+#endif
 
     // The round's folder, and beside it what a round must not reach.
     QTemporaryDir top;
