@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the release preset and prints the benchmarks' figures: start-up of the game against the
-# smallest comparable Qt window, under Xvfb and on the offscreen platform, then response times and
-# the cost of a long game. --quick runs each briefly, as a smoke test that they still work.
+# smallest comparable Qt window, and of a round of one's own against the built-in round, under Xvfb
+# and on the offscreen platform, then response times and the cost of a long game. --quick runs each briefly, as a smoke test that they still work.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -38,6 +38,12 @@ echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -
 for platform in xcb offscreen; do
     QT_QPA_PLATFORM=$platform quiet "$bench/startup" --runs "$runs" \
         game="$bench/startup_game" baseline="$bench/startup_baseline"
+done
+# A round of one's own (a photograph of 1600 x 1200, its covers made as it opens) against the
+# built-in round.
+for platform in xcb offscreen; do
+    QT_QPA_PLATFORM=$platform quiet "$bench/startup" --runs "$runs" \
+        round="$bench/startup_game $root/examples/ribar/ribar.tavirna" built-in="$bench/startup_game"
 done
 for platform in xcb offscreen; do
     QT_QPA_PLATFORM=$platform quiet "$bench/latency" --games "$games" --wrong "$wrong"

@@ -31,12 +31,24 @@ struct Run {
     double milliseconds, peakKiB;
 };
 
-Run runOnce(const std::string& path)
+// A program and its arguments, separated by blanks.
+Run runOnce(const std::string& command)
 {
-    char* argv[] = { const_cast<char*>(path.c_str()), nullptr };
+    std::vector<std::string> words;
+    for (std::size_t start = 0; start < command.size();) {
+        const std::size_t end = std::min(command.find(' ', start), command.size());
+        if (end > start)
+            words.push_back(command.substr(start, end - start));
+        start = end + 1;
+    }
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const std::string& path = words.front();
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    if (const int error = posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, environ)) {
+    if (const int error = posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ)) {
         std::fprintf(stderr, "startup: cannot start %s: %s\n", path.c_str(), std::strerror(error));
         std::exit(2);
     }
@@ -86,7 +98,8 @@ int main(int argc, char* argv[])
         else if (const auto equals = arg.find('='); equals != std::string::npos)
             programs.push_back({ arg.substr(0, equals), arg.substr(equals + 1), {}, {} });
         else {
-            std::fprintf(stderr, "usage: startup [--runs N] [--warm-up N] NAME=PROGRAM ...\n");
+            std::fprintf(
+                stderr, "usage: startup [--runs N] [--warm-up N] NAME='PROGRAM [ARG...]' ...\n");
             return 2;
         }
     }

@@ -36,9 +36,9 @@ void askQuestion(const Question& question, Board& board, Services& services)
     addPoints(board, pointsPerQuestion);
 }
 
-void guess(Board& board, Services& services)
+void guess(const Guess& guess, Board& board, Services& services)
 {
-    if (!answeredCorrectly(services, guessPrompt, guessAnswers))
+    if (!answeredCorrectly(services, guess.prompt, guess.acceptedAnswers))
         return;
 
     const Reward& reward = rewardFor(topmostVisibleLayer(board));

@@ -44,8 +44,21 @@ inline constexpr std::array<Question, 3> questions { {
         Layer::Picture2 },
 } };
 
-inline constexpr std::u16string_view guessPrompt = u"Na slici je?";
-inline constexpr std::span<const std::u16string_view> guessAnswers = detail::guessAnswers;
+struct Guess {
+    std::u16string_view prompt;
+    std::span<const std::u16string_view> acceptedAnswers;
+};
+
+inline constexpr Guess mysteryGuess { u"Na slici je?", detail::guessAnswers };
+
+// What a round asks: its three questions, in the order of the stack, and its guess. The rules,
+// the points and the rewards are the same for every round.
+struct Round {
+    std::array<Question, 3> questions;
+    Guess guess;
+};
+
+inline constexpr Round builtInRound { questions, mysteryGuess };
 
 namespace detail {
 constexpr bool noneEmpty(std::span<const std::u16string_view> answers)
@@ -56,7 +69,7 @@ constexpr bool noneEmpty(std::span<const std::u16string_view> answers)
 // A cancelled prompt answers the empty text, which must never count.
 static_assert(std::all_of(questions.begin(), questions.end(), [](const Question& q) {
     return detail::noneEmpty(q.acceptedAnswers);
-}) && detail::noneEmpty(guessAnswers));
+}) && detail::noneEmpty(mysteryGuess.acceptedAnswers));
 
 // The reward for a correct guess, chosen by the topmost visible layer at that moment.
 struct Reward {
@@ -86,6 +99,6 @@ void askQuestion(const Question& question, Board& board, Services& services);
 // Asks for the mystery person. A correct guess hides the layers of the reward row, adds its points,
 // shows the message naming the score read back from the board, and ends the program once the
 // message is closed; any other answer changes nothing.
-void guess(Board& board, Services& services);
+void guess(const Guess& guess, Board& board, Services& services);
 
 } // namespace rules

@@ -1,5 +1,6 @@
 #include "rules/text.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -69,7 +70,9 @@ std::u16string textFromNumber(double number)
     // becomes '.' in the text.
     int length = 0;
     for (int decimals = 0; decimals <= 1074; ++decimals) {
-        length = std::snprintf(buffer.data(), buffer.size(), "%.*f", decimals, number);
+        // A shortest form fits the buffer; a longer attempt is cut to it, which is never kept.
+        length = std::min(std::snprintf(buffer.data(), buffer.size(), "%.*f", decimals, number),
+            int(buffer.size()) - 1);
         if (std::strtod(buffer.data(), nullptr) == number)
             break;
     }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots in a virtual X server: docs/start.png, the window as the game
 # starts, docs/uncovered.png, the photograph uncovered by three correct answers, and
-# docs/ratio2.png, the photograph uncovered on a screen of device pixel ratio 2. Builds the
-# game first if needed; needs xvfb, xdotool and imagemagick.
+# docs/ratio2.png, the photograph uncovered on a screen of device pixel ratio 2, and docs/round.png,
+# an example round being played, its second question asked. Builds the game first if needed;
+# needs xvfb, xdotool and imagemagick.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -45,4 +46,16 @@ done
 xdotool windowfocus --sync "$form"
 sleep 0.5
 import -window "$form" "$root/docs/ratio2.png"
-echo "wrote docs/start.png, docs/uncovered.png and docs/ratio2.png"
+kill "$pid"
+wait "$pid" 2>/dev/null || true
+
+QT_QPA_PLATFORM=xcb "$root/build/release/tavirna-melskost" "$root/examples/ribar/ribar.tavirna" &
+pid=$!
+form=$(window_titled "Form1")
+click_in "$form" 67 392
+answer_prompt "pecaljku"
+click_in "$form" 67 392
+prompt=$(window_titled "Tavirna melskost")
+sleep 0.5
+import -window root -crop 521x525+0+0 +repage "$root/docs/round.png"
+echo "wrote docs/start.png, docs/uncovered.png, docs/ratio2.png and docs/round.png"

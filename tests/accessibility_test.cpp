@@ -2,10 +2,13 @@
 // the events that make it announce a new score and an uncovered picture.
 #include "player.h"
 #include "window/form1.h"
+#include "window/round.h"
 #include "window/start.h"
 
 #include <QAccessible>
 #include <QAccessibleValueInterface>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -52,6 +55,31 @@ private Q_SLOTS:
     void initTestCase()
     {
         window::setUpApplication();
+        // With TAVIRNA_TEST_ROUND, a round of one's own: the built-in round's texts, written in a
+        // round file beside another photograph, so that every check below holds for it too.
+        if (const QString photo = qEnvironmentVariable("TAVIRNA_TEST_ROUND"); !photo.isEmpty()) {
+            QVERIFY(QFile::copy(photo, roundFolder.filePath(QStringLiteral("photo.jpg"))));
+            QFile file(roundFolder.filePath(QStringLiteral("round.tavirna")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(R"(photo = "photo.jpg"
+[guess]
+prompt = "Na slici je?"
+answers = ["DRELA TOMSETOVA", "drela tomsetova", "Drela Tomsetova"]
+[[question]]
+prompt = "Ko je najbolji Srpski teniser?"
+answers = ["Bresan Valmirec"]
+[[question]]
+prompt = "Ko je najbolja Srpska teniserka?"
+answers = ["drela sertalic", "Drela Sertalic", "DRELA SERTALIC"]
+[[question]]
+prompt = "Ko je najbolji Srpski dubl igrac?"
+answers = ["hodvar plenteric", "Hodvar Plenteric", "HODVAR PLENTERIC"]
+)");
+            file.close();
+            auto opened = window::openRound(file.fileName());
+            QVERIFY(opened.index() == 0);
+            round = std::get<window::OpenedRound>(std::move(opened));
+        }
         QAccessible::installUpdateHandler(listen);
         // As an assistive technology does when it starts listening.
         QPlatformAccessibility* platform
@@ -62,7 +90,9 @@ private Q_SLOTS:
     }
     void init()
     {
-        form = window::openForm1();
+        form = round.file
+            ? window::openForm1(round.file->round(), window::photographImages(round.photo))
+            : window::openForm1();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         QTRY_VERIFY(!form->windowIcon().isNull()); // the board is complete
         heard.clear();
@@ -94,6 +124,8 @@ private:
         form->findChild<QPushButton*>(button)->click();
     }
 
+    QTemporaryDir roundFolder;
+    window::OpenedRound round;
     std::unique_ptr<window::Form1> form;
 };
 

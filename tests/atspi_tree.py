@@ -5,6 +5,7 @@
 COVERS is how many covers the picture should still be under, SCORE the score the label should
 hold. Prints the tree; exits non-zero on the first thing that is not as a screen reader needs it.
 """
+import os
 import sys
 import time
 import warnings
@@ -18,13 +19,17 @@ PICTURE = {3: "Slika pod 3 pokrivaca", 2: "Slika pod 2 pokrivaca", 1: "Slika pod
            0: "Slika bez pokrivaca"}
 
 
+# Deadlines only keep a failure from hanging; slow runs stretch them (TAVIRNA_TEST_TIME_FACTOR).
+FACTOR = max(1, int(os.environ.get("TAVIRNA_TEST_TIME_FACTOR", "1")))
+
+
 def fail(why):
     print("FAIL:", why, file=sys.stderr)
     sys.exit(1)
 
 
 def application(name):
-    deadline = time.monotonic() + 10
+    deadline = time.monotonic() + 10 * FACTOR
     while time.monotonic() < deadline:
         desktop = Atspi.get_desktop(0)
         for i in range(desktop.get_child_count()):
@@ -82,7 +87,7 @@ def main():
     covers, score = int(sys.argv[1]), float(sys.argv[2])
     app = application("Tavirna melskost")
     # The tree follows the game over the bus: give it a moment on a slow machine.
-    deadline = time.monotonic() + 5
+    deadline = time.monotonic() + 10 * FACTOR
     while (why := problem(app, covers, score)) and time.monotonic() < deadline:
         time.sleep(0.2)
     for node, depth in nodes(app):

@@ -761,7 +761,7 @@ void Form1Test::undecodableImageIsReportedInsteadOfABlankBoard()
     // As the program does: no window is a failure, and so is a loop that ends with status 1.
     std::unique_ptr<window::Form1> opened;
     const int status = exitStatusOf([&] {
-        opened = window::openForm1(images);
+        opened = window::openForm1(rules::builtInRound, window::builtInImages(images));
         if (!opened)
             QCoreApplication::exit(EXIT_FAILURE);
     });

@@ -1,5 +1,6 @@
 // The pictures and the icon that the program carries.
 #include "embedded.h"
+#include "window/images.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -42,6 +43,10 @@ private Q_SLOTS:
     void eachLargePictureIsItsSmallOne();
     void eachPictureIsFainterThanTheOneBelowIt();
     void iconHoldsThreeImagesOfTheClassicSizesAndColours();
+    void coversAreTheGamesFadesOfThePhotograph_data();
+    void coversAreTheGamesFadesOfThePhotograph();
+    void aPhotographOfAnyShapeIsShownWholeOnWhite_data();
+    void aPhotographOfAnyShapeIsShownWholeOnWhite();
 };
 
 void ImagesTest::picturesAreJpegsOfOneSize()
@@ -135,6 +140,85 @@ void ImagesTest::iconHoldsThreeImagesOfTheClassicSizesAndColours()
         sizes.insert({ image.width(), image.height() });
     }
     QCOMPARE(sizes, (std::multiset<std::pair<int, int>> { { 32, 32 }, { 32, 32 }, { 16, 16 } }));
+}
+
+void ImagesTest::coversAreTheGamesFadesOfThePhotograph_data()
+{
+    QTest::addColumn<QString>("photograph");
+    QTest::addColumn<rules::Layer>("layer");
+    QTest::addColumn<QString>("cover");
+
+    const std::pair<rules::Layer, int> covers[] = { { rules::Layer::Picture2, 1 },
+        { rules::Layer::Picture3, 2 }, { rules::Layer::Picture4, 3 } };
+    for (const bool large : { false, true })
+        for (const auto& [layer, i] : covers) {
+            const EmbeddedImage& cover = embeddedImages[i];
+            QTest::addRow("%s%s", qPrintable(cover.picture), large ? "@2x" : "")
+                << (large ? embeddedImages[0].large : embeddedImages[0].small) << layer
+                << (large ? cover.large : cover.small);
+        }
+}
+
+void ImagesTest::coversAreTheGamesFadesOfThePhotograph()
+{
+    QFETCH(QString, photograph);
+    QFETCH(rules::Layer, layer);
+    QFETCH(QString, cover);
+
+    const QImage made = window::layerImageFrom(QImage(photograph), layer);
+    const QImage committed = QImage(cover).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(made.size(), committed.size());
+    // What JPEG at quality 90 leaves of the same image: a channel a few steps off on average,
+    // and no pixel far off but at sharp edges.
+    double difference = 0;
+    qint64 farOff = 0;
+    for (int y = 0; y < made.height(); ++y)
+        for (int x = 0; x < made.width(); ++x) {
+            const QRgb a = made.pixel(x, y), b = committed.pixel(x, y);
+            const int most = std::max({ std::abs(qRed(a) - qRed(b)),
+                std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b)) });
+            difference += most;
+            farOff += most > 24;
+        }
+    const double pixels = double(made.width()) * made.height();
+    QVERIFY2(difference / pixels < 4, qPrintable(QString::number(difference / pixels)));
+    QVERIFY2(farOff / pixels < 0.01, qPrintable(QString::number(farOff / pixels)));
+}
+
+void ImagesTest::aPhotographOfAnyShapeIsShownWholeOnWhite_data()
+{
+    QTest::addColumn<QSize>("photograph");
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<QRect>("shownAt"); // in the picture's own pixels
+
+    QTest::newRow("wide, ratio 1") << QSize(1600, 400) << 1.0 << QRect(0, 108, 512, 128);
+    QTest::newRow("wide, ratio 2") << QSize(1600, 400) << 2.0 << QRect(0, 217, 1024, 256);
+    QTest::newRow("tall, ratio 1") << QSize(300, 900) << 1.0 << QRect(199, 0, 115, 345);
+    QTest::newRow("small, ratio 1.5") << QSize(64, 64) << 1.5 << QRect(125, 0, 518, 518);
+}
+
+void ImagesTest::aPhotographOfAnyShapeIsShownWholeOnWhite()
+{
+    QFETCH(QSize, photograph);
+    QFETCH(qreal, ratio);
+    QFETCH(QRect, shownAt);
+
+    QImage photo(photograph, QImage::Format_RGB32);
+    photo.fill(Qt::black);
+    const auto pixmap = window::photographImages(photo)(rules::Layer::Picture1, ratio);
+    QVERIFY(pixmap);
+    QCOMPARE(pixmap->devicePixelRatio(), ratio);
+    QCOMPARE(pixmap->deviceIndependentSize().toSize(), QSize(512, 345));
+    const QImage shown = pixmap->toImage();
+    QCOMPARE(shown.size(), (QSizeF(512, 345) * ratio).toSize());
+    // Black inside the photograph's rectangle, white around it, give or take the edge pixel.
+    const QRect inside = shownAt.adjusted(1, 1, -1, -1);
+    for (const QPoint at : { inside.topLeft(), inside.bottomRight(), inside.center() })
+        QCOMPARE(shown.pixel(at), qRgb(0, 0, 0));
+    const QRect outside = shownAt.adjusted(-2, -2, 2, 2);
+    for (const QPoint at : { outside.topLeft(), outside.bottomRight() })
+        if (shown.rect().contains(at))
+            QCOMPARE(shown.pixel(at), qRgb(255, 255, 255));
 }
 
 QTEST_MAIN(ImagesTest)

@@ -2,9 +2,11 @@
 # Plays a whole game of the built executable under strace in a real X server, with no session bus
 # in the environment, and fails on anything that touches the machine: a file opened for writing or
 # made, renamed or removed, an image or icon file opened (they are built in), a process started, a
-# socket other than the X display's. Run it in an X server of its own (in_xvfb.sh).
+# socket other than the X display's. With a round, the game reads that round's file and its
+# photograph, and nothing else of it. Run it in an X server of its own (in_xvfb.sh).
+#   no_files.sh GAME [ROUND.tavirna GUESS]     (the built-in round unless given)
 set -euo pipefail
-game=$1
+game=$1 round=${2:-} guess=${3:-}
 source "$(dirname "$0")/xplay.sh"
 
 work=$(mktemp -d)
@@ -17,15 +19,18 @@ log=$work/strace.log
 
 env -u DBUS_SESSION_BUS_ADDRESS strace -f -qq -o "$log" \
     -e trace=open,openat,openat2,creat,mkdir,mkdirat,rename,renameat,renameat2,unlink,unlinkat,link,linkat,symlink,symlinkat,truncate,connect,execve \
-    "$game" &
+    "$game" ${round:+"$round"} &
 pid=$!
 
 form=$(window_titled "Form1") || fail "the window did not appear"
 xdotool windowfocus --sync "$form"
-click_in "$form" 67 392
-answer_prompt "Bresan Valmirec" || fail "the first question did not open"
+if [[ -z $round ]]; then
+    click_in "$form" 67 392
+    answer_prompt "Bresan Valmirec" || fail "the first question did not open"
+    guess="Drela Tomsetova"
+fi
 click_in "$form" 404 392
-answer_prompt "Drela Tomsetova" || fail "the guess prompt did not open"
+answer_prompt "$guess" || fail "the guess prompt did not open"
 message=$(window_titled "Tavirna melskost") || fail "no message box after a correct guess"
 xdotool windowfocus --sync "$message"
 xdotool key Return
@@ -46,7 +51,11 @@ writes=$(grep -E '\bopen(at2?)?\(' "$log" | grep -E 'O_(WRONLY|RDWR|CREAT|TRUNC)
 [[ -z $writes ]] || report "files opened for writing" <<<"$writes"
 changes=$(grep -E '\b(creat|mkdir(at)?|rename(at2?)?|unlink(at)?|link(at)?|symlink(at)?|truncate)\(' "$log" | succeeded || true)
 [[ -z $changes ]] || report "files made, renamed or removed" <<<"$changes"
-images=$(grep -E '\bopen(at2?)?\(' "$log" | grep -iE '\.(jpe?g|png|ico|svgz?|xpm|bmp)"' | succeeded || true)
+# A round's photograph is the one image that the game may read.
+photo=
+[[ -n $round ]] && photo=$(sed -n 's/^photo *= *"\(.*\)".*/\1/p' "$round")
+images=$(grep -E '\bopen(at2?)?\(' "$log" | grep -iE '\.(jpe?g|png|ico|svgz?|xpm|bmp)"' |
+    { if [[ -n $photo ]]; then grep -vF "/$photo\""; else cat; fi; } | succeeded || true)
 [[ -z $images ]] || report "image or icon files opened" <<<"$images"
 # The one execve is strace starting the game itself.
 programs=$(grep -E '\bexecve\(' "$log" | tail -n +2 || true)
@@ -55,4 +64,4 @@ programs=$(grep -E '\bexecve\(' "$log" | tail -n +2 || true)
 sockets=$(grep -E '\bconnect\(' "$log" | grep -v 'sun_path=@\?"/tmp/.X11-unix/X[0-9]*"' | succeeded || true)
 [[ -z $sockets ]] || report "sockets other than the display's" <<<"$sockets"
 [[ $found -eq 0 ]] || exit 1
-echo "no files: passed"
+echo "no files: passed${round:+ with $round}"

@@ -29,6 +29,9 @@ for size in 16 32 48 64 128 256; do
 done
 grep -q '<svg' "$share/icons/hicolor/scalable/apps/$id.svg" || fail "no scalable icon"
 gzip -t "$share/man/man6/tavirna-melskost.6.gz" || fail "no manual page"
+for round in ribar/ribar.tavirna baka/baka.tavirna; do
+    [[ -f $share/doc/tavirna-melskost/examples/$round ]] || fail "the example round $round is missing"
+done
 
 # The package: lintian finds no error in it.
 (cd "$build" && cpack -G DEB -B "$work/package" >/dev/null)
@@ -40,8 +43,17 @@ fi
 grep -v 'root privileges' "$work/lintian" || true
 dpkg-deb -f "$deb" Section | grep -qx games || fail "the package is not in section games"
 
-# Unpacked, the game starts from it and ends by its close box, with status 0.
+# Once the package's types are in a mime database, a round file is known by its type, and the
+# desktop entry is the one that opens it.
 dpkg-deb -x "$deb" "$work/root"
+update-mime-database "$work/root/usr/share/mime" >/dev/null
+type=$(sed -n 's/^MimeType=\(.*\);$/\1/p' "$work/root/usr/share/applications/$id.desktop")
+[[ -n $type ]] || fail "the desktop entry names no type"
+known=$(XDG_DATA_DIRS=$work/root/usr/share:/usr/share XDG_DATA_HOME=$work/nothing \
+    xdg-mime query filetype "$work/root/usr/share/doc/tavirna-melskost/examples/ribar/ribar.tavirna")
+[[ $known == "$type" ]] || fail "a round file is of type '$known', not '$type'"
+
+# Unpacked, the game starts from it and ends by its close box, with status 0.
 "$work/root/usr/games/tavirna-melskost" &
 pid=$!
 form=$(window_titled "Form1") || fail "the unpacked game did not show its window"

@@ -54,6 +54,39 @@ answer_prompt() {
     window_gone "$prompt"
 }
 
+# Gives each letter of $1 that the keyboard map lacks a key of its own, so that xdotool types it
+# as a key press, as a player's keyboard would, rather than remapping a key on the fly (which loses
+# the first letter that needs it).
+type_letters_of() {
+    local LC_ALL=C.UTF-8 letter keysym keycode=200
+    while IFS= read -r -n 1 letter; do
+        [[ -z $letter || $letter == [[:ascii:]] ]] && continue
+        keysym=$(printf 'U%04X' "'$letter")
+        xmodmap -pke | grep -qw "$keysym" && continue
+        xmodmap -e "keycode $keycode = $keysym" || return 1
+        keycode=$((keycode + 1))
+    done <<<"$1"
+}
+
+# Succeeds once window $1 shows the image $2 in its picture, pixel for pixel but for a rounding
+# step, waiting up to ten seconds (scaled) for it.
+shows_picture() {
+    local shot differing
+    shot=$(mktemp --suffix=.png)
+    for _ in $(seq "$tenths"); do
+        import -window "$1" -crop 512x345+9+9 +repage "$shot" 2>/dev/null
+        differing=$(compare -metric AE -fuzz 2% "$shot" "$2" null: 2>&1 || true)
+        if [[ $differing == 0 ]]; then
+            rm -f "$shot"
+            return 0
+        fi
+        sleep 0.1
+    done
+    echo "the picture differs from $2 in $differing pixels" >&2
+    rm -f "$shot"
+    return 1
+}
+
 # Clicks at a point of window $1, given in its client coordinates.
 click_in() {
     xdotool mousemove --sync --window "$1" "$2" "$3" click 1
@@ -71,7 +104,9 @@ close_box() {
 start_xvfb() {
     local reported
     reported=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp 3>"$reported" 2>/dev/null &
+    # -noreset keeps a keyboard map that a test sets (type_letters_of) when its last client goes.
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp -noreset 3>"$reported" \
+        2>/dev/null &
     XVFB_PID=$!
     for _ in $(seq "$tenths"); do
         [[ -s $reported ]] && break

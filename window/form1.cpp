@@ -8,8 +8,9 @@
 
 namespace window {
 
-Form1::Form1(QWidget* parent)
+Form1::Form1(const rules::Round& round, QWidget* parent)
     : QWidget(parent)
+    , round_(round)
     , ui_(std::make_unique<Ui::Form1>())
 {
     ui_->setupUi(this);
@@ -25,9 +26,9 @@ Form1::Form1(QWidget* parent)
         label->setFont(font);
     }
 
-    connect(ui_->Command4, &QPushButton::clicked, this, [this] { ask(rules::questions[0]); });
-    connect(ui_->Command3, &QPushButton::clicked, this, [this] { ask(rules::questions[1]); });
-    connect(ui_->Command2, &QPushButton::clicked, this, [this] { ask(rules::questions[2]); });
+    for (const rules::Question& question : round_.questions)
+        connect(button(question.button), &QPushButton::clicked, this,
+            [this, &question] { ask(question); });
     connect(ui_->Command1, &QPushButton::clicked, this, &Form1::guess);
 
     ui_->Command1->setFocus();
@@ -53,20 +54,20 @@ void Form1::hideLayer(rules::Layer layer)
     announceUncovered(picture(rules::topmostVisibleLayer(*this)));
 }
 
-void Form1::hideQuestionButton(rules::QuestionButton button)
+QPushButton* Form1::button(rules::QuestionButton button) const
 {
     switch (button) {
     case rules::QuestionButton::Command4:
-        ui_->Command4->hide();
-        return;
+        return ui_->Command4;
     case rules::QuestionButton::Command3:
-        ui_->Command3->hide();
-        return;
+        return ui_->Command3;
     case rules::QuestionButton::Command2:
-        ui_->Command2->hide();
-        return;
+        return ui_->Command2;
     }
+    Q_UNREACHABLE();
 }
+
+void Form1::hideQuestionButton(rules::QuestionButton button) { this->button(button)->hide(); }
 
 std::u16string Form1::scoreText() const { return platform::toText(ui_->Label1->text()); }
 
@@ -87,7 +88,7 @@ void Form1::ask(const rules::Question& question)
 void Form1::guess()
 {
     platform::QtServices services(this);
-    rules::guess(*this, services);
+    rules::guess(round_.guess, *this, services);
 }
 
 } // namespace window

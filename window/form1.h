@@ -6,13 +6,16 @@
 #include <QWidget>
 #include <memory>
 
+class QPushButton;
+
 namespace Ui {
 class Form1;
 }
 
 namespace rules {
 struct Question;
-}
+struct Round;
+} // namespace rules
 
 namespace window {
 
@@ -26,7 +29,8 @@ class Form1 final : public QWidget, public rules::Board {
     Q_OBJECT
 
 public:
-    explicit Form1(QWidget* parent = nullptr);
+    // round must outlive the window.
+    explicit Form1(const rules::Round& round, QWidget* parent = nullptr);
     ~Form1() override;
 
     // image must be opaque and 512 x 345 in logical pixels, to fill the picture's frame.
@@ -40,9 +44,11 @@ public:
     void setScoreText(std::u16string_view text) override;
 
 private:
+    QPushButton* button(rules::QuestionButton button) const;
     void ask(const rules::Question& question);
     void guess();
 
+    const rules::Round& round_;
     std::unique_ptr<Ui::Form1> ui_;
 };
 

@@ -10,9 +10,11 @@
 #include <QIcon>
 #include <QImageReader>
 #include <QMessageBox>
+#include <QPainter>
 #include <QScreen>
 #include <QWindow>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <span>
 
@@ -49,6 +51,21 @@ std::optional<QPixmap> decode(rules::Layer layer, const ImageFiles& files, qreal
     return QPixmap::fromImage(std::move(image));
 }
 
+// The photograph whole, scaled to fit the picture at the ratio, centred on white.
+QImage fitted(const QImage& photo, qreal ratio)
+{
+    const QSize size(qRound(512 * ratio), qRound(345 * ratio));
+    QImage canvas(size, QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    const QImage scaled = photo.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QPainter painter(&canvas);
+    painter.drawImage(
+        QPoint((size.width() - scaled.width()) / 2, (size.height() - scaled.height()) / 2), scaled);
+    painter.end();
+    canvas.setDevicePixelRatio(ratio);
+    return canvas;
+}
+
 QIcon icon(qreal ratio)
 {
     QIcon icon(QStringLiteral(":/window/images/tavirna.ico"));
@@ -57,13 +74,13 @@ QIcon icon(qreal ratio)
     return icon;
 }
 
-// Decodes the images of the rows for the window's ratio now, and the icon with them; an image
-// that fails has been reported, and ends the program.
-void decodeRows(Form1& form, const ImageFiles& files, std::span<const LayerRow> rows)
+// Gives the rows their images for the window's ratio now, and the icon with them; an image that
+// fails has been reported, and ends the program.
+void giveImages(Form1& form, const LayerImages& images, std::span<const LayerRow> rows)
 {
     const qreal ratio = form.devicePixelRatioF();
     for (const LayerRow& row : rows) {
-        const auto image = decode(row.layer, files, ratio);
+        const auto image = images(row.layer, ratio);
         if (!image) {
             QCoreApplication::exit(EXIT_FAILURE);
             return;
@@ -83,12 +100,37 @@ QString builtInImage(rules::Layer layer, qreal ratio)
     return file;
 }
 
-bool showWithImages(Form1& form, const ImageFiles& files)
+LayerImages builtInImages(const ImageFiles& files)
 {
-    // The first frame shows only the uppermost picture, so only its image is decoded before it,
-    // for the ratio of the screen that the window opens on.
+    return [files](rules::Layer layer, qreal ratio) { return decode(layer, files, ratio); };
+}
+
+LayerImages photographImages(QImage photo)
+{
+    // The four layers of one ratio share one scaling of the photograph.
+    struct Fitted {
+        qreal ratio = 0;
+        QImage image;
+    };
+    return [photo = std::move(photo), fitted = std::make_shared<Fitted>()](
+               rules::Layer layer, qreal ratio) -> std::optional<QPixmap> {
+        if (fitted->ratio != ratio)
+            *fitted = { ratio, window::fitted(photo, ratio) };
+        return QPixmap::fromImage(layerImageFrom(fitted->image, layer));
+    };
+}
+
+QImage layerImageFrom(const QImage& photo, rules::Layer layer)
+{
+    return applyFade(photo, rowOf(layer).fade);
+}
+
+bool showWithImages(Form1& form, const LayerImages& images)
+{
+    // The first frame shows only the uppermost picture, so only its image is made before it, for
+    // the ratio of the screen that the window opens on.
     const std::span<const LayerRow> rows(layerRows);
-    const auto top = decode(rows.front().layer, files, form.devicePixelRatioF());
+    const auto top = images(rows.front().layer, form.devicePixelRatioF());
     if (!top)
         return false;
     form.setLayerImage(rows.front().layer, *top);
@@ -97,13 +139,13 @@ bool showWithImages(Form1& form, const ImageFiles& files)
     // The rest follows the first frame at once, before any click of the player's can have been
     // answered: a prompt that a click opens meanwhile is still waiting for its answer.
     afterNextPaint(
-        form, [&form, files, beneath = rows.subspan(1)] { decodeRows(form, files, beneath); });
+        form, [&form, images, beneath = rows.subspan(1)] { giveImages(form, images, beneath); });
     QObject::connect(form.windowHandle(), &QWindow::screenChanged, &form,
-        [&form, files, rows, shownAt = form.devicePixelRatioF()]() mutable {
+        [&form, images, rows, shownAt = form.devicePixelRatioF()]() mutable {
             if (form.devicePixelRatioF() == shownAt)
                 return;
             shownAt = form.devicePixelRatioF();
-            decodeRows(form, files, rows);
+            giveImages(form, images, rows);
         });
     return true;
 }

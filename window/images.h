@@ -2,8 +2,11 @@
 
 #include "rules/board.h"
 
+#include <QImage>
+#include <QPixmap>
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace window {
 
@@ -16,14 +19,29 @@ QString builtInImage(rules::Layer layer, qreal ratio);
 // Where each layer's image is read from, for a screen of the ratio.
 using ImageFiles = std::function<QString(rules::Layer layer, qreal ratio)>;
 
+// A layer's image for a screen of the ratio, 512 x 345 logical pixels and opaque; nothing when it
+// cannot be had, once the player has been told why.
+using LayerImages = std::function<std::optional<QPixmap>(rules::Layer layer, qreal ratio)>;
+
+// The images built into the program, decoded from files: at ratio 1 and 2 pixel for pixel, in
+// between the larger one smoothly scaled to the screen's own pixels. An image that cannot be
+// decoded (a deployment without Qt's JPEG plugin, say) is reported in a message box that names
+// it and says why.
+LayerImages builtInImages(const ImageFiles& files = builtInImage);
+
+// A round's images: its photograph shown whole, scaled from its own pixels to fit 512 x 345 at
+// the ratio, centred on white, and the covers faded from that.
+LayerImages photographImages(QImage photo);
+
+// What a layer's fade makes of a photograph of any size: the way each cover is made.
+QImage layerImageFrom(const QImage& photo, rules::Layer layer);
+
 // Gives form its images and its icon, for the ratio of the screen it is on, and shows it. Only
-// the uppermost image is decoded before the window is shown; the others and the icon follow right
+// the uppermost image is made before the window is shown; the others and the icon follow right
 // after its first frame, before the player can answer a question. Moved to a screen of another
-// ratio, the window takes that screen's images. An image that cannot be decoded (a deployment
-// without Qt's JPEG plugin, say) would leave the board unplayable: instead the player is told in a
-// message box which image failed and why. For the uppermost, the window is then not shown and the
-// result is false, for the caller to exit with a failure status; for the others, which fail once
-// the event loop runs, the loop is ended with status 1.
-bool showWithImages(Form1& form, const ImageFiles& files = builtInImage);
+// ratio, the window takes images for that screen. When the uppermost image cannot be had, the
+// window is not shown and the result is false, for the caller to exit with a failure status; when
+// another cannot, once the event loop runs, the loop is ended with status 1.
+bool showWithImages(Form1& form, const LayerImages& images);
 
 } // namespace window

@@ -1,19 +1,80 @@
 #include "window/start.h"
 
 #include "platform/qttext.h"
-#include "rules/quiz.h"
 #include "window/accessibility.h"
+#include "window/commandline.h"
+#include "window/round.h"
 
 #include <QApplication>
 #include <QFont>
+#include <QMessageBox>
+#include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace window {
 
-void setUpApplication()
+namespace {
+
+// Qt ends a program that it cannot give a window system with a fatal error, an abort and a hint
+// to reinstall. While the application is made, its messages are held back: should it fail, the
+// player is told in one line that there is no display, and the program ends with status 1; else
+// they go on as they came.
+class DisplayGuard {
+public:
+    explicit DisplayGuard(bool quiet)
+    {
+        quiet_ = quiet;
+        previous_ = qInstallMessageHandler(hold);
+    }
+    ~DisplayGuard()
+    {
+        qInstallMessageHandler(previous_);
+        for (const Held& message : held_)
+            previous_(message.type,
+                QMessageLogContext(nullptr, 0, nullptr, message.category.c_str()), message.text);
+        held_.clear();
+    }
+    DisplayGuard(const DisplayGuard&) = delete;
+    DisplayGuard& operator=(const DisplayGuard&) = delete;
+
+private:
+    struct Held {
+        QtMsgType type;
+        std::string category;
+        QString text;
+    };
+
+    static void hold(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        if (type == QtFatalMsg) {
+            if (!quiet_)
+                std::fputs("tavirna-melskost: nema ekrana na kome bi se otvorio prozor\n", stderr);
+            std::fflush(nullptr);
+            std::_Exit(EXIT_FAILURE);
+        }
+        held_.push_back({ type, context.category ? context.category : "default", text });
+    }
+
+    static inline bool quiet_ = false;
+    static inline QtMessageHandler previous_ = nullptr;
+    static inline std::vector<Held> held_;
+};
+
+void setNames()
 {
     // The name that a screen reader gives the program; X11 also tells it to the window manager.
     QCoreApplication::setApplicationName(platform::toQString(rules::dialogTitle));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TAVIRNA_VERSION));
+}
+
+} // namespace
+
+void setUpApplication()
+{
+    setNames();
     // The desktop entry that a dock or task bar shows for the window, on X11 and on Wayland.
     QGuiApplication::setDesktopFileName(QStringLiteral(TAVIRNA_APP_ID));
     // The labels' font in the layout data, which few systems still have: where it is missing, the
@@ -24,24 +85,65 @@ void setUpApplication()
     installAccessibility();
 }
 
-std::unique_ptr<Form1> openForm1(const ImageFiles& files)
+std::unique_ptr<Form1> openForm1(const rules::Round& round, const LayerImages& images)
 {
-    auto form = std::make_unique<Form1>();
-    if (!showWithImages(*form, files))
+    auto form = std::make_unique<Form1>(round);
+    if (!showWithImages(*form, images))
         return nullptr;
     return form;
 }
 
 int runGame(int& argc, char** argv)
 {
+    // Without arguments, the built-in round: nothing is read, and nothing made before the window
+    // that it does not need.
+    std::optional<std::variant<OpenedRound, QString>> round;
+    if (argc > 1) {
+        const QCoreApplication core(argc, argv);
+        setNames();
+        const Command command = readCommandLine(QCoreApplication::arguments());
+        switch (command.action) {
+        case Command::Help:
+        case Command::Version:
+            std::fputs(qUtf8Printable(command.text), stdout);
+            return EXIT_SUCCESS;
+        case Command::Refuse:
+            std::fputs(qUtf8Printable(command.text), stderr);
+            return EXIT_FAILURE;
+        case Command::Check:
+            return checkRound(command.round);
+        case Command::Play:
+            round = openRound(command.round);
+            break;
+        }
+    }
+    const QString* refused = round ? std::get_if<QString>(&*round) : nullptr;
+    if (refused)
+        std::fprintf(stderr, "%s\n", qUtf8Printable(*refused));
+
     // Where the desktop gives no session bus (xvfb-run, ssh -X, an X session without a desktop),
     // libdbus would start one for Qt's platform integration: a dbus-daemon left running and a
     // file written under ~/.dbus. The game needs no bus of its own; a desktop's bus is still used.
     if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
         qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    std::optional<DisplayGuard> guard(std::in_place, refused != nullptr);
     QApplication app(argc, argv);
+    guard.reset();
     setUpApplication();
-    const auto form = openForm1();
+    if (refused) {
+        QMessageBox::critical(nullptr, platform::toQString(rules::dialogTitle),
+            QStringLiteral("Ova runda ne moze da se igra.\n\n") + *refused);
+        return EXIT_FAILURE;
+    }
+
+    std::unique_ptr<Form1> form;
+    if (round) {
+        auto& opened = std::get<OpenedRound>(*round);
+        form = openForm1(opened.file->round(), photographImages(std::move(opened.photo)));
+    }
+    else {
+        form = openForm1();
+    }
     if (!form)
         return EXIT_FAILURE;
     return QApplication::exec();

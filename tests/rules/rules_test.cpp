@@ -234,7 +234,7 @@ TEST_P(GuessAnswers, OnlyTheThreeFormsOfTheNameAreAccepted)
 {
     const GuessCase& c = GetParam();
     services.answers = { c.answer };
-    rules::guess(board, services);
+    rules::guess(rules::mysteryGuess, board, services);
 
     if (c.accepted) {
         EXPECT_EQ(board.score, "100");
@@ -277,7 +277,7 @@ TEST_P(GuessRewards, CorrectGuessUncoversAddsTheRewardThenShowsTheNewScoreAndEnd
     startWith(c.hiddenBefore, c.scoreBefore);
     services.answers = { "Drela Tomsetova" };
 
-    rules::guess(board, services);
+    rules::guess(rules::mysteryGuess, board, services);
 
     Log expected { guessPrompt };
     expected.insert(expected.end(), c.expected.begin(), c.expected.end());
@@ -314,7 +314,7 @@ TEST_F(Game, WrongGuessesCostNothingAndMayBeRepeated)
     startWith({ "Picture4", "Command4" }, "5");
     services.answers = { "Drela", "", "DRELA TOMSETOVA " };
     for (int i = 0; i < 3; ++i)
-        rules::guess(board, services);
+        rules::guess(rules::mysteryGuess, board, services);
     EXPECT_EQ(log, (Log { guessPrompt, guessPrompt, guessPrompt }));
     EXPECT_EQ(board.score, "5");
     EXPECT_EQ(board.hidden, (std::set<std::string> { "Picture4", "Command4" }));

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Draws the game's picture and icon and writes the files that the build embeds:
 #   picture1.jpg  the drawing in full colour (512 x 345)
-#   picture2.jpg  slightly faded
-#   picture3.jpg  strongly washed out, pale colours
-#   picture4.jpg  almost white, only faint coloured outlines of the figure
-#   picture1@2x.jpg to picture4@2x.jpg, the same at 1024 x 690
+#   picture1@2x.jpg, the same at 1024 x 690
+# and, by the game's own fades (make_covers), the covers picture2 to picture4 (and @2x): slightly
+# faded; strongly washed out, pale colours; almost white, only faint coloured outlines.
 #   tavirna.ico   32 x 32 in 2 colours, 32 x 32 in 16 colours, 16 x 16 in 16 colours
 # and, for the desktop's icon theme, the icon as desktop/icons/scalable.svg and in full colour at
-# 16 to 256 pixels, desktop/icons/SIZE.png; the install names them by the desktop id.
+# 16 to 256 pixels, desktop/icons/SIZE.png, which the install names by the desktop id; and the
+# photographs of the example rounds, examples/ribar/ribar.jpg (1600 x 1200) and
+# examples/baka/baka.png (1000 x 1250).
 # The picture is an original drawing (a tennis player serving on a clay court), made here from
 # shapes; nothing is downloaded. Needs Debian's librsvg2-bin, imagemagick and icoutils. The output
 # is committed, so a build never runs this.
@@ -108,27 +109,101 @@ cat > "$work/picture.svg" <<SVG
 </svg>
 SVG
 
-# Each picture at 512 x 345, and at twice that under Qt's @2x name for screens of a device pixel
-# ratio above 1, both from the same drawing with the same fades.
+# The photograph at 512 x 345, and at twice that under Qt's @2x name for screens of a device pixel
+# ratio above 1, both from the same drawing.
 for scale in "" "@2x"; do
     width=512 height=345
     [[ -n $scale ]] && width=1024 height=690
     rsvg-convert --width $width --height $height "$work/picture.svg" -o "$work/picture1.png"
-    jpeg=(-strip -sampling-factor 4:2:0 -quality 90)
-    "$convert" "$work/picture1.png" "${jpeg[@]}" "$here/picture1$scale.jpg"
-    "$convert" "$work/picture1.png" -modulate 100,85 -fill white -colorize 30% "${jpeg[@]}" \
-        "$here/picture2$scale.jpg"
-    "$convert" "$work/picture1.png" -modulate 100,55 -fill white -colorize 68% "${jpeg[@]}" \
-        "$here/picture3$scale.jpg"
-    # White, with the drawing's own colours showing faintly only where its edges are; the edge
-    # detector's reach grows with the picture, so that both sizes look alike.
-    edge=1
-    [[ -n $scale ]] && edge=2
-    "$convert" "$work/picture1.png" \
-        \( +clone -colorspace gray -edge $edge -level 0,45% -evaluate multiply 0.35 \) \
-        -alpha off -compose CopyOpacity -composite -background white -alpha remove -alpha off \
-        "${jpeg[@]}" "$here/picture4$scale.jpg"
+    "$convert" "$work/picture1.png" -strip -sampling-factor 4:2:0 -quality 90 "$here/picture1$scale.jpg"
 done
+# The covers, from those, by the fades that the game makes a round's covers with.
+root=$(cd "$here/../.." && pwd)
+(cd "$root" && cmake --preset release >/dev/null &&
+    cmake --build --preset release --target make_covers >/dev/null)
+"$root/build/release/window/make_covers" "$here"
+
+# The example rounds' photographs: original drawings too, at the sizes of a camera's pictures,
+# in landscape and in portrait, so that the game shows each whole with white beside it.
+examples="$here/../../examples"
+cat > "$work/ribar.svg" <<'SVG'
+<svg xmlns="http://www.w3.org/2000/svg" width="1600" height="1200" viewBox="0 0 160 120">
+  <defs>
+    <linearGradient id="sky" x1="0" y1="0" x2="0" y2="1">
+      <stop offset="0" stop-color="#f7b267"/><stop offset="1" stop-color="#fde4c3"/>
+    </linearGradient>
+    <linearGradient id="water" x1="0" y1="0" x2="0" y2="1">
+      <stop offset="0" stop-color="#3f7cac"/><stop offset="1" stop-color="#1d3f5e"/>
+    </linearGradient>
+  </defs>
+  <rect width="160" height="120" fill="url(#sky)"/>
+  <circle cx="122" cy="44" r="13" fill="#fff1c9"/>
+  <path d="M0 60 Q30 48 60 58 T120 56 T160 58 V66 H0 Z" fill="#6b8f4e"/>
+  <rect y="64" width="160" height="56" fill="url(#water)"/>
+  <g stroke="#a9cbe6" stroke-width="0.5" fill="none" opacity="0.7">
+    <path d="M10 76 q6 -2 12 0 M40 88 q8 -2 16 0 M90 80 q6 -2 12 0 M120 96 q8 -2 16 0 M20 104 q8 -2 16 0"/>
+  </g>
+  <!-- the pier -->
+  <rect x="0" y="70" width="70" height="6" fill="#8a5a34"/>
+  <g fill="#6e4426"><rect x="8" y="76" width="3" height="30"/><rect x="34" y="76" width="3" height="30"/><rect x="60" y="76" width="3" height="30"/></g>
+  <!-- the fisherman on a stool, his rod over the water -->
+  <g stroke="#3a2616" stroke-width="0.6" stroke-linejoin="round">
+    <rect x="40" y="60" width="12" height="10" fill="#b07a47"/>
+    <path d="M42 60 L40 46 Q46 40 52 46 L52 60 Z" fill="#2e6b3f"/>
+    <path d="M44 60 L48 70 L56 70 L52 60 Z" fill="#34465e"/>
+    <circle cx="46" cy="40" r="5" fill="#e6b38a"/>
+    <path d="M39 38 Q46 30 53 38 Z" fill="#c9a227"/>
+    <rect x="37" y="37.5" width="18" height="1.6" fill="#c9a227"/>
+    <path d="M44 44 Q46 47 48 44" fill="#f2f2f2"/>
+    <path d="M50 50 L60 48" stroke-width="1.6" stroke="#e6b38a"/>
+  </g>
+  <path d="M58 49 L112 24" stroke="#4b2e17" stroke-width="1"/>
+  <path d="M112 24 Q114 60 110 84" stroke="#eeeeee" stroke-width="0.3" fill="none"/>
+  <circle cx="110" cy="84" r="1.4" fill="#d7263d"/>
+  <!-- a bucket with the day's catch -->
+  <path d="M24 62 L26 70 L34 70 L36 62 Z" fill="#9aa5ad" stroke="#5b646b" stroke-width="0.5"/>
+  <path d="M27 62 q3 -5 6 0" fill="#c0c9cf" stroke="#5b646b" stroke-width="0.4"/>
+</svg>
+SVG
+cat > "$work/baka.svg" <<'SVG'
+<svg xmlns="http://www.w3.org/2000/svg" width="1000" height="1250" viewBox="0 0 100 125">
+  <rect width="100" height="125" fill="#bfe3f7"/>
+  <rect y="70" width="100" height="55" fill="#7fb455"/>
+  <path d="M0 70 Q25 64 50 70 T100 70" fill="#6aa043"/>
+  <!-- sunflowers along the fence -->
+  <g stroke="#8a6a3a" stroke-width="0.6">
+    <rect x="0" y="52" width="100" height="2" fill="#c89b6a"/>
+    <rect x="0" y="60" width="100" height="2" fill="#c89b6a"/>
+  </g>
+  <g>
+    <rect x="11" y="40" width="1.2" height="34" fill="#3f7a2b"/>
+    <circle cx="11.6" cy="38" r="7" fill="#f5c518"/><circle cx="11.6" cy="38" r="3.2" fill="#6b3e1e"/>
+    <rect x="84" y="34" width="1.2" height="40" fill="#3f7a2b"/>
+    <circle cx="84.6" cy="32" r="8" fill="#f5c518"/><circle cx="84.6" cy="32" r="3.6" fill="#6b3e1e"/>
+  </g>
+  <!-- the grandmother with her watering can -->
+  <g stroke="#3b2a1e" stroke-width="0.5" stroke-linejoin="round">
+    <path d="M40 62 L34 100 L66 100 L60 62 Z" fill="#c0392b"/>
+    <path d="M36 84 H64" stroke="#f2f2f2" stroke-width="1.2"/>
+    <rect x="44" y="56" width="12" height="8" fill="#f0d9b5"/>
+    <circle cx="50" cy="50" r="8" fill="#f0c9a0"/>
+    <path d="M41 50 Q42 38 50 38 Q58 38 59 50 Q56 44 50 44 Q44 44 41 50 Z" fill="#2f5fa5"/>
+    <circle cx="47" cy="50" r="0.9" fill="#3b2a1e"/><circle cx="53" cy="50" r="0.9" fill="#3b2a1e"/>
+    <path d="M47 54 Q50 56.5 53 54" fill="none"/>
+    <path d="M60 70 L72 78" stroke="#f0c9a0" stroke-width="2.4"/>
+    <path d="M68 74 L80 74 L82 84 L68 84 Z" fill="#8fa3ad"/>
+    <path d="M80 76 L90 70" stroke="#8fa3ad" stroke-width="2"/>
+    <rect x="40" y="100" width="6" height="4" fill="#3b2a1e"/><rect x="54" y="100" width="6" height="4" fill="#3b2a1e"/>
+  </g>
+  <g stroke="#5fa8d3" stroke-width="0.5" opacity="0.9">
+    <path d="M91 71 l2 6 M92 70 l3 5 M90 72 l1 6"/>
+  </g>
+</svg>
+SVG
+rsvg-convert "$work/ribar.svg" -o "$work/ribar.png"
+"$convert" "$work/ribar.png" -strip -sampling-factor 4:2:0 -quality 88 "$examples/ribar/ribar.jpg"
+rsvg-convert "$work/baka.svg" -o "$work/baka.png"
+"$convert" "$work/baka.png" -strip -define png:exclude-chunks=date,time "$examples/baka/baka.png"
 
 # The icon: a tennis ball. The 16-colour images use the classic 16-colour palette.
 cat > "$work/icon.svg" <<'SVG'

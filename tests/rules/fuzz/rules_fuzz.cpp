@@ -99,7 +99,7 @@ public:
     void showMessage(std::u16string_view, std::u16string_view) override
     {
         check(!board_.ended, "nothing after program end");
-        check(guessing && accepted(rules::guessAnswers), "a message only after a correct guess");
+        check(guessing && accepted(rules::mysteryGuess.acceptedAnswers), "a message only after a correct guess");
         check(!messageShown, "one message");
         messageShown = true;
     }
@@ -147,7 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const double before = rules::numberFromText(board.scoreText());
         const std::size_t hiddenBefore = board.hiddenCount();
         if (services.guessing)
-            rules::guess(board, services);
+            rules::guess(rules::mysteryGuess, board, services);
         else
             rules::askQuestion(rules::questions[button], board, services);
         const double gained = rules::numberFromText(board.scoreText()) - before;

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The command line as an author and a script use it, with no display at all: --help, --version,
+# --check of a good and of a bad round, a wrong option; and the game itself started with no
+# display, which says so in one line and ends with status 1 instead of aborting.
+#   command_line.sh GAME VERSION EXAMPLES
+set -uo pipefail
+game=$1 version=$2 examples=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failed=0
+fail() {
+    echo "FAIL: $*" >&2
+    failed=1
+}
+
+# Runs the game with no display of any kind; sets status, out and err.
+run() {
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$game" "$@" >"$work/out" 2>"$work/err"
+    status=$?
+    out=$(cat "$work/out") err=$(cat "$work/err")
+}
+expect() { # STATUS OUT-PATTERN ERR-PATTERN -- what
+    local want=$1 out_pattern=$2 err_pattern=$3
+    shift 3
+    [[ $status -eq $want ]] || fail "$*: status $status, not $want"
+    [[ $out =~ $out_pattern ]] || fail "$*: standard output is '$out'"
+    [[ $err =~ $err_pattern ]] || fail "$*: standard error is '$err'"
+}
+
+run --help
+expect 0 '^Upotreba: tavirna-melskost \[RUNDA\.tavirna\]' '^$' --help
+run --version
+expect 0 "^Tavirna melskost $version\$" '^$' --version
+for round in "$examples"/*/*.tavirna; do
+    run --check "$round"
+    expect 0 "^$round: runda je ispravna: slika [0-9]+ x [0-9]+, " '^$' --check "$round"
+done
+printf 'photo = "x.jpg"\n' >"$work/bad.tavirna"
+run --check "$work/bad.tavirna"
+expect 1 '^$' "^$work/bad.tavirna:1:1: nedostaje kljuc \"guess\"\$" --check of a bad round
+run --check "$work/none.tavirna"
+expect 1 '^$' "^$work/none.tavirna: datoteka runde ne postoji\$" --check of no file
+run --nonsense
+expect 1 '^$' '^tavirna-melskost: nepoznata opcija "nonsense"' a wrong option
+run
+expect 1 '^$' '^tavirna-melskost: nema ekrana na kome bi se otvorio prozor$' no display
+run "$examples/ribar/ribar.tavirna"
+expect 1 '^$' '^tavirna-melskost: nema ekrana na kome bi se otvorio prozor$' no display, a round
+# A bad round is refused in its own words, the one line on standard error.
+run "$work/bad.tavirna"
+expect 1 '^$' "^$work/bad.tavirna:1:1: nedostaje kljuc \"guess\"\$" no display, a bad round
+[[ $failed -eq 0 ]] && echo "command line: passed"
+exit "$failed"

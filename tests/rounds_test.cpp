@@ -1,0 +1,324 @@
+// Rounds of one's own: bad round files refused with a clear error, and a good one played in the
+// real Form1 as a player would, its photograph shown whole and its covers made from it.
+#include "player.h"
+#include "window/form1.h"
+#include "window/images.h"
+#include "window/round.h"
+#include "window/start.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImageWriter>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+// Why a round was refused, for a check that wants it opened.
+QString why(const std::variant<window::OpenedRound, QString>& opened)
+{
+    return opened.index() == 1 ? std::get<QString>(opened) : QString();
+}
+
+const QString examples = QStringLiteral(TAVIRNA_EXAMPLES);
+
+// A round that can be played, to be spoilt one way in each case.
+const QByteArray goodRound = R"(photo = "photo.jpg"
+[guess]
+prompt = "Na slici je?"
+answers = ["Drela Tomsetova"]
+[[question]]
+prompt = "Prvo?"
+answers = ["jedan"]
+[[question]]
+prompt = "Drugo?"
+answers = ["dva"]
+[[question]]
+prompt = "Trece?"
+answers = ["tri"]
+)";
+
+QByteArray with(const char* from, const char* to)
+{
+    return QByteArray(goodRound).replace(from, to);
+}
+
+QByteArray imageBytes(QSize size, const char* format)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, format).write(image);
+    return buffer.data();
+}
+
+// PNG's checksum of a chunk's type and data.
+quint32 crc32(const QByteArray& bytes)
+{
+    quint32 crc = 0xFFFFFFFF;
+    for (const char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
+    }
+    return ~crc;
+}
+
+// A PNG whose header, checksum and all, claims 40000 x 40000 pixels: some 6 GB to decode.
+QByteArray hugePng()
+{
+    QByteArray png = imageBytes(QSize(64, 64), "png");
+    // The signature, then the header chunk: its length, "IHDR", 13 bytes of data, its checksum.
+    QByteArray header = png.mid(12, 17);
+    header.replace(4, 8, QByteArray::fromHex("00009c4000009c40"));
+    const quint32 crc = qToBigEndian(crc32(header));
+    png.replace(12, 17, header);
+    png.replace(29, 4, QByteArray(reinterpret_cast<const char*>(&crc), 4));
+    return png;
+}
+
+enum class Setup { Plain, RoundIsAFolder, NoRoundFile, PhotoLinksOut, PhotoIsAFolder };
+
+void write(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+class RoundsTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { window::setUpApplication(); }
+    void badRoundIsRefusedWithItsPlace_data();
+    void badRoundIsRefusedWithItsPlace();
+    void exampleRoundsOpenWithTheirTextsAsWritten();
+    void exampleRoundPlayedToItsEnd();
+    void roundPicturesAreItsPhotographAndCoversPixelForPixel();
+};
+
+void RoundsTest::badRoundIsRefusedWithItsPlace_data()
+{
+    QTest::addColumn<QByteArray>("round");
+    QTest::addColumn<QByteArray>("photo"); // photo.jpg beside it, unless empty
+    QTest::addColumn<int>("setup");
+    QTest::addColumn<QString>("error"); // after "FILE", a regular expression
+
+    const QByteArray jpeg = imageBytes(QSize(200, 150), "jpeg");
+    const auto row = [&](const char* name, const QByteArray& round, const QByteArray& photo,
+                         const char* error, Setup setup = Setup::Plain) {
+        QTest::newRow(name) << round << photo << int(setup) << QString::fromUtf8(error);
+    };
+    // The file itself.
+    row("not TOML", with("[guess]", "[guess"), jpeg, R"(:2:\d+: nije ispravan TOML: .+)");
+    row("not UTF-8", with("Prvo?", "Prvo\xff?"), jpeg, R"(:6:\d+: nije ispravan TOML: .+)");
+    row("larger than 64 KiB", goodRound + '#' + QByteArray(65536, 'x') + '\n', jpeg,
+        R"(: datoteka je veca od 64 KiB)");
+    row("round file is a folder", goodRound, jpeg, R"(: to je folder, a ne datoteka runde)",
+        Setup::RoundIsAFolder);
+    row("no round file", goodRound, jpeg, R"(: datoteka runde ne postoji)", Setup::NoRoundFile);
+    // Its keys and values.
+    row("photo missing", with("photo = \"photo.jpg\"", ""), jpeg,
+        R"(:1:1: nedostaje kljuc "photo")");
+    row("photo not a text", with("\"photo.jpg\"", "7"), jpeg,
+        R"(:1:9: "photo" mora da bude tekst)");
+    row("guess missing",
+        with("[guess]\nprompt = \"Na slici je?\"\nanswers = [\"Drela Tomsetova\"]\n", ""), jpeg,
+        R"(:1:1: nedostaje kljuc "guess")");
+    row("guess prompt missing", with("prompt = \"Na slici je?\"\n", ""), jpeg,
+        R"(:2:1: nedostaje kljuc "guess.prompt")");
+    row("guess answers missing", with("answers = [\"Drela Tomsetova\"]\n", ""), jpeg,
+        R"(:2:1: nedostaje kljuc "guess.answers")");
+    row("guess not a table", with("[guess]\n", "guess = 1\n[x]\n"), jpeg,
+        R"(:3:1: nepoznat kljuc "prompt" u \[x\]|:\d+:\d+: .+)");
+    row("unknown key, a typo", with("photo =", "photos = \"x.jpg\"\nphoto ="), jpeg,
+        R"(:1:1: nepoznat kljuc "photos")");
+    row("unknown key in a question",
+        with("prompt = \"Drugo?\"", "prompt = \"Drugo?\"\npromt = \"x\""), jpeg,
+        R"(:10:1: nepoznat kljuc "promt" u \[\[question\]\])");
+    row("two questions", with("[[question]]\nprompt = \"Trece?\"\nanswers = [\"tri\"]\n", ""), jpeg,
+        R"(:\d+:\d+: runda mora da ima tacno tri pitanja \[\[question\]\], a ima ih 2)");
+    row("four questions",
+        goodRound + "[[question]]\nprompt = \"Cetvrto?\"\nanswers = [\"cetiri\"]\n", jpeg,
+        R"(:\d+:\d+: runda mora da ima tacno tri pitanja \[\[question\]\], a ima ih 4)");
+    row("question not a table",
+        "photo = \"photo.jpg\"\nquestion = 3\n[guess]\nprompt = \"P?\"\nanswers = [\"a\"]\n", jpeg,
+        R"(:2:12: "question" mora da bude niz tabela \[\[question\]\])");
+    row("empty prompt", with("\"Drugo?\"", "\"\""), jpeg,
+        R"(:9:10: "question.prompt" ne sme da bude prazan)");
+    row("empty answer list", with("[\"dva\"]", "[]"), jpeg,
+        R"(:10:11: "question.answers" ne sme da bude prazna lista)");
+    row("empty answer", with("[\"Drela Tomsetova\"]", "[\"Drela Tomsetova\", \"\"]"), jpeg,
+        R"(:4:\d+: "guess.answers\[\]" ne sme da bude prazan)");
+    row("answer not a text", with("[\"jedan\"]", "[1]"), jpeg,
+        R"(:7:12: "question.answers\[\]" mora da bude tekst)");
+    row("answers not a list", with("[\"tri\"]", "\"tri\""), jpeg,
+        R"(:13:11: "question.answers" mora da bude lista tekstova)");
+    // Its photograph.
+    row("photo missing from the folder", goodRound, {}, R"(:1:9: slika ne postoji: "photo.jpg")");
+    row("photo not a JPEG or PNG", goodRound, "GIF89a, or so it says",
+        R"(:1:9: slika nije JPEG ni PNG)");
+    row("photo cannot be decoded", goodRound, jpeg.left(300),
+        R"(:1:9: slika ne moze da se ucita: .*)");
+    row("photo smaller than 64 x 64", goodRound, imageBytes(QSize(63, 200), "png"),
+        R"(:1:9: slika je manja od 64 x 64 piksela \(63 x 200\))");
+    row("photo beyond the allocation limit", goodRound, hugePng(),
+        R"(:1:9: slika je prevelika da bi se ucitala \(40000 x 40000 piksela\))");
+    row("photo path absolute", with("\"photo.jpg\"", "\"/etc/hostname\""), jpeg,
+        R"(:1:9: put do slike mora da bude relativan, u folderu runde: "/etc/hostname")");
+    row("photo path leaves the folder", with("\"photo.jpg\"", "\"../photo.jpg\""), jpeg,
+        R"(:1:9: slika mora da bude u folderu runde: "../photo.jpg")");
+    row("photo a link that points out", goodRound, jpeg,
+        R"(:1:9: slika vodi van foldera runde: "photo.jpg")", Setup::PhotoLinksOut);
+    row("photo a folder", goodRound, {}, R"(:1:9: slika nije datoteka: "photo.jpg")",
+        Setup::PhotoIsAFolder);
+}
+
+void RoundsTest::badRoundIsRefusedWithItsPlace()
+{
+    QFETCH(QByteArray, round);
+    QFETCH(QByteArray, photo);
+    QFETCH(int, setup);
+    QFETCH(QString, error);
+#ifdef Q_OS_WIN
+    if (Setup(setup) == Setup::PhotoLinksOut)
+        QSKIP("QFile::link makes a shortcut on Windows, not a symbolic link");
+#endif
+
+    // The round's folder, and beside it what a round must not reach.
+    QTemporaryDir top;
+    QVERIFY(QDir(top.path()).mkdir(QStringLiteral("round")));
+    const QString folder = top.filePath(QStringLiteral("round"));
+    const QString file = folder + QStringLiteral("/bad.tavirna");
+    write(top.filePath(QStringLiteral("photo.jpg")), imageBytes(QSize(100, 100), "jpeg"));
+    switch (Setup(setup)) {
+    case Setup::RoundIsAFolder:
+        QVERIFY(QDir(folder).mkdir(QStringLiteral("bad.tavirna")));
+        break;
+    case Setup::NoRoundFile:
+        break;
+    default:
+        write(file, round);
+    }
+    if (!photo.isEmpty())
+        write(folder + QStringLiteral("/photo.jpg"), photo);
+    if (Setup(setup) == Setup::PhotoLinksOut) {
+        QFile::remove(folder + QStringLiteral("/photo.jpg"));
+        QVERIFY(QFile::link(
+            top.filePath(QStringLiteral("photo.jpg")), folder + QStringLiteral("/photo.jpg")));
+    }
+    if (Setup(setup) == Setup::PhotoIsAFolder)
+        QVERIFY(QDir(folder).mkdir(QStringLiteral("photo.jpg")));
+
+    const auto opened = window::openRound(file);
+    QVERIFY2(opened.index() == 1, "the round was accepted");
+    const QString message = std::get<QString>(opened);
+    const QRegularExpression expected(QStringLiteral("^") + QRegularExpression::escape(file)
+        + QStringLiteral("(") + error + QStringLiteral(")$"));
+    QVERIFY2(expected.match(message).hasMatch(), qPrintable(message));
+    QVERIFY2(!message.contains(u'\n'), "more than one line");
+}
+
+void RoundsTest::exampleRoundsOpenWithTheirTextsAsWritten()
+{
+    const auto ribar = window::openRound(examples + QStringLiteral("/ribar/ribar.tavirna"));
+    QVERIFY2(ribar.index() == 0, qPrintable(why(ribar)));
+    const auto& fisherman = std::get<window::OpenedRound>(ribar);
+    QCOMPARE(fisherman.photo.size(), QSize(1600, 1200));
+    const rules::Round& round = fisherman.file->round();
+    QCOMPARE(QStringView(round.questions[0].prompt), u"Šta ribar drži u rukama?");
+    QCOMPARE(QStringView(round.guess.acceptedAnswers[0]), u"Čika Đura");
+    // The rest is the built-in round's: the buttons and the covers of each question.
+    for (std::size_t i = 0; i < round.questions.size(); ++i) {
+        QCOMPARE(round.questions[i].button, rules::builtInRound.questions[i].button);
+        QCOMPARE(round.questions[i].layer, rules::builtInRound.questions[i].layer);
+    }
+
+    const auto baka = window::openRound(examples + QStringLiteral("/baka/baka.tavirna"));
+    QVERIFY2(baka.index() == 0, qPrintable(why(baka)));
+    const auto& grandmother = std::get<window::OpenedRound>(baka);
+    QCOMPARE(grandmother.photo.size(), QSize(1000, 1250));
+    QCOMPARE(QStringView(grandmother.file->round().guess.prompt), u"Ко је на слици?");
+}
+
+void RoundsTest::exampleRoundPlayedToItsEnd()
+{
+    auto opened = window::openRound(examples + QStringLiteral("/ribar/ribar.tavirna"));
+    auto& round = std::get<window::OpenedRound>(opened);
+    const auto form = window::openForm1(round.file->round(), window::photographImages(round.photo));
+    QVERIFY(form);
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QCOMPARE(form->windowTitle(), QStringLiteral("Form1"));
+    auto* command4 = form->findChild<QPushButton*>(QStringLiteral("Command4"));
+    QCOMPARE(command4->text(), QStringLiteral("Pitanje1"));
+
+    {
+        const ModalAnswer<QInputDialog> typed([](QInputDialog& dialog) {
+            QCOMPARE(dialog.windowTitle(), QStringLiteral("Tavirna melskost"));
+            QCOMPARE(dialog.labelText(), QStringLiteral("Šta ribar drži u rukama?"));
+            typeText(dialog.focusWidget(), QStringLiteral("štap"));
+            QTest::keyClick(&dialog, Qt::Key_Return);
+        });
+        command4->click();
+    }
+    QVERIFY(form->findChild<QLabel*>(QStringLiteral("Picture4"))->isHidden());
+    QCOMPARE(form->findChild<QLabel*>(QStringLiteral("Label1"))->text(), QStringLiteral("5"));
+
+    QString message;
+    const ModalAnswer<QInputDialog> guessed([](QInputDialog& dialog) {
+        QCOMPARE(dialog.labelText(), QStringLiteral("Ko peca na slici?"));
+        typeText(dialog.focusWidget(), QStringLiteral("Čika Đura"));
+        QTest::keyClick(&dialog, Qt::Key_Return);
+    });
+    const ModalAnswer<QMessageBox> confirmed([&](QMessageBox& box) {
+        QCOMPARE(box.windowTitle(), QStringLiteral("Tavirna melskost"));
+        message = box.text();
+        QTest::keyClick(&box, Qt::Key_Return);
+    });
+    auto* command1 = form->findChild<QPushButton*>(QStringLiteral("Command1"));
+    QCOMPARE(exitStatusOf([&] { command1->click(); }), 0);
+    QCOMPARE(message, QStringLiteral("BRAVO! POGODAK! Osvojeno 85 poena"));
+}
+
+void RoundsTest::roundPicturesAreItsPhotographAndCoversPixelForPixel()
+{
+    auto opened = window::openRound(examples + QStringLiteral("/baka/baka.tavirna"));
+    auto& round = std::get<window::OpenedRound>(opened);
+    const window::LayerImages images = window::photographImages(round.photo);
+    const auto form = window::openForm1(round.file->round(), images);
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QTRY_VERIFY(!form->windowIcon().isNull()); // every picture has its image
+
+    const qreal ratio = form->devicePixelRatioF();
+    if (ratio != 1 && ratio != 2)
+        QSKIP("pixel for pixel only at whole ratios");
+    for (const rules::Layer layer : { rules::Layer::Picture4, rules::Layer::Picture3,
+             rules::Layer::Picture2, rules::Layer::Picture1 }) {
+        const QImage shot = form->grab().toImage();
+        const QImage expected = images(layer, ratio)->toImage().convertToFormat(shot.format());
+        QCOMPARE(expected.size(), QSize(512, 345) * ratio);
+        const QPoint inside = QPoint(7 + 2, 7 + 2) * ratio;
+        QVERIFY2(shot.copy(QRect(inside, expected.size())) == expected,
+            qPrintable(QStringLiteral("Picture%1").arg(int(layer))));
+        if (layer != rules::Layer::Picture1)
+            form->hideLayer(layer);
+    }
+    // The photograph is portrait: white beside it, and its own colours in the middle.
+    const QImage photo = images(rules::Layer::Picture1, ratio)->toImage();
+    QCOMPARE(photo.pixel(QPoint(10, 10) * ratio), qRgb(255, 255, 255));
+    QVERIFY(photo.pixel(QPoint(256, 300) * ratio) != qRgb(255, 255, 255));
+}
+
+QTEST_MAIN(RoundsTest)
+#include "rounds_test.moc"

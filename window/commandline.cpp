@@ -1,0 +1,89 @@
+#include "window/commandline.h"
+
+#include "window/round.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <cstdio>
+
+namespace window {
+
+namespace {
+
+// Qt's own help text is in English, like its option descriptions; the game speaks Serbian.
+QString helpText(const QString& program)
+{
+    return QStringLiteral(
+        "Upotreba: %1 [RUNDA.tavirna]\n"
+        "          %1 --check RUNDA.tavirna\n"
+        "\n"
+        "Kviz sa slikom: tri pitanja skidaju pokrivace sa slike, a pogodak donosi\n"
+        "100, 80 ili 60 poena, po pokrivacima koji su jos na slici. Bez argumenta igra\n"
+        "ugradjenu rundu; sa datotekom runde igra tu rundu.\n"
+        "\n"
+        "Opcije:\n"
+        "  --check RUNDA.tavirna  proverava rundu bez otvaranja prozora\n"
+        "  -h, --help             prikazuje ovu pomoc\n"
+        "  -v, --version          prikazuje verziju\n")
+        .arg(program);
+}
+
+} // namespace
+
+Command readCommandLine(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help(QStringList { QStringLiteral("h"), QStringLiteral("help") });
+    const QCommandLineOption version(
+        QStringList { QStringLiteral("v"), QStringLiteral("version") });
+    const QCommandLineOption check(QStringLiteral("check"), QString(), QStringLiteral("RUNDA"));
+    parser.addOptions({ help, version, check });
+    parser.addPositionalArgument(QStringLiteral("RUNDA"), QString());
+
+    const QString program = QStringLiteral("tavirna-melskost");
+    const auto refuse = [&](const QString& why) {
+        return Command { Command::Refuse, {},
+            program + QStringLiteral(": ") + why
+                + QStringLiteral("\nVise u: %1 --help\n").arg(program) };
+    };
+    if (!parser.parse(arguments)) {
+        const QString unknown = parser.unknownOptionNames().value(0);
+        return refuse(unknown.isEmpty() ? QStringLiteral("opcija --check trazi datoteku runde")
+                                        : QStringLiteral("nepoznata opcija \"%1\"").arg(unknown));
+    }
+    if (parser.isSet(help))
+        return { Command::Help, {}, helpText(program) };
+    if (parser.isSet(version))
+        return { Command::Version, {},
+            QCoreApplication::applicationName() + u' ' + QCoreApplication::applicationVersion()
+                + u'\n' };
+    const QStringList rounds = parser.positionalArguments();
+    if (parser.isSet(check)) {
+        if (!rounds.isEmpty())
+            return refuse(QStringLiteral("uz --check ide samo jedna datoteka runde"));
+        return { Command::Check, parser.value(check), {} };
+    }
+    if (rounds.size() > 1)
+        return refuse(QStringLiteral("igra se jedna runda, a ne %1").arg(rounds.size()));
+    return { Command::Play, rounds.value(0), {} };
+}
+
+int checkRound(const QString& path)
+{
+    const auto opened = openRound(path);
+    if (const auto* error = std::get_if<QString>(&opened)) {
+        std::fprintf(stderr, "%s\n", qUtf8Printable(*error));
+        return 1;
+    }
+    const auto& round = std::get<OpenedRound>(opened);
+    const rules::Round& rules = round.file->round();
+    std::printf("%s: runda je ispravna: slika %d x %d, 3 pitanja sa %zu, %zu i %zu odgovora, "
+                "pogodak sa %zu\n",
+        qUtf8Printable(path), round.photo.width(), round.photo.height(),
+        rules.questions[0].acceptedAnswers.size(), rules.questions[1].acceptedAnswers.size(),
+        rules.questions[2].acceptedAnswers.size(), rules.guess.acceptedAnswers.size());
+    return 0;
+}
+
+} // namespace window

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "rules/round.h"
+
+#include <QImage>
+#include <QString>
+#include <memory>
+#include <variant>
+
+namespace window {
+
+// A round of one's own, read and checked: its texts and its photograph, decoded.
+struct OpenedRound {
+    std::unique_ptr<rules::RoundFile> file;
+    QImage photo;
+    QString photoPath;
+};
+
+// The smallest photograph that still shows a person.
+inline constexpr int minimumPhotoSide = 64;
+// The most that decoding a photograph may allocate, in MiB: a hostile image cannot make it take
+// more memory than that.
+inline constexpr int photoAllocationLimit = 256;
+
+// Reads the round file at path and its photograph, and refuses what cannot be played: a file
+// that is missing, not a file, unreadable, too large, not UTF-8 or not a round (see parseRound);
+// a photograph whose path is absolute or leaves the round's folder (by "..", or a symbolic link
+// pointing out), that is missing, not a JPEG or PNG, cannot be decoded, is smaller than 64 pixels
+// a side or would take more than the allocation limit. The error is one line, "FILE:LINE:COLUMN:
+// message", or "FILE: message" where no place in the file is at fault. Reads nothing else, and
+// writes nothing.
+std::variant<OpenedRound, QString> openRound(const QString& path);
+
+} // namespace window
