@@ -78,6 +78,20 @@ void QtServices::showMessage(std::u16string_view message, std::u16string_view ti
     box->exec();
 }
 
-void QtServices::endProgram() { QCoreApplication::exit(0); }
+namespace {
+
+ProgramEnd programEnd = nullptr;
+
+} // namespace
+
+void setProgramEnd(ProgramEnd end) { programEnd = end; }
+
+void QtServices::endProgram()
+{
+    if (programEnd)
+        programEnd();
+    else
+        QCoreApplication::exit(0);
+}
 
 } // namespace platform

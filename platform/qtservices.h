@@ -23,4 +23,10 @@ private:
     QPointer<QWidget> window_;
 };
 
+// What endProgram does, for the whole process: QCoreApplication::exit(0) unless a start-up has
+// put another in place. A program that cannot end where it runs (in a browser page, whose tab
+// stays open) tells its host instead. Null puts the default back.
+using ProgramEnd = void (*)();
+void setProgramEnd(ProgramEnd end);
+
 } // namespace platform

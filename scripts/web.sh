@@ -2,10 +2,12 @@
 # The game for the browser: installs what it needs, builds a static, single-threaded Qt of the
 # host's version for WebAssembly (once; it is cached), builds the game with Emscripten, plays a
 # whole game in headless Chromium and leaves the static site in build/web-site.
+#   web.sh [PRESET]     (web unless given; CI passes ci-web)
 # TAVIRNA_WEB_STEPS=qt stops after Qt (used to time that build alone).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
+preset=${1:-web}
 
 scripts/install-packages.sh
 scripts/install-packages.sh packages-web.txt
@@ -74,9 +76,9 @@ if [[ ! -f $node_dir/.complete ]]; then
 fi
 
 export TAVIRNA_WEB_QT=$web_qt
-cmake --preset web -DTAVIRNA_NODE_MODULES="$node_dir/node_modules"
-cmake --build --preset web
-ctest --preset web
+cmake --preset "$preset" -DTAVIRNA_NODE_MODULES="$node_dir/node_modules"
+cmake --build --preset "$preset"
+ctest --preset "$preset"
 # The screenshots that the browser test took of the page, for the README.
-cp build/web/web/test/web-start.png build/web/web/test/web-answer.png docs/
+cp "build/$preset/web/test/web-start.png" "build/$preset/web/test/web-answer.png" docs/
 echo "The site is in build/web-site: python3 -m http.server -d build/web-site"

@@ -30,6 +30,7 @@ private Q_SLOTS:
     void promptAnswersEmptyWhenItsWindowGoesAway();
     void messageBoxHasTitleTextAndOnlyAnOkButton();
     void endProgramStopsTheEventLoopWithStatusZero();
+    void endProgramDoesWhatTheStartUpPutInPlace();
 
 private:
     std::unique_ptr<QWidget> window;
@@ -141,6 +142,28 @@ void QtServicesTest::endProgramStopsTheEventLoopWithStatusZero()
 {
     QtServices services(window.get());
     QCOMPARE(exitStatusOf([&] { services.endProgram(); }), 0);
+}
+
+namespace {
+int endsTold = 0;
+}
+
+void QtServicesTest::endProgramDoesWhatTheStartUpPutInPlace()
+{
+    QtServices services(window.get());
+    endsTold = 0;
+    // A status of its own tells the replacement's end from the default's.
+    platform::setProgramEnd([] {
+        ++endsTold;
+        QCoreApplication::exit(7);
+    });
+    const int status = exitStatusOf([&] { services.endProgram(); });
+    platform::setProgramEnd(nullptr);
+    QCOMPARE(endsTold, 1);
+    QCOMPARE(status, 7);
+    // Put back, the default ends the loop with status 0 again.
+    QCOMPARE(exitStatusOf([&] { services.endProgram(); }), 0);
+    QCOMPARE(endsTold, 1);
 }
 
 QTEST_MAIN(QtServicesTest)

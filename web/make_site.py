@@ -5,6 +5,7 @@ favicon, and the size of the .wasm, to show the download's progress whatever the
 compression does to Content-Length."""
 import argparse
 import base64
+import json
 import os
 import shutil
 
@@ -13,6 +14,7 @@ parser.add_argument("--page", required=True)
 parser.add_argument("--icon", required=True)
 parser.add_argument("--program", required=True, help="the program's path without .js or .wasm")
 parser.add_argument("--site", required=True)
+parser.add_argument("--rounds", default="", help="the example rounds' names, separated by ';'")
 args = parser.parse_args()
 
 program_dir, name = os.path.split(args.program)
@@ -21,7 +23,14 @@ with open(args.icon, "rb") as f:
     icon = base64.b64encode(f.read()).decode("ascii")
 with open(args.page, encoding="utf-8") as f:
     page = f.read()
-for key, value in {"@PROGRAM@": name, "@ICON@": icon, "@WASM_BYTES@": str(os.path.getsize(wasm))}.items():
+rounds = [r for r in args.rounds.split(";") if r]
+values = {
+    "@PROGRAM@": name,
+    "@ICON@": icon,
+    "@WASM_BYTES@": str(os.path.getsize(wasm)),
+    "@ROUNDS@": json.dumps(rounds),
+}
+for key, value in values.items():
     if key not in page:
         raise SystemExit(f"{args.page} has no {key}")
     page = page.replace(key, value)

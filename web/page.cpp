@@ -6,8 +6,8 @@
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QTimer>
 #include <QWidget>
-#include <emscripten/bind.h>
 #include <emscripten/val.h>
 
 namespace web {
@@ -30,8 +30,14 @@ void announceFirstFrame()
             auto* widget = qobject_cast<QWidget*>(watched);
             if (event->type() == QEvent::Show && widget && widget->isWindow()) {
                 qApp->removeEventFilter(this);
-                window::afterNextPaint(*widget, [] { tellPage("tavirna-first-frame"); });
-                deleteLater();
+                // Not deleteLater(): in a page, QApplication::exec() hands control to the browser
+                // without leaving its loop, so a deferred delete posted before it is never
+                // delivered, and a pending event keeps every dialog's loop from waiting: the
+                // page would hang at the first prompt.
+                window::afterNextPaint(*widget, [this] {
+                    tellPage("tavirna-first-frame");
+                    delete this;
+                });
             }
             return false;
         }
@@ -43,9 +49,6 @@ namespace {
 
 emscripten::val toJs(const QString& text) { return emscripten::val(text.toStdString()); }
 
-// What the page's windows show as text: for each visible window, its title and the object name
-// and text of each of its visible labels and buttons. Qt 6.4 gives a page no accessibility tree,
-// so this is how a test in the browser reads captions, the score and the dialogs.
 emscripten::val shownTexts()
 {
     auto windows = emscripten::val::array();
@@ -76,9 +79,32 @@ emscripten::val shownTexts()
 
 } // namespace
 
-} // namespace web
-
-EMSCRIPTEN_BINDINGS(tavirna_page)
+void publishShownTexts()
 {
-    emscripten::function("tavirnaShownTexts", &web::shownTexts);
+    class Publisher final : public QObject {
+    public:
+        using QObject::QObject;
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            const QEvent::Type type = event->type();
+            if ((type == QEvent::Paint || type == QEvent::Show || type == QEvent::Hide)
+                && watched->isWidgetType() && !pending_) {
+                // Once the event is handled, and once for all that come before the next turn.
+                pending_ = true;
+                QTimer::singleShot(0, this, [this] {
+                    pending_ = false;
+                    emscripten::val::global("window").set("tavirnaShown", shownTexts());
+                });
+            }
+            return false;
+        }
+
+    private:
+        bool pending_ = false;
+    };
+    qApp->installEventFilter(new Publisher(qApp));
 }
+
+} // namespace web

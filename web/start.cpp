@@ -1,60 +1,84 @@
-// The game's start-up in a page. The rules, the window and its images are the desktop's; what
-// differs is what a browser lacks or does otherwise: the page has no fonts for Qt, and the program
-// cannot end, since main() returns to the browser at once and the tab stays open.
+// The game's start-up in a page. The rules, the window, its images and the reading of a round are
+// the desktop's; what differs is what a browser lacks or does otherwise: the page has no fonts for
+// Qt, there is no command line but the page's address, and the program cannot end, since the tab
+// stays open.
+#include "platform/qtservices.h"
+#include "platform/qttext.h"
 #include "web/page.h"
+#include "window/round.h"
 #include "window/start.h"
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
-#include <QEventLoop>
 #include <QFont>
 #include <QFontDatabase>
-#include <QStringList>
+#include <QMessageBox>
+#include <QPointer>
 #include <cstdlib>
+#include <memory>
+#include <optional>
 
 namespace {
 
 // The Linux build draws with DejaVu Sans, which fontconfig gives for "Sans Serif", at 9 points,
 // the size of Qt's generic Unix theme. Qt for WebAssembly brings an older DejaVu Sans of its own
 // and makes Bitstream Vera Sans the default; the game's copy is Debian's, registered once Qt's are
-// in, so that it takes their place under the same name.
+// in, so that it takes their place under the same name. Qt draws bold text, which the game has
+// none of, from the same face.
 void useLinuxFonts()
 {
     QFontDatabase::families();
-    for (const auto& file : { QStringLiteral(":/fonts/web/DejaVuSans.ttf"),
-                              QStringLiteral(":/fonts/web/DejaVuSans-Bold.ttf") }) {
-        if (QFontDatabase::addApplicationFont(file) < 0)
-            qWarning("Cannot load the font %ls", qUtf16Printable(file));
-    }
+    const QString file = QStringLiteral(":/fonts/web/DejaVuSans.ttf");
+    if (QFontDatabase::addApplicationFont(file) < 0)
+        qWarning("Cannot load the font %ls", qUtf16Printable(file));
     const QString family = QStringLiteral("DejaVu Sans");
     QApplication::setFont(QFont(family, 9));
     // Before the stand-in that setUpApplication() adds, which would be Vera here.
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), family);
 }
 
+// The window that the game is played in, for the end of the game to reach.
+QPointer<QWidget> gameWindow;
+
+// Where the desktop program ends, the page's window takes no more input and the page says that
+// the game is over; the program goes on, idle, until the page is left or reloaded.
+void endInPage()
+{
+    if (gameWindow)
+        gameWindow->setEnabled(false);
+    web::tellPage("tavirna-game-over");
+}
+
 } // namespace
 
+// The page names the example round that its address asks for, ?round=NAME, in TAVIRNA_ROUND;
+// the examples are among the program's resources, each in a folder of its name. Without a name,
+// the built-in round plays.
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     useLinuxFonts();
     window::setUpApplication();
+    platform::setProgramEnd(endInPage);
     web::announceFirstFrame();
-    const auto form = window::openForm1();
+    web::publishShownTexts();
+
+    std::optional<window::OpenedRound> round;
+    const QString name = qEnvironmentVariable("TAVIRNA_ROUND");
+    if (!name.isEmpty()) {
+        auto opened = window::openRound(QStringLiteral(":/rounds/%1/%1.tavirna").arg(name));
+        if (const QString* refused = std::get_if<QString>(&opened)) {
+            QMessageBox::critical(nullptr, platform::toQString(rules::dialogTitle),
+                QStringLiteral("Ova runda ne moze da se igra.\n\n") + *refused);
+            return EXIT_FAILURE;
+        }
+        round.emplace(std::get<window::OpenedRound>(std::move(opened)));
+    }
+
+    const auto form = round
+        ? window::openForm1(round->file->round(), window::photographImages(std::move(round->photo)))
+        : window::openForm1();
     if (!form)
         return EXIT_FAILURE;
-
-    // Where the desktop program ends, with QCoreApplication::exit(), the loop below is told to
-    // stop; in a page it never returns (Qt hands control back to the browser and keeps this
-    // frame), so the dispatcher's next turn is where the end is seen. The window takes no more
-    // input, and the page says that the game is over.
-    QEventLoop game;
-    auto* dispatcher = QAbstractEventDispatcher::instance();
-    QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, form.get(), [&game, &form] {
-        if (game.isRunning() || !form->isEnabled())
-            return;
-        form->setEnabled(false);
-        web::tellPage("tavirna-game-over");
-    });
-    return game.exec(QEventLoop::ApplicationExec);
+    gameWindow = form.get();
+    return QApplication::exec();
 }

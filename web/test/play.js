@@ -139,7 +139,7 @@ async function play(browser, origin) {
         box.x + control.x + control.width / 2, box.y + control.y + control.height / 2);
     const shotOfForm1 = async () => decode(decoder, await page.screenshot({ clip: form1 }), "image/png");
     const image = (name) => decode(decoder, fs.readFileSync(path.join(args.images, name)), "image/jpeg");
-    const shown = () => page.evaluate(() => qtLoader.module().tavirnaShownTexts());
+    const shown = () => page.evaluate(() => window.tavirnaShown || []);
     const texts = async () => (await shown()).flatMap((w) => w.texts.map((t) => t.text));
     const score = async () => (await shown())[0].texts.find((t) => t.name === "Label1").text;
     const dialog = async () => (await shown()).find((w) => w.className !== "window::Form1");
