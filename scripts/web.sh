@@ -3,7 +3,8 @@
 # host's version for WebAssembly (once; it is cached), builds the game with Emscripten, plays a
 # whole game in headless Chromium and leaves the static site in build/web-site.
 #   web.sh [PRESET]     (web unless given; CI passes ci-web)
-# TAVIRNA_WEB_STEPS=qt stops after Qt (used to time that build alone).
+# TAVIRNA_WEB_STEPS=qt stops after Qt (used to time that build alone), =build after the game's
+# build (bench/web.sh), before the tests.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -78,6 +79,7 @@ fi
 export TAVIRNA_WEB_QT=$web_qt
 cmake --preset "$preset" -DTAVIRNA_NODE_MODULES="$node_dir/node_modules"
 cmake --build --preset "$preset"
+[[ ${TAVIRNA_WEB_STEPS:-} == build ]] && exit 0
 ctest --preset "$preset"
 # The screenshots that the browser test took of the page, for the README.
 cp "build/$preset/web/test/web-start.png" "build/$preset/web/test/web-answer.png" docs/

@@ -14,8 +14,10 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <cstdlib>
+#include <emscripten/val.h>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -48,11 +50,17 @@ void endInPage()
     web::tellPage("tavirna-game-over");
 }
 
+// The example round that the page's address asks for, ?round=NAME, as the page tells it; the
+// examples are among the program's resources, each in a folder of its name. Empty for the
+// built-in round.
+QString roundName()
+{
+    const emscripten::val name = emscripten::val::global("window")["tavirnaRound"];
+    return name.isString() ? QString::fromStdString(name.as<std::string>()) : QString();
+}
+
 } // namespace
 
-// The page names the example round that its address asks for, ?round=NAME, in TAVIRNA_ROUND;
-// the examples are among the program's resources, each in a folder of its name. Without a name,
-// the built-in round plays.
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
@@ -63,7 +71,7 @@ int main(int argc, char* argv[])
     web::publishShownTexts();
 
     std::optional<window::OpenedRound> round;
-    const QString name = qEnvironmentVariable("TAVIRNA_ROUND");
+    const QString name = roundName();
     if (!name.isEmpty()) {
         auto opened = window::openRound(QStringLiteral(":/rounds/%1/%1.tavirna").arg(name));
         if (const QString* refused = std::get_if<QString>(&opened)) {

@@ -1,7 +1,8 @@
 // Plays a whole game on the page in Debian's headless Chromium, with real clicks and key presses:
 // the first frame against the top cover's JPEG, a wrong answer, a correct one, a correct guess,
-// and the page's end of the game. Fails on any console error, uncaught exception or request
-// that leaves the page's origin. Serves the site itself, on a free loopback port.
+// and the page's end of the game; then an example round's first frame and first question, and an
+// unknown round refused. Fails on any console error, uncaught exception or request that leaves
+// the page's origin. Serves the site itself, on a free loopback port.
 //   node play.js --site DIR --images DIR --chromium PATH --shots DIR
 "use strict";
 const { spawn } = require("child_process");
@@ -70,7 +71,11 @@ async function main() {
         defaultViewport: { width: 800, height: 700, deviceScaleFactor: 1 },
     });
     try {
-        await play(browser, origin);
+        // A tab of its own decodes images for the comparisons.
+        const decoder = await browser.newPage();
+        await play(browser, origin, decoder);
+        await playRound(browser, origin, decoder);
+        await unknownRound(browser, origin);
     } finally {
         await browser.close();
         server.kill();
@@ -108,8 +113,8 @@ function largestDifference(shot, jpeg) {
     return largest;
 }
 
-async function play(browser, origin) {
-    const decoder = await browser.newPage();
+// A new tab whose console errors, uncaught exceptions and requests to another origin are failures.
+async function watchedPage(browser, origin) {
     const page = await browser.newPage();
     page.on("console", (message) => {
         if (message.type() === "error")
@@ -123,7 +128,30 @@ async function play(browser, origin) {
         if (!url.startsWith(origin + "/") && !/^(data|blob):/.test(url))
             failures.push(`request to another origin: ${url}`);
     });
+    return page;
+}
 
+// What the program's windows show, as it tells the page (web/page.h).
+const shownOn = (page) => page.evaluate(() => window.tavirnaShown || []);
+const dialogOn = async (page) => (await shownOn(page)).find((w) => w.className !== "window::Form1");
+const scoreOn = async (page) => (await shownOn(page))[0].texts.find((t) => t.name === "Label1").text;
+// After a dialog closes, until the window has painted the result.
+const settle = (page) => page.evaluate(() => new Promise((r) =>
+    requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(r, 200)))));
+
+// Clicks a question button, types the answer and confirms it; returns the prompt as it was shown.
+async function answer(page, box, button, text) {
+    await page.mouse.click(box.x + button.x + button.width / 2, box.y + button.y + button.height / 2);
+    const prompt = await until("the prompt", () => dialogOn(page));
+    await page.keyboard.type(text);
+    await page.keyboard.press("Enter");
+    await until("the prompt to close", async () => !(await dialogOn(page)));
+    await settle(page);
+    return prompt;
+}
+
+async function play(browser, origin, decoder) {
+    const page = await watchedPage(browser, origin);
     await page.goto(origin + "/");
     await until("the first frame", () => page.evaluate(() => window.tavirnaFirstFrame));
     const box = await page.$eval("#screen", (e) => e.getBoundingClientRect().toJSON());
@@ -139,13 +167,8 @@ async function play(browser, origin) {
         box.x + control.x + control.width / 2, box.y + control.y + control.height / 2);
     const shotOfForm1 = async () => decode(decoder, await page.screenshot({ clip: form1 }), "image/png");
     const image = (name) => decode(decoder, fs.readFileSync(path.join(args.images, name)), "image/jpeg");
-    const shown = () => page.evaluate(() => window.tavirnaShown || []);
-    const texts = async () => (await shown()).flatMap((w) => w.texts.map((t) => t.text));
-    const score = async () => (await shown())[0].texts.find((t) => t.name === "Label1").text;
-    const dialog = async () => (await shown()).find((w) => w.className !== "window::Form1");
-    // After a dialog closes, until the window has painted the result.
-    const settle = () => page.evaluate(() => new Promise((r) =>
-        requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(r, 200)))));
+    const score = () => scoreOn(page);
+    const dialog = () => dialogOn(page);
 
     const picture4 = await image("picture4.jpg");
     let difference = largestDifference(await shotOfForm1(), picture4);
@@ -153,24 +176,14 @@ async function play(browser, origin) {
     const startScore = await score();
     await page.screenshot({ path: path.join(args.shots, "web-start.png") });
 
-    async function answer(button, text) {
-        await click(button);
-        const prompt = await until("the prompt", dialog);
-        await page.keyboard.type(text);
-        await page.keyboard.press("Enter");
-        await until("the prompt to close", async () => !(await dialog()));
-        await settle();
-        return prompt;
-    }
-
-    let prompt = await answer(question1, "Pogrešno");
+    let prompt = await answer(page, box, question1, "Pogrešno");
     check(prompt.texts.some((t) => t.text === "Ko je najbolji Srpski teniser?"),
         `the first question asks "Ko je najbolji Srpski teniser?" (${JSON.stringify(prompt.texts)})`);
     difference = largestDifference(await shotOfForm1(), picture4);
     check(difference <= jpegTolerance && await score() === startScore,
         `a wrong answer changes nothing (difference ${difference}, score "${await score()}")`);
 
-    await answer(question1, "Bresan Valmirec");
+    await answer(page, box, question1, "Bresan Valmirec");
     difference = largestDifference(await shotOfForm1(), await image("picture3.jpg"));
     check(difference <= jpegTolerance, `a correct answer uncovers picture3.jpg (largest difference ${difference})`);
     check(await score() === "5", `the score shows "5" ("${await score()}")`);
@@ -192,6 +205,47 @@ async function play(browser, origin) {
     const over = await page.$eval("#over", (e) => getComputedStyle(e).display !== "none" && e.innerText);
     check(over && over.includes("Igra je završena"), `the page says the game is over ("${over}")`);
     check(await page.evaluate(() => document.activeElement.id) === "again", "the page offers another game");
+    await page.close();
+}
+
+// An example round, chosen by the address: its own photograph under its first cover, not the
+// built-in one, and its own first question, whose answer uncovers the next cover and scores 5.
+async function playRound(browser, origin, decoder) {
+    const page = await watchedPage(browser, origin);
+    await page.goto(origin + "/?round=ribar");
+    await until("the round's first frame", () => page.evaluate(() => window.tavirnaFirstFrame));
+    const box = await page.$eval("#screen", (e) => e.getBoundingClientRect().toJSON());
+    const form1 = { x: box.x, y: box.y, width: 521, height: 525 };
+    const shot = async () => decode(decoder, await page.screenshot({ clip: form1 }), "image/png");
+    const picture4 = await decode(decoder, fs.readFileSync(path.join(args.images, "picture4.jpg")), "image/jpeg");
+    const first = await shot();
+    let difference = largestDifference(first, picture4);
+    check(difference > 64, `?round=ribar does not show the built-in picture (largest difference ${difference})`);
+
+    const prompt = await answer(page, box, question1, "pecaljku");
+    check(prompt.texts.some((t) => t.text === "Šta ribar drži u rukama?"),
+        `the round asks its own first question (${JSON.stringify(prompt.texts)})`);
+    check(await scoreOn(page) === "5", `its answer scores "5" ("${await scoreOn(page)}")`);
+    // The first frame against the next: the top cover came off.
+    const next = await shot();
+    difference = 0;
+    for (let i = 0; i < first.data.length; ++i)
+        difference = Math.max(difference, Math.abs(first.data[i] - next.data[i]));
+    check(difference > 64, `its answer uncovers the next cover (largest difference ${difference})`);
+    await page.close();
+}
+
+// A round that the page does not know: a clear message, and no program downloaded.
+async function unknownRound(browser, origin) {
+    const page = await watchedPage(browser, origin);
+    const wasm = [];
+    page.on("request", (request) => { if (request.url().endsWith(".wasm")) wasm.push(request.url()); });
+    await page.goto(origin + "/?round=nema");
+    const problem = await page.$eval("#problem", (e) => getComputedStyle(e).display !== "none" && e.innerText);
+    check(problem && problem.includes("Nema runde „nema“") && problem.includes("ribar, baka"),
+        `an unknown round is refused by name ("${problem}")`);
+    check(wasm.length === 0, `nothing is downloaded for it (${wasm.join(", ")})`);
+    await page.close();
 }
 
 main().then(() => {

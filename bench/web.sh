@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# The page's figures: the game's site against the smallest Qt for WebAssembly page built the same
+# way (bench/web/baseline.cpp: one embedded 512 x 345 JPEG and one button). Sizes of the .wasm,
+# raw and gzipped, and of everything a first visit transfers; the .wasm's sections; and the time
+# from navigation to the first painted frame in headless Chromium, median of several runs.
+#   bench/web.sh [--quick] [PRESET]     (web unless given)
+# Builds with scripts/web.sh's steps up to the build, with Qt from its cache.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+runs=9
+if [[ ${1:-} == --quick ]]; then
+    runs=1
+    shift
+fi
+preset=${1:-web}
+
+TAVIRNA_WEB_STEPS=build scripts/web.sh "$preset" >/dev/null
+build=build/$preset
+game_site=$(sed -n 's/^TAVIRNA_WEB_SITE_DIR:PATH=//p' "$build/CMakeCache.txt")
+baseline_site=$build/bench/web/site
+node_modules=$(sed -n 's/^TAVIRNA_NODE_MODULES:PATH=//p' "$build/CMakeCache.txt")
+
+bytes() { stat -c %s "$1"; }
+gzipped() { gzip -9 -c "$1" | wc -c; }
+echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')"
+for site in "game=$game_site" "baseline=$baseline_site"; do
+    name=${site%%=*} dir=${site#*=}
+    wasm=$(ls "$dir"/*.wasm)
+    total=0 total_gz=0
+    for file in "$dir"/*; do
+        total=$((total + $(bytes "$file"))) total_gz=$((total_gz + $(gzipped "$file")))
+    done
+    printf '%s: .wasm %d bytes, %d gzipped (-9); the whole site %d bytes, %d gzipped\n' \
+        "$name" "$(bytes "$wasm")" "$(gzipped "$wasm")" "$total" "$total_gz"
+    eval "${name}_wasm=$(bytes "$wasm") ${name}_wasm_gz=$(gzipped "$wasm")"
+done
+awk -v g="$game_wasm" -v b="$baseline_wasm" -v gz="$game_wasm_gz" -v bz="$baseline_wasm_gz" \
+    'BEGIN { printf "ratio game/baseline: .wasm %.3f, gzipped %.3f\n", g / b, gz / bz }'
+
+# What the size is made of: the sections of each .wasm, and the game's own data beside Qt's.
+for site in "game=$game_site" "baseline=$baseline_site"; do
+    name=${site%%=*} dir=${site#*=}
+    echo "$name's sections:"
+    wasm-objdump -h "$(ls "$dir"/*.wasm)" | awk '/size=/ {
+        name = $1; for (i = 1; i <= NF; ++i) if ($i ~ /^size=/) { sub("size=", "", $i); size = strtonum($i) }
+        if (size > 10000) printf "  %-10s %9d bytes\n", name, size }'
+done
+
+NODE_PATH=$node_modules node bench/web/firstframe.js --runs "$runs" \
+    game="$game_site" baseline="$baseline_site"
