@@ -42,9 +42,10 @@ awk -v g="$game_wasm" -v b="$baseline_wasm" -v gz="$game_wasm_gz" -v bz="$baseli
 for site in "game=$game_site" "baseline=$baseline_site"; do
     name=${site%%=*} dir=${site#*=}
     echo "$name's sections:"
-    wasm-objdump -h "$(ls "$dir"/*.wasm)" | awk '/size=/ {
-        name = $1; for (i = 1; i <= NF; ++i) if ($i ~ /^size=/) { sub("size=", "", $i); size = strtonum($i) }
-        if (size > 10000) printf "  %-10s %9d bytes\n", name, size }'
+    wasm-objdump -h "$(ls "$dir"/*.wasm)" | sed -n 's/^ *\([A-Za-z]*\) start=.*(size=\(0x[0-9a-f]*\)).*/\1 \2/p' |
+        while read -r section size; do
+            if (( size > 10000 )); then printf "  %-8s %9d bytes\n" "$section" "$((size))"; fi
+        done
 done
 
 NODE_PATH=$node_modules node bench/web/firstframe.js --runs "$runs" \
