@@ -25,8 +25,11 @@ status=0
 wait "$pid" || status=$?
 pid=
 [[ $status -eq 1 ]] || fail "the game ended with status $status, not 1"
+# A Windows program's lines end in CR LF.
+tr -d '\r' <"$work/stderr" >"$work/said"
 if [[ -n $noise ]]; then
-    grep -Ev -- "$noise" "$work/stderr" >"$work/said" || true
+    grep -Ev -- "$noise" "$work/said" >"$work/stderr" || true
+else
     mv "$work/said" "$work/stderr"
 fi
 [[ $(wc -l <"$work/stderr") -eq 1 ]] || fail "not one line on standard error: $(cat "$work/stderr")"
