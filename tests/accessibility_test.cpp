@@ -8,12 +8,12 @@
 #include <QAccessible>
 #include <QAccessibleValueInterface>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 #include <private/qguiapplication_p.h>
@@ -90,9 +90,9 @@ answers = ["hodvar plenteric", "Hodvar Plenteric", "HODVAR PLENTERIC"]
     }
     void init()
     {
-        form = round.file
-            ? window::openForm1(round.file->round(), window::photographImages(round.photo))
-            : window::openForm1();
+        form = round.file ? window::openForm1(
+                   round.file->round(), window::photographImages(round.photoPath, round.photo))
+                          : window::openForm1();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         QTRY_VERIFY(!form->windowIcon().isNull()); // the board is complete
         heard.clear();

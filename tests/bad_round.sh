@@ -20,13 +20,13 @@ box=$(window_titled "Tavirna melskost") || fail "no message box for the bad roun
 ! xdotool search --onlyvisible --name '^Form1$' >/dev/null 2>&1 || fail "Form1 was shown"
 xdotool windowfocus --sync "$box"
 xdotool key Return
-timeout 10 tail --pid="$pid" -f /dev/null || fail "the game did not end after the message"
-status=0
-wait "$pid" || status=$?
+ends_with "$pid" 1
 pid=
-[[ $status -eq 1 ]] || fail "the game ended with status $status, not 1"
+# A Windows program's lines end in CR LF.
+tr -d '\r' <"$work/stderr" >"$work/said"
 if [[ -n $noise ]]; then
-    grep -Ev -- "$noise" "$work/stderr" >"$work/said" || true
+    grep -Ev -- "$noise" "$work/said" >"$work/stderr" || true
+else
     mv "$work/said" "$work/stderr"
 fi
 [[ $(wc -l <"$work/stderr") -eq 1 ]] || fail "not one line on standard error: $(cat "$work/stderr")"

@@ -22,13 +22,7 @@ xdotool type --delay 20 "Drela Tomsetova"
 xdotool key Return
 window_gone "$prompt" || fail "the prompt stayed open"
 
-message=$(window_titled "Tavirna melskost" "$prompt") || fail "no message box after a correct guess"
-xdotool windowfocus --sync "$message"
-xdotool key Return
-
-timeout 10 tail --pid="$pid" -f /dev/null || fail "the game did not end after the message"
-status=0
-wait "$pid" || status=$?
+confirm_message "$prompt"
+ends_with "$pid"
 trap - EXIT
-[[ $status -eq 0 ]] || fail "the game ended with status $status"
 echo "end to end: passed"

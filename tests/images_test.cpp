@@ -1,9 +1,11 @@
 // The pictures and the icon that the program carries.
 #include "embedded.h"
 #include "window/images.h"
+#include "window/round.h"
 
 #include <QFile>
 #include <QImageReader>
+#include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
 #include <set>
@@ -205,7 +207,13 @@ void ImagesTest::aPhotographOfAnyShapeIsShownWholeOnWhite()
 
     QImage photo(photograph, QImage::Format_RGB32);
     photo.fill(Qt::black);
-    const auto pixmap = window::photographImages(photo)(rules::Layer::Picture1, ratio);
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("photo.png"));
+    QVERIFY(photo.save(file));
+    const QImage forRatio1 = window::readPhoto(file, 1, nullptr);
+    QCOMPARE(
+        forRatio1.size(), photograph.scaled(512, 345, Qt::KeepAspectRatio).boundedTo(photograph));
+    const auto pixmap = window::photographImages(file, forRatio1)(rules::Layer::Picture1, ratio);
     QVERIFY(pixmap);
     QCOMPARE(pixmap->devicePixelRatio(), ratio);
     QCOMPARE(pixmap->deviceIndependentSize().toSize(), QSize(512, 345));

@@ -31,13 +31,8 @@ if [[ -z $round ]]; then
 fi
 click_in "$form" 404 392
 answer_prompt "$guess" || fail "the guess prompt did not open"
-message=$(window_titled "Tavirna melskost") || fail "no message box after a correct guess"
-xdotool windowfocus --sync "$message"
-xdotool key Return
-timeout 10 tail --pid="$pid" -f /dev/null || fail "the game did not end"
-status=0
-wait "$pid" || status=$?
-[[ $status -eq 0 ]] || fail "the game ended with status $status"
+confirm_message
+ends_with "$pid"
 
 found=0
 report() {

@@ -59,9 +59,6 @@ pid=$!
 form=$(window_titled "Form1") || fail "the unpacked game did not show its window"
 xwininfo -id "$form" | grep -q 'Map State: IsViewable' || fail "Form1 is not mapped"
 close_box "$form"
-timeout 10 tail --pid="$pid" -f /dev/null || fail "the close box did not end the game"
-status=0
-wait "$pid" || status=$?
+ends_with "$pid"
 pid=
-[[ $status -eq 0 ]] || fail "the game ended with status $status"
 echo "package: passed"

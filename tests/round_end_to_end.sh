@@ -27,18 +27,8 @@ answer_prompt "$answer" || fail "the first question did not open"
 shows_picture "$form" "$work/picture3.png" || fail "the answer did not uncover the next picture"
 
 click_in "$form" 404 392
-prompt=$(window_titled "Tavirna melskost") || fail "the guess prompt did not open"
-xdotool windowfocus --sync "$prompt"
-xdotool type --delay 20 "$guess"
-xdotool key Return
-window_gone "$prompt" || fail "the guess prompt stayed open"
-message=$(window_titled "Tavirna melskost" "$prompt") || fail "no message box after a correct guess"
-xdotool windowfocus --sync "$message"
-xdotool key Return
-
-timeout 10 tail --pid="$pid" -f /dev/null || fail "the game did not end after the message"
-status=0
-wait "$pid" || status=$?
+answer_prompt "$guess" || fail "the guess prompt did not open"
+confirm_message
+ends_with "$pid"
 pid=
-[[ $status -eq 0 ]] || fail "the game ended with status $status"
 echo "round end to end: passed"

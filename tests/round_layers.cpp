@@ -19,7 +19,8 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "%s\n", qUtf8Printable(*error));
         return 1;
     }
-    const auto images = window::photographImages(std::get<window::OpenedRound>(opened).photo);
+    auto& round = std::get<window::OpenedRound>(opened);
+    const auto images = window::photographImages(round.photoPath, round.photo);
     for (const rules::Layer layer : { rules::Layer::Picture1, rules::Layer::Picture2,
              rules::Layer::Picture3, rules::Layer::Picture4 }) {
         const QString file

@@ -235,7 +235,8 @@ void RoundsTest::exampleRoundsOpenWithTheirTextsAsWritten()
     const auto ribar = window::openRound(examples + QStringLiteral("/ribar/ribar.tavirna"));
     QVERIFY2(ribar.index() == 0, qPrintable(why(ribar)));
     const auto& fisherman = std::get<window::OpenedRound>(ribar);
-    QCOMPARE(fisherman.photo.size(), QSize(1600, 1200));
+    QCOMPARE(fisherman.photoSize, QSize(1600, 1200));
+    QCOMPARE(fisherman.photo.size(), QSize(460, 345)); // decoded as a screen of ratio 1 shows it
     const rules::Round& round = fisherman.file->round();
     QCOMPARE(QStringView(round.questions[0].prompt), u"Šta ribar drži u rukama?");
     QCOMPARE(QStringView(round.guess.acceptedAnswers[0]), u"Čika Đura");
@@ -248,7 +249,7 @@ void RoundsTest::exampleRoundsOpenWithTheirTextsAsWritten()
     const auto baka = window::openRound(examples + QStringLiteral("/baka/baka.tavirna"));
     QVERIFY2(baka.index() == 0, qPrintable(why(baka)));
     const auto& grandmother = std::get<window::OpenedRound>(baka);
-    QCOMPARE(grandmother.photo.size(), QSize(1000, 1250));
+    QCOMPARE(grandmother.photoSize, QSize(1000, 1250));
     QCOMPARE(QStringView(grandmother.file->round().guess.prompt), u"Ко је на слици?");
 }
 
@@ -256,7 +257,8 @@ void RoundsTest::exampleRoundPlayedToItsEnd()
 {
     auto opened = window::openRound(examples + QStringLiteral("/ribar/ribar.tavirna"));
     auto& round = std::get<window::OpenedRound>(opened);
-    const auto form = window::openForm1(round.file->round(), window::photographImages(round.photo));
+    const auto form = window::openForm1(
+        round.file->round(), window::photographImages(round.photoPath, round.photo));
     QVERIFY(form);
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
     QCOMPARE(form->windowTitle(), QStringLiteral("Form1"));
@@ -295,7 +297,7 @@ void RoundsTest::roundPicturesAreItsPhotographAndCoversPixelForPixel()
 {
     auto opened = window::openRound(examples + QStringLiteral("/baka/baka.tavirna"));
     auto& round = std::get<window::OpenedRound>(opened);
-    const window::LayerImages images = window::photographImages(round.photo);
+    const window::LayerImages images = window::photographImages(round.photoPath, round.photo);
     const auto form = window::openForm1(round.file->round(), images);
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
     QTRY_VERIFY(!form->windowIcon().isNull()); // every picture has its image

@@ -87,6 +87,24 @@ shows_picture() {
     return 1
 }
 
+# Confirms with Return the message box that a correct guess opens: a window titled
+# "Tavirna melskost" other than $1, the prompt before it, if given.
+confirm_message() {
+    local message
+    message=$(window_titled "Tavirna melskost" "${1:-}") || fail "no message box after a correct guess"
+    xdotool windowfocus --sync "$message"
+    xdotool key Return
+}
+
+# Waits up to ten seconds (scaled) for process $1, the game, to end, and fails unless it ended
+# with status $2 (0 unless given).
+ends_with() {
+    local pid=$1 want=${2:-0} status=0
+    timeout $((tenths / 10)) tail --pid="$pid" -f /dev/null || fail "the game did not end"
+    wait "$pid" || status=$?
+    [[ $status -eq $want ]] || fail "the game ended with status $status, not $want"
+}
+
 # Clicks at a point of window $1, given in its client coordinates.
 click_in() {
     xdotool mousemove --sync --window "$1" "$2" "$3" click 1

@@ -80,7 +80,7 @@ int checkRound(const QString& path)
     const rules::Round& rules = round.file->round();
     std::printf("%s: runda je ispravna: slika %d x %d, 3 pitanja sa %zu, %zu i %zu odgovora, "
                 "pogodak sa %zu\n",
-        qUtf8Printable(path), round.photo.width(), round.photo.height(),
+        qUtf8Printable(path), round.photoSize.width(), round.photoSize.height(),
         rules.questions[0].acceptedAnswers.size(), rules.questions[1].acceptedAnswers.size(),
         rules.questions[2].acceptedAnswers.size(), rules.guess.acceptedAnswers.size());
     return 0;

@@ -5,6 +5,7 @@
 #include "window/form1.h"
 #include "window/layers.h"
 #include "window/nextpaint.h"
+#include "window/round.h"
 
 #include <QCoreApplication>
 #include <QIcon>
@@ -105,17 +106,29 @@ LayerImages builtInImages(const ImageFiles& files)
     return [files](rules::Layer layer, qreal ratio) { return decode(layer, files, ratio); };
 }
 
-LayerImages photographImages(QImage photo)
+LayerImages photographImages(const QString& file, QImage fittingRatio1)
 {
-    // The four layers of one ratio share one scaling of the photograph.
+    // The four layers of one ratio share one decoding and scaling of the photograph.
     struct Fitted {
         qreal ratio = 0;
         QImage image;
     };
-    return [photo = std::move(photo), fitted = std::make_shared<Fitted>()](
+    return [file, small = std::move(fittingRatio1), fitted = std::make_shared<Fitted>()](
                rules::Layer layer, qreal ratio) -> std::optional<QPixmap> {
-        if (fitted->ratio != ratio)
+        if (fitted->ratio != ratio) {
+            QImage photo = small;
+            if (ratio > 1) {
+                QString error;
+                photo = readPhoto(file, ratio, &error);
+                if (photo.isNull()) {
+                    QMessageBox::critical(nullptr, platform::toQString(rules::dialogTitle),
+                        QStringLiteral("Slika runde ne moze da se ucita (%1): %2")
+                            .arg(file, error));
+                    return std::nullopt;
+                }
+            }
             *fitted = { ratio, window::fitted(photo, ratio) };
+        }
         return QPixmap::fromImage(layerImageFrom(fitted->image, layer));
     };
 }

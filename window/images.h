@@ -30,8 +30,10 @@ using LayerImages = std::function<std::optional<QPixmap>(rules::Layer layer, qre
 LayerImages builtInImages(const ImageFiles& files = builtInImage);
 
 // A round's images: its photograph shown whole, scaled from its own pixels to fit 512 x 345 at
-// the ratio, centred on white, and the covers faded from that.
-LayerImages photographImages(QImage photo);
+// the ratio, centred on white, and the covers faded from that. fittingRatio1 is the photograph
+// decoded for ratio 1 (readPhoto); for a larger ratio, file is decoded again, once, at that size,
+// and a failure is reported in a message box, as for a built-in image.
+LayerImages photographImages(const QString& file, QImage fittingRatio1);
 
 // What a layer's fade makes of a photograph of any size: the way each cover is made.
 QImage layerImageFrom(const QImage& photo, rules::Layer layer);

@@ -73,8 +73,8 @@ std::variant<OpenedRound, QString> openRound(const QString& path)
     const auto photo = photoFile(info, QString::fromStdString(round->texts().photo));
     if (!photo.error.isEmpty())
         return refused(photoAt, photo.error);
-    QImageReader reader(photo.path);
     QImageReader::setAllocationLimit(photoAllocationLimit);
+    QImageReader reader(photo.path);
     reader.setDecideFormatFromContent(true);
     const QByteArray format = reader.format();
     if (format != "jpeg" && format != "png")
@@ -92,13 +92,28 @@ std::variant<OpenedRound, QString> openRound(const QString& path)
             QStringLiteral("slika je prevelika da bi se ucitala (%1 x %2 piksela)")
                 .arg(size.width())
                 .arg(size.height()));
-    QImage image = reader.read();
+    QString error;
+    QImage image = readPhoto(photo.path, 1, &error);
     if (image.isNull())
-        return refused(
-            photoAt, QStringLiteral("slika ne moze da se ucita: ") + reader.errorString());
-    if (image.width() < minimumPhotoSide || image.height() < minimumPhotoSide)
+        return refused(photoAt, QStringLiteral("slika ne moze da se ucita: ") + error);
+    if (!size.isValid() && (image.width() < minimumPhotoSide || image.height() < minimumPhotoSide))
         return refused(photoAt, QStringLiteral("slika je manja od 64 x 64 piksela"));
-    return OpenedRound { std::move(round), std::move(image), photo.path };
+    return OpenedRound { std::move(round), photo.path, size, std::move(image) };
+}
+
+QImage readPhoto(const QString& path, qreal ratio, QString* error)
+{
+    QImageReader::setAllocationLimit(photoAllocationLimit);
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    const QSize own = reader.size();
+    const QSize fit = own.scaled((QSizeF(512, 345) * ratio).toSize(), Qt::KeepAspectRatio);
+    if (own.isValid() && fit.width() < own.width())
+        reader.setScaledSize(fit);
+    QImage image = reader.read();
+    if (image.isNull() && error)
+        *error = reader.errorString();
+    return image;
 }
 
 } // namespace window

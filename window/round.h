@@ -9,11 +9,13 @@
 
 namespace window {
 
-// A round of one's own, read and checked: its texts and its photograph, decoded.
+// A round of one's own, read and checked: its texts, and its photograph decoded at the size that
+// a screen of ratio 1 shows.
 struct OpenedRound {
     std::unique_ptr<rules::RoundFile> file;
-    QImage photo;
     QString photoPath;
+    QSize photoSize; // its own
+    QImage photo;
 };
 
 // The smallest photograph that still shows a person.
@@ -30,5 +32,10 @@ inline constexpr int photoAllocationLimit = 256;
 // message", or "FILE: message" where no place in the file is at fault. Reads nothing else, and
 // writes nothing.
 std::variant<OpenedRound, QString> openRound(const QString& path);
+
+// Decodes a photograph at the size that fits it whole into the 512 x 345 picture at the device
+// pixel ratio, from its own pixels (the decoder scales it, so that a large JPEG decodes quickly),
+// or at its own size where that is smaller. Null, with the reason in error, when it fails.
+QImage readPhoto(const QString& path, qreal ratio, QString* error);
 
 } // namespace window

@@ -139,7 +139,8 @@ int runGame(int& argc, char** argv)
     std::unique_ptr<Form1> form;
     if (round) {
         auto& opened = std::get<OpenedRound>(*round);
-        form = openForm1(opened.file->round(), photographImages(std::move(opened.photo)));
+        form = openForm1(
+            opened.file->round(), photographImages(opened.photoPath, std::move(opened.photo)));
     }
     else {
         form = openForm1();
