@@ -83,7 +83,8 @@ int main(int argc, char* argv[])
     }
 
     const auto form = round
-        ? window::openForm1(round->file->round(), window::photographImages(std::move(round->photo)))
+        ? window::openForm1(round->file->round(),
+              window::photographImages(round->photoPath, std::move(round->photo)))
         : window::openForm1();
     if (!form)
         return EXIT_FAILURE;
