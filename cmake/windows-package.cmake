@@ -6,6 +6,8 @@
 # LGPL's terms are met (the sources are public, and how to relink with another Qt).
 install(FILES README.md DESTINATION . RENAME README.txt)
 install(FILES LICENSE DESTINATION . RENAME LICENSE.txt)
+# The example rounds, for a teacher to play and to copy.
+install(DIRECTORY examples/ DESTINATION examples)
 install(FILES ${QT6_INSTALL_PREFIX}/licenses/LGPL-3.0-only.txt
               ${QT6_INSTALL_PREFIX}/licenses/GPL-3.0-only.txt
         DESTINATION licenses/Qt)

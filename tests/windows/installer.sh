@@ -36,7 +36,8 @@ wine "$installer" /S
 wait_all
 
 dir="$prefix/drive_c/Program Files/Tavirna melskost"
-for file in tavirna-melskost.exe README.txt LICENSE.txt licenses/Qt/LGPL-3.0-only.txt Uninstall.exe; do
+for file in tavirna-melskost.exe README.txt LICENSE.txt licenses/Qt/LGPL-3.0-only.txt \
+    examples/ribar/ribar.tavirna Uninstall.exe; do
     [[ -f $dir/$file ]] || fail "the installer did not install $file"
 done
 shortcut=$(find "$prefix/drive_c" -ipath '*/Start Menu/Programs/Tavirna melskost/Tavirna melskost.lnk')
