@@ -2,9 +2,6 @@
 
 #include "window/nextpaint.h"
 
-#include <QCoreApplication>
-#include <QEvent>
-#include <QWidget>
 #include <cstdio>
 #include <cstdlib>
 
@@ -14,23 +11,8 @@
 // at the same point, detected the same way.
 inline void exitAtFirstFrame()
 {
-    class FirstWindow final : public QObject {
-    public:
-        using QObject::QObject;
-
-    protected:
-        bool eventFilter(QObject* watched, QEvent* event) override
-        {
-            auto* widget = qobject_cast<QWidget*>(watched);
-            if (event->type() == QEvent::Show && widget && widget->isWindow()) {
-                qApp->removeEventFilter(this);
-                window::afterNextPaint(*widget, [] {
-                    std::fflush(nullptr);
-                    std::_Exit(EXIT_SUCCESS);
-                });
-            }
-            return false;
-        }
-    };
-    qApp->installEventFilter(new FirstWindow(qApp));
+    window::afterFirstWindowPaint([] {
+        std::fflush(nullptr);
+        std::_Exit(EXIT_SUCCESS);
+    });
 }

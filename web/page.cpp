@@ -15,34 +15,13 @@ namespace web {
 void tellPage(const char* type)
 {
     const emscripten::val window = emscripten::val::global("window");
-    window.call<bool>("dispatchEvent", emscripten::val::global("Event").new_(emscripten::val(type)));
+    window.call<bool>(
+        "dispatchEvent", emscripten::val::global("Event").new_(emscripten::val(type)));
 }
 
 void announceFirstFrame()
 {
-    class FirstWindow final : public QObject {
-    public:
-        using QObject::QObject;
-
-    protected:
-        bool eventFilter(QObject* watched, QEvent* event) override
-        {
-            auto* widget = qobject_cast<QWidget*>(watched);
-            if (event->type() == QEvent::Show && widget && widget->isWindow()) {
-                qApp->removeEventFilter(this);
-                // Not deleteLater(): in a page, QApplication::exec() hands control to the browser
-                // without leaving its loop, so a deferred delete posted before it is never
-                // delivered, and a pending event keeps every dialog's loop from waiting: the
-                // page would hang at the first prompt.
-                window::afterNextPaint(*widget, [this] {
-                    tellPage("tavirna-first-frame");
-                    delete this;
-                });
-            }
-            return false;
-        }
-    };
-    qApp->installEventFilter(new FirstWindow(qApp));
+    window::afterFirstWindowPaint([] { tellPage("tavirna-first-frame"); });
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
 #include <QTimer>
@@ -40,6 +41,41 @@ inline void afterNextPaint(QWidget& widget, std::function<void()> then)
         std::function<void()> then_;
     };
     new Watch(widget, std::move(then)); // owned by widget
+}
+
+// Runs then() once the first window that the application paints has its first frame on screen:
+// for a program's own first frame, seen from outside the program's code (a start-up function, a
+// page that waits for it). It watches the whole application, whose filters see an event before
+// the window's own do, so that then() comes before any other work that waits for that frame.
+inline void afterFirstWindowPaint(std::function<void()> then)
+{
+    class FirstWindow final : public QObject {
+    public:
+        FirstWindow(QObject* application, std::function<void()> then)
+            : QObject(application)
+            , then_(std::move(then))
+        {
+        }
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (event->type() == QEvent::Paint && widget && widget->isWindow()) {
+                // It stays with the application: a deferred delete posted before a browser
+                // page's QApplication::exec() would never be delivered, and that pending event
+                // would keep every dialog's loop from waiting.
+                QCoreApplication::instance()->removeEventFilter(this);
+                QTimer::singleShot(0, widget, std::move(then_));
+            }
+            return false;
+        }
+
+    private:
+        std::function<void()> then_;
+    };
+    QCoreApplication::instance()->installEventFilter(
+        new FirstWindow(QCoreApplication::instance(), std::move(then)));
 }
 
 } // namespace window
