@@ -69,6 +69,9 @@ QImage outlines(const QImage& photo)
 QImage applyFade(const QImage& photo, const Fade& fade)
 {
     QImage rgb = photo.convertToFormat(QImage::Format_RGB32);
+    // The photograph itself, Picture1's: nothing to fade.
+    if (!fade.outlinesOnly && fade.saturation == 1 && fade.white == 0)
+        return rgb;
     QImage faded = fade.outlinesOnly ? outlines(rgb)
                                      : washedOut(std::move(rgb), fade.saturation, fade.white);
     faded.setDevicePixelRatio(photo.devicePixelRatio());

@@ -73,7 +73,7 @@ std::variant<OpenedRound, QString> openRound(const QString& path)
     const auto photo = photoFile(info, QString::fromStdString(round->texts().photo));
     if (!photo.error.isEmpty())
         return refused(photoAt, photo.error);
-    QImageReader::setAllocationLimit(photoAllocationLimit);
+    // Its header only, to refuse it by what it is before decoding it (readPhoto).
     QImageReader reader(photo.path);
     reader.setDecideFormatFromContent(true);
     const QByteArray format = reader.format();
