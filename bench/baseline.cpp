@@ -1,14 +1,11 @@
 // The smallest Qt Widgets program that shows what the game's first frame shows at its heaviest:
 // one embedded 512 x 345 JPEG in a label with a 2-pixel sunken frame, and one button, in a
-// 521 x 525 window. It ends at its first frame.
-#include "exit_at_first_frame.h"
-
+// 521 x 525 window. What it does at its first frame is linked beside it: the desktop's start-up
+// programs end there (exit_at_first_frame.cpp), the page's tells the page (web/first_frame.cpp).
 #include <QApplication>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
-
-Q_COREAPP_STARTUP_FUNCTION(exitAtFirstFrame)
 
 int main(int argc, char* argv[])
 {

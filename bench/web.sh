@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The page's figures: the game's site against the smallest Qt for WebAssembly page built the same
-# way (bench/web/baseline.cpp: one embedded 512 x 345 JPEG and one button). Sizes of the .wasm,
+# way (bench/baseline.cpp, as a page: one embedded 512 x 345 JPEG and one button). Sizes of the .wasm,
 # raw and gzipped, and of everything a first visit transfers; the .wasm's sections; and the time
 # from navigation to the first painted frame in headless Chromium, median of several runs.
 #   bench/web.sh [--quick] [PRESET]     (web unless given)
