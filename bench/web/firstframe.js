@@ -5,70 +5,39 @@
 // fastest run, in milliseconds.
 //   node firstframe.js --runs N --chromium PATH NAME=SITE_DIR...
 "use strict";
-const { spawn } = require("child_process");
-const fs = require("fs");
-const os = require("os");
-const path = require("path");
-const puppeteer = require("puppeteer-core");
+const { serve, launch, until } = require("../../web/test/browser");
 
 let runs = 7;
-let chromium = "/usr/bin/chromium";
+let chromiumPath = "/usr/bin/chromium";
 const sites = [];
 for (let i = 2; i < process.argv.length; ++i) {
     const arg = process.argv[i];
     if (arg === "--runs")
         runs = Number(process.argv[++i]);
     else if (arg === "--chromium")
-        chromium = process.argv[++i];
+        chromiumPath = process.argv[++i];
     else {
         const [name, dir] = arg.split("=");
         sites.push({ name, dir, times: [] });
     }
 }
 
-function serve(dir) {
-    return new Promise((resolve, reject) => {
-        const server = spawn("python3", ["-u", "-m", "http.server", "--bind", "127.0.0.1",
-            "--directory", dir, "0"], { stdio: ["ignore", "pipe", "ignore"] });
-        server.on("error", reject);
-        server.stdout.on("data", (data) => {
-            const port = /port (\d+)/.exec(String(data));
-            if (port)
-                resolve({ server, origin: `http://127.0.0.1:${port[1]}` });
-        });
-    });
-}
-
+// The first frame's time on ORIGIN's page, in a new browser.
 async function once(origin) {
-    const profile = fs.mkdtempSync(path.join(os.tmpdir(), "tavirna-bench-"));
-    const flags = ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
-        "--disable-component-update", "--disable-sync", "--use-angle=swiftshader",
-        "--enable-unsafe-swiftshader", `--user-data-dir=${profile}`];
-    if (process.getuid() === 0)
-        flags.push("--no-sandbox");
-    const browser = await puppeteer.launch({ executablePath: chromium, ignoreDefaultArgs: true,
-        args: flags, pipe: true, defaultViewport: { width: 800, height: 700, deviceScaleFactor: 1 } });
+    const chromium = await launch(chromiumPath);
     try {
-        const page = await browser.newPage();
+        const page = await chromium.browser.newPage();
         await page.goto(origin + "/");
-        const start = Date.now();
-        for (;;) {
-            const frame = await page.evaluate(() => window.tavirnaFirstFrame);
-            if (frame)
-                return frame;
-            if (Date.now() - start > 60000)
-                throw new Error(`no first frame from ${origin}`);
-            await new Promise((r) => setTimeout(r, 20));
-        }
+        return await until(`the first frame of ${origin}`,
+            () => page.evaluate(() => window.tavirnaFirstFrame), 60000, 20);
     } finally {
-        await browser.close();
-        fs.rmSync(profile, { recursive: true, force: true });
+        await chromium.close();
     }
 }
 
 async function main() {
     for (const site of sites)
-        Object.assign(site, await serve(site.dir));
+        Object.assign(site, await serve(site.dir, { quiet: true }));
     try {
         for (let run = 0; run < runs; ++run) {
             for (const site of sites)

@@ -5,11 +5,9 @@
 // the page's origin. Serves the site itself, on a free loopback port.
 //   node play.js --site DIR --images DIR --chromium PATH --shots DIR
 "use strict";
-const { spawn } = require("child_process");
 const fs = require("fs");
-const os = require("os");
 const path = require("path");
-const puppeteer = require("puppeteer-core");
+const { serve, launch, until } = require("./browser");
 
 const args = {};
 for (let i = 2; i < process.argv.length; i += 2)
@@ -30,46 +28,10 @@ function check(ok, what) {
         failures.push(what);
 }
 
-function startServer(site) {
-    return new Promise((resolve, reject) => {
-        const server = spawn("python3", ["-u", "-m", "http.server", "--bind", "127.0.0.1",
-            "--directory", site, "0"], { stdio: ["ignore", "pipe", "inherit"] });
-        server.on("error", reject);
-        server.stdout.on("data", (data) => {
-            const port = /port (\d+)/.exec(String(data));
-            if (port)
-                resolve({ server, origin: `http://127.0.0.1:${port[1]}` });
-        });
-    });
-}
-
-async function until(what, condition, timeout = 30000) {
-    const start = Date.now();
-    for (;;) {
-        const value = await condition();
-        if (value)
-            return value;
-        if (Date.now() - start > timeout)
-            throw new Error(`timed out waiting for ${what}`);
-        await new Promise((r) => setTimeout(r, 100));
-    }
-}
-
 async function main() {
-    const { server, origin } = await startServer(args.site);
-    const profile = fs.mkdtempSync(path.join(os.tmpdir(), "tavirna-chromium-"));
-    const flags = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-        "--disable-background-networking", "--disable-component-update", "--disable-sync",
-        // WebGL from the CPU: headless Chromium without a GPU offers it only through SwiftShader.
-        "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
-        `--user-data-dir=${profile}`];
-    // Chromium's sandbox refuses to start as root; anyone else keeps it.
-    if (process.getuid() === 0)
-        flags.push("--no-sandbox");
-    const browser = await puppeteer.launch({
-        executablePath: args.chromium, ignoreDefaultArgs: true, args: flags, pipe: true,
-        defaultViewport: { width: 800, height: 700, deviceScaleFactor: 1 },
-    });
+    const { server, origin } = await serve(args.site);
+    const chromium = await launch(args.chromium);
+    const browser = chromium.browser;
     try {
         // A tab of its own decodes images for the comparisons.
         const decoder = await browser.newPage();
@@ -77,9 +39,8 @@ async function main() {
         await playRound(browser, origin, decoder);
         await unknownRound(browser, origin);
     } finally {
-        await browser.close();
+        await chromium.close();
         server.kill();
-        fs.rmSync(profile, { recursive: true, force: true });
     }
 }
 

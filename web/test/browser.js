@@ -1,0 +1,62 @@
+// What the browser test and the page's benchmark both start: a loopback static server of a site,
+// on a free port, and Debian's Chromium, headless, with an empty profile of its own.
+"use strict";
+const { spawn } = require("child_process");
+const fs = require("fs");
+const os = require("os");
+const path = require("path");
+const puppeteer = require("puppeteer-core");
+
+// Serves DIR on 127.0.0.1; resolves to { server, origin } once Python says which port it took.
+// The server logs each request to stderr unless QUIET.
+function serve(dir, { quiet = false } = {}) {
+    return new Promise((resolve, reject) => {
+        const server = spawn("python3", ["-u", "-m", "http.server", "--bind", "127.0.0.1",
+            "--directory", dir, "0"], { stdio: ["ignore", "pipe", quiet ? "ignore" : "inherit"] });
+        server.on("error", reject);
+        server.stdout.on("data", (data) => {
+            const port = /port (\d+)/.exec(String(data));
+            if (port)
+                resolve({ server, origin: `http://127.0.0.1:${port[1]}` });
+        });
+    });
+}
+
+// Chromium in an 800 x 700 viewport at scale 1; close() ends it and removes its profile.
+async function launch(chromium) {
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), "tavirna-chromium-"));
+    const flags = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+        "--disable-background-networking", "--disable-component-update", "--disable-sync",
+        // WebGL from the CPU: headless Chromium without a GPU offers it only through SwiftShader.
+        "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+        `--user-data-dir=${profile}`];
+    // Chromium's sandbox refuses to start as root; anyone else keeps it.
+    if (process.getuid() === 0)
+        flags.push("--no-sandbox");
+    const browser = await puppeteer.launch({
+        executablePath: chromium, ignoreDefaultArgs: true, args: flags, pipe: true,
+        defaultViewport: { width: 800, height: 700, deviceScaleFactor: 1 },
+    });
+    return {
+        browser,
+        async close() {
+            await browser.close();
+            fs.rmSync(profile, { recursive: true, force: true });
+        },
+    };
+}
+
+// Resolves to CONDITION's first true value, polled every INTERVAL ms; rejects after TIMEOUT ms.
+async function until(what, condition, timeout = 30000, interval = 100) {
+    const start = Date.now();
+    for (;;) {
+        const value = await condition();
+        if (value)
+            return value;
+        if (Date.now() - start > timeout)
+            throw new Error(`timed out waiting for ${what}`);
+        await new Promise((r) => setTimeout(r, interval));
+    }
+}
+
+module.exports = { serve, launch, until };
