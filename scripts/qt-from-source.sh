@@ -115,6 +115,76 @@ cmake_build_cached() {
     echo "Built $name $version in $((SECONDS - start)) s"
 }
 
+# What every Qt built here is: qtbase's Core, Gui and Widgets, static, for size, and only what the
+# game draws with. Each build's own flags come after these. The ON lines are what the game needs:
+# had a feature below taken one of them with it, configuring fails instead of the game's build.
+# Left out are the modules, widgets, dialogs, models and formats that the game never uses; on two
+# cores they are a third of the build's time. The tool bar and the menu bar (and so the main
+# window, which the tool bar needs) stay: Qt 6.4.2's widgets/compat/removed_api.cpp includes
+# their headers whatever the features say.
+QT_GAME_FLAGS=(
+    -DCMAKE_BUILD_TYPE=Release
+    -DBUILD_SHARED_LIBS=OFF
+    -DQT_HOST_PATH=/usr
+    "-DQT_HOST_PATH_CMAKE_DIR=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake"
+    -DQT_BUILD_EXAMPLES=OFF
+    -DQT_BUILD_TESTS=OFF
+    -DFEATURE_optimize_size=ON
+    -DFEATURE_accessibility=ON
+    -DFEATURE_inputdialog=ON
+    -DFEATURE_messagebox=ON
+    -DFEATURE_toolbar=ON
+    -DFEATURE_menubar=ON
+    -DFEATURE_jpeg=ON
+    -DFEATURE_system_jpeg=OFF
+    -DFEATURE_png=ON
+    -DFEATURE_network=OFF
+    -DFEATURE_sql=OFF
+    -DFEATURE_xml=OFF
+    -DFEATURE_dbus=OFF
+    -DFEATURE_concurrent=OFF
+    -DFEATURE_printsupport=OFF
+    -DFEATURE_itemmodeltester=OFF
+    -DFEATURE_gif=OFF
+    -DFEATURE_movie=OFF
+    -DFEATURE_pdf=OFF
+    -DFEATURE_sessionmanager=OFF
+    -DFEATURE_systemtrayicon=OFF
+    -DFEATURE_cssparser=OFF
+    -DFEATURE_textodfwriter=OFF
+    -DFEATURE_textmarkdownreader=OFF
+    -DFEATURE_textmarkdownwriter=OFF
+    -DFEATURE_undocommand=OFF
+    -DFEATURE_style_stylesheet=OFF
+    -DFEATURE_graphicsview=OFF
+    -DFEATURE_filedialog=OFF
+    -DFEATURE_fscompleter=OFF
+    -DFEATURE_colordialog=OFF
+    -DFEATURE_fontdialog=OFF
+    -DFEATURE_errormessage=OFF
+    -DFEATURE_progressdialog=OFF
+    -DFEATURE_wizard=OFF
+    -DFEATURE_dockwidget=OFF
+    -DFEATURE_statusbar=OFF
+    -DFEATURE_mdiarea=OFF
+    -DFEATURE_splashscreen=OFF
+    -DFEATURE_calendarwidget=OFF
+    -DFEATURE_datetimeedit=OFF
+    -DFEATURE_fontcombobox=OFF
+    -DFEATURE_textbrowser=OFF
+    -DFEATURE_syntaxhighlighter=OFF
+    -DFEATURE_keysequenceedit=OFF
+    -DFEATURE_lcdnumber=OFF
+    -DFEATURE_dial=OFF
+    -DFEATURE_toolbox=OFF
+    -DFEATURE_commandlinkbutton=OFF
+    -DFEATURE_undoview=OFF
+    -DFEATURE_treewidget=OFF
+    -DFEATURE_tablewidget=OFF
+    -DFEATURE_columnview=OFF
+    -DFEATURE_datawidgetmapper=OFF
+)
+
 # qtbase from the source that qt_fetch_source unpacked, into $TAVIRNA_CACHE/qt-NAME-...
 qt_build_cached() {
     local name=$1
@@ -125,5 +195,15 @@ qt_build_cached() {
     if [[ ! -d $QT_PREFIX/licenses ]]; then
         cp -r "$QT_SOURCE_DIR/LICENSES" "$QT_PREFIX/licenses.partial"
         mv "$QT_PREFIX/licenses.partial" "$QT_PREFIX/licenses"
+    fi
+}
+
+# A build folder keeps the paths of the Qt it was first configured with in its CMake cache; one
+# made with another Qt (another version, other flags) is configured anew with this one.
+qt_forget_other_qt() {
+    local build=$1 prefix=$2
+    if [[ -f $build/CMakeCache.txt ]] && ! grep -qx "Qt6_DIR:PATH=$prefix/lib/cmake/Qt6" "$build/CMakeCache.txt"; then
+        echo "$build was configured with another Qt: configuring it anew"
+        rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
     fi
 }

@@ -39,28 +39,14 @@ web_emsdk() {
 web_emsdk
 
 qt_fetch_source
-# qtbase's Core, Gui and Widgets, static and without threads (a page gets no shared memory unless
-# its host sends cross-origin isolation headers), with what the game does not use left out. JPEG
-# from Qt's own libjpeg, as the pictures are JPEGs.
+# The game's qtbase (qt-from-source.sh), without threads: a page gets no shared memory unless its
+# host sends cross-origin isolation headers.
 qt_build_cached wasm-emscripten \
     -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
     -DQT_QMAKE_TARGET_MKSPEC=wasm-emscripten \
-    -DCMAKE_BUILD_TYPE=Release \
-    -DBUILD_SHARED_LIBS=OFF \
-    -DQT_HOST_PATH=/usr \
-    -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake" \
-    -DQT_BUILD_EXAMPLES=OFF \
-    -DQT_BUILD_TESTS=OFF \
+    "${QT_GAME_FLAGS[@]}" \
     -DFEATURE_thread=OFF \
-    -DFEATURE_network=OFF \
-    -DFEATURE_sql=OFF \
-    -DFEATURE_printsupport=OFF \
-    -DFEATURE_dbus=OFF \
-    -DFEATURE_xml=OFF \
-    -DFEATURE_concurrent=OFF \
-    -DFEATURE_testlib=OFF \
-    -DFEATURE_jpeg=ON \
-    -DFEATURE_system_jpeg=OFF
+    -DFEATURE_testlib=OFF
 web_qt=$QT_PREFIX
 [[ ${TAVIRNA_WEB_STEPS:-} == qt ]] && exit 0
 
@@ -77,6 +63,7 @@ if [[ ! -f $node_dir/.complete ]]; then
 fi
 
 export TAVIRNA_WEB_QT=$web_qt
+qt_forget_other_qt "build/$preset" "$web_qt"
 cmake --preset "$preset" -DTAVIRNA_NODE_MODULES="$node_dir/node_modules"
 cmake --build --preset "$preset"
 [[ ${TAVIRNA_WEB_STEPS:-} == build ]] && exit 0

@@ -13,32 +13,20 @@ scripts/install-packages.sh packages-windows.txt
 source scripts/qt-from-source.sh
 
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
-host_cmake_dir=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake
 
 qt_fetch_source
-# qtbase's Core, Gui, Widgets and Test, static, with what the game does not use left out.
+# The game's qtbase (qt-from-source.sh), with Test for the suite.
 # Qt 6.4.2's traps: FEATURE_opengl=OFF still leaves dynamic OpenGL on, and so it is INPUT_opengl;
 # Direct2D off with DirectWrite 3 on does not link; Debian's source has no wintab.h, which the
 # tablet events need.
 qt_build_cached mingw-w64-x86_64 \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DCMAKE_BUILD_TYPE=Release \
-    -DBUILD_SHARED_LIBS=OFF \
-    -DQT_HOST_PATH=/usr \
-    -DQT_HOST_PATH_CMAKE_DIR="$host_cmake_dir" \
-    -DQT_BUILD_EXAMPLES=OFF \
-    -DQT_BUILD_TESTS=OFF \
+    "${QT_GAME_FLAGS[@]}" \
     -DINPUT_opengl=no \
     -DFEATURE_vulkan=OFF \
     -DFEATURE_direct2d=OFF \
     -DFEATURE_directwrite3=OFF \
-    -DFEATURE_tabletevent=OFF \
-    -DFEATURE_network=OFF \
-    -DFEATURE_sql=OFF \
-    -DFEATURE_xml=OFF \
-    -DFEATURE_dbus=OFF \
-    -DFEATURE_concurrent=OFF \
-    -DFEATURE_printsupport=OFF
+    -DFEATURE_tabletevent=OFF
 windows_qt=$QT_PREFIX
 
 # GoogleTest for the same compiler, from the source that Debian's googletest package ships.
@@ -49,6 +37,7 @@ cmake_build_cached googletest-mingw-w64-x86_64 "${gtest_version%%-*}" /usr/src/g
     -DBUILD_GMOCK=OFF
 windows_gtest=$CACHED_PREFIX
 
+qt_forget_other_qt "build/$preset" "$windows_qt"
 cmake --preset "$preset" -DCMAKE_PREFIX_PATH="$windows_qt;$windows_gtest"
 cmake --build --preset "$preset"
 # Each run of the suite starts from a new Wine prefix; scripts/wine.sh makes it at the first test.
