@@ -1,7 +1,7 @@
 // The game's start-up in a page. The rules, the window, its images and the reading of a round are
-// the desktop's; what differs is what a browser lacks or does otherwise: the page has no fonts for
-// Qt, there is no command line but the page's address, and the program cannot end, since the tab
-// stays open.
+// the desktop's; what differs is what a browser lacks or does otherwise: the page has no system
+// fonts, only Qt's own, there is no command line but the page's address, and the program cannot
+// end, since the tab stays open.
 #include "platform/qtservices.h"
 #include "platform/qttext.h"
 #include "web/page.h"
@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QFont>
-#include <QFontDatabase>
 #include <QMessageBox>
 #include <QPointer>
 #include <cstdlib>
@@ -22,16 +21,12 @@
 namespace {
 
 // The Linux build draws with DejaVu Sans, which fontconfig gives for "Sans Serif", at 9 points,
-// the size of Qt's generic Unix theme. Qt for WebAssembly brings an older DejaVu Sans of its own
-// and makes Bitstream Vera Sans the default; the game's copy is Debian's, registered once Qt's are
-// in, so that it takes their place under the same name. Qt draws bold text, which the game has
-// none of, from the same face.
+// the size of Qt's generic Unix theme. Qt for WebAssembly embeds DejaVu Sans itself, the same
+// version 2.37 as Debian's, whose glyphs for every letter the game shows are the same, but makes
+// Bitstream Vera Sans the default; a second copy of the face would add 0.76 MB to the page. Qt
+// draws bold text, which the game has none of, from the same face.
 void useLinuxFonts()
 {
-    QFontDatabase::families();
-    const QString file = QStringLiteral(":/fonts/web/DejaVuSans.ttf");
-    if (QFontDatabase::addApplicationFont(file) < 0)
-        qWarning("Cannot load the font %ls", qUtf16Printable(file));
     const QString family = QStringLiteral("DejaVu Sans");
     QApplication::setFont(QFont(family, 9));
     // Before the stand-in that setUpApplication() adds, which would be Vera here.
