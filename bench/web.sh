@@ -4,18 +4,18 @@
 # raw and gzipped, and of everything a first visit transfers; the .wasm's sections; and the time
 # from navigation to the first painted frame in headless Chromium, median of several runs.
 #   bench/web.sh [--quick] [PRESET]     (web unless given)
-# Builds with scripts/web.sh's steps up to the build, with Qt from its cache.
+# Builds the game and the baseline's page with scripts/web.sh, with Qt from its cache.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-runs=9
+runs=15
 if [[ ${1:-} == --quick ]]; then
     runs=1
     shift
 fi
 preset=${1:-web}
 
-TAVIRNA_WEB_STEPS=build scripts/web.sh "$preset" >/dev/null
+TAVIRNA_WEB_STEPS=bench scripts/web.sh "$preset" >/dev/null
 build=build/$preset
 game_site=$(sed -n 's/^TAVIRNA_WEB_SITE_DIR:PATH=//p' "$build/CMakeCache.txt")
 baseline_site=$build/bench/web/site

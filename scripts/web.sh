@@ -3,8 +3,8 @@
 # host's version for WebAssembly (once; it is cached), builds the game with Emscripten, plays a
 # whole game in headless Chromium and leaves the static site in build/web-site.
 #   web.sh [PRESET]     (web unless given; CI passes ci-web)
-# TAVIRNA_WEB_STEPS=qt stops after Qt (used to time that build alone), =build after the game's
-# build (bench/web.sh), before the tests.
+# TAVIRNA_WEB_STEPS=qt stops after Qt (used to time that build alone); =bench builds the game and
+# the benchmark's baseline page and stops before the tests (bench/web.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -66,7 +66,11 @@ export TAVIRNA_WEB_QT=$web_qt
 qt_forget_other_qt "build/$preset" "$web_qt"
 cmake --preset "$preset" -DTAVIRNA_NODE_MODULES="$node_dir/node_modules"
 cmake --build --preset "$preset"
-[[ ${TAVIRNA_WEB_STEPS:-} == build ]] && exit 0
+if [[ ${TAVIRNA_WEB_STEPS:-} == bench ]]; then
+    # The benchmark's baseline page, which the game's build leaves out.
+    cmake --build --preset "$preset" --target web-baseline-site
+    exit 0
+fi
 ctest --preset "$preset"
 # The screenshots that the browser test took of the page, for the README.
 cp "build/$preset/web/test/web-start.png" "build/$preset/web/test/web-answer.png" docs/
