@@ -118,10 +118,10 @@ cmake_build_cached() {
 # What every Qt built here is: qtbase's Core, Gui and Widgets, static, for size, and only what the
 # game draws with. Each build's own flags come after these. The ON lines are what the game needs:
 # had a feature below taken one of them with it, configuring fails instead of the game's build.
-# Left out are the modules, widgets, dialogs, models and formats that the game never uses; on two
-# cores they are a third of the build's time. The tool bar and the menu bar (and so the main
-# window, which the tool bar needs) stay: Qt 6.4.2's widgets/compat/removed_api.cpp includes
-# their headers whatever the features say.
+# Left out are the modules, widgets, dialogs, models and formats that the game never uses; with
+# the build for size, that took 37 % off the Windows Qt's compile time (4619 s to 2912 s). The
+# tool bar and the menu bar (and so the main window, which the tool bar needs) stay: Qt 6.4.2's
+# widgets/compat/removed_api.cpp includes their headers whatever the features say.
 QT_GAME_FLAGS=(
     -DCMAKE_BUILD_TYPE=Release
     -DBUILD_SHARED_LIBS=OFF
