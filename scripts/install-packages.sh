@@ -7,10 +7,15 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 list=${1:-$root/packages.txt}
 mapfile -t wanted < <(grep -Ev '^[[:space:]]*(#|$)' "$list")
 
+# What the installed packages provide counts as installed too: Node.js from NodeSource, for one,
+# brings its own npm and conflicts with Debian's.
+mapfile -t provided < <(dpkg-query -W -f='${db:Status-Abbrev}|${Provides}\n' 2>/dev/null |
+    sed -n 's/^ii *|//p' | tr ',' '\n' | sed 's/^ *//; s/ .*//' | grep -v '^$' | sort -u)
 missing=()
 for package in "${wanted[@]}"; do
     status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
-    [[ $status == "install ok installed" ]] || missing+=("$package")
+    [[ $status == "install ok installed" ]] && continue
+    printf '%s\n' "${provided[@]}" | grep -qx -- "$package" || missing+=("$package")
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
