@@ -7,6 +7,7 @@
 #include <QDialogButtonBox>
 #include <QIcon>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <map>
@@ -57,8 +58,16 @@ std::u16string QtServices::prompt(std::u16string_view prompt, std::u16string_vie
     dialog->setLabelText(toQString(prompt));
     dialog->setTextValue(QString());
     dialog->findChild<QLineEdit*>()->setAccessibleName(toQString(prompt));
-    // The dialog lays itself out, buttons and all, when first asked for its size.
+    // The dialog lays itself out, buttons and all, when first asked for its size. A question too
+    // long for one line of the window's width is wrapped to it.
     dialog->adjustSize();
+    if (dialog->width() > window_->width()) {
+        auto* label = dialog->findChild<QLabel*>();
+        label->setWordWrap(true);
+        const int besideLabel = dialog->width() - label->width();
+        label->setFixedWidth(window_->width() - besideLabel);
+        dialog->adjustSize();
+    }
     shareButtonIcons(*dialog->findChild<QDialogButtonBox*>());
     std::optional<QString> answer;
     QObject::connect(dialog, &QInputDialog::textValueSelected,
@@ -66,7 +75,8 @@ std::u16string QtServices::prompt(std::u16string_view prompt, std::u16string_vie
     dialog->exec();
     if (!answer || !window_)
         return {};
-    return toText(*answer);
+    // The same letters typed as one character or as a letter and its mark are the same answer.
+    return toText(answer->normalized(QString::NormalizationForm_C));
 }
 
 void QtServices::showMessage(std::u16string_view message, std::u16string_view title)

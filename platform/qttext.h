@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rules/text.h"
+
 #include <QString>
 #include <QStringView>
 #include <string>
@@ -14,5 +16,11 @@ inline QString toQString(std::u16string_view text)
 }
 
 inline std::u16string toText(const QString& text) { return text.toStdU16String(); }
+
+// A text from a file (a name, a path, a text of a round) fit to quote in a one-line message.
+inline QString oneLine(const QString& text)
+{
+    return QString::fromStdString(rules::oneLine(text.toStdString()));
+}
 
 } // namespace platform

@@ -14,6 +14,9 @@
 #define TOML_UNREACHABLE __builtin_unreachable()
 #include <toml++/toml.h>
 
+#include "rules/text.h"
+
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -43,24 +46,6 @@ std::u16string utf16(std::string_view utf8)
         }
     }
     return out;
-}
-
-// An error is one line, whatever the file quotes into it: control characters are written as
-// escapes.
-std::string oneLine(std::string_view text)
-{
-    static constexpr char hex[] = "0123456789abcdef";
-    std::string line;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '\n')
-            line += "\\n";
-        else if (byte < 0x20 || byte == 0x7F)
-            line.append("\\x").append(1, hex[byte >> 4]).append(1, hex[byte & 0xF]);
-        else
-            line.push_back(c);
-    }
-    return line;
 }
 
 Position positionOf(const toml::source_region& source)
@@ -97,6 +82,15 @@ const toml::node& required(const toml::table& table, std::string_view key, std::
     return *node;
 }
 
+// Unicode's blanks (White_Space), with the zero-width space and the byte-order mark, which show
+// as nothing.
+bool isBlank(char16_t c)
+{
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680
+        || (c >= 0x2000 && c <= 0x200B) || c == 0x2028 || c == 0x2029 || c == 0x202F
+        || c == 0x205F || c == 0x3000 || c == 0xFEFF;
+}
+
 std::string text(const toml::node& node, std::string_view name)
 {
     const auto* value = node.as_string();
@@ -104,10 +98,14 @@ std::string text(const toml::node& node, std::string_view name)
         fault(node.source(), "\"" + std::string(name) + "\" mora da bude tekst");
     if (value->get().empty())
         fault(node.source(), "\"" + std::string(name) + "\" ne sme da bude prazan");
+    const std::u16string wide = utf16(value->get());
+    if (std::all_of(wide.begin(), wide.end(), isBlank))
+        fault(node.source(), "\"" + std::string(name) + "\" ne sme da bude samo od razmaka");
     return value->get();
 }
 
-std::vector<std::u16string> answers(const toml::node& node, std::string_view name)
+std::vector<std::u16string> answers(const toml::node& node, std::string_view name,
+    Normalize normalize, std::vector<RoundError>& warnings)
 {
     const auto* array = node.as_array();
     if (!array)
@@ -115,12 +113,19 @@ std::vector<std::u16string> answers(const toml::node& node, std::string_view nam
     if (array->empty())
         fault(node.source(), "\"" + std::string(name) + "\" ne sme da bude prazna lista");
     std::vector<std::u16string> out;
-    for (const toml::node& answer : *array)
-        out.push_back(utf16(text(answer, std::string(name) + "[]")));
+    for (const toml::node& answer : *array) {
+        const std::string written = text(answer, std::string(name) + "[]");
+        std::u16string wide = utf16(written);
+        if (isBlank(wide.front()) || isBlank(wide.back()))
+            warnings.push_back({ positionOf(answer.source()),
+                "odgovor \"" + oneLine(written)
+                    + "\" pocinje ili se zavrsava razmakom, koji igrac tesko da ce otkucati" });
+        out.push_back(normalize ? normalize(wide) : std::move(wide));
+    }
     return out;
 }
 
-RoundFile::Texts read(const toml::table& root)
+RoundFile::Texts read(const toml::table& root, Normalize normalize)
 {
     onlyKnownKeys(root, { "photo", "guess", "question" }, "");
     RoundFile::Texts texts;
@@ -128,13 +133,21 @@ RoundFile::Texts read(const toml::table& root)
     const toml::node& photo = required(root, "photo", "photo");
     texts.photo = text(photo, "photo");
     texts.photoAt = positionOf(photo.source());
+    // A Windows path written with single backslashes: "slike\\frad.jpg" is a form feed to TOML.
+    if (std::any_of(texts.photo.begin(), texts.photo.end(),
+            [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }))
+        fault(photo.source(),
+            "put do slike \"" + oneLine(texts.photo)
+                + "\" sadrzi kontrolni znak: putanju pisite sa / (slike/grad.jpg) ili sa "
+                  "dvostrukom obrnutom kosom crtom (slike\\\\grad.jpg)");
 
     const toml::table* guess = required(root, "guess", "guess").as_table();
     if (!guess)
         fault(root.get("guess")->source(), "\"guess\" mora da bude tabela [guess]");
     onlyKnownKeys(*guess, { "prompt", "answers" }, " u [guess]");
     texts.guessPrompt = utf16(text(required(*guess, "prompt", "guess.prompt"), "guess.prompt"));
-    texts.guessAnswers = answers(required(*guess, "answers", "guess.answers"), "guess.answers");
+    texts.guessAnswers = answers(required(*guess, "answers", "guess.answers"), "guess.answers",
+        normalize, texts.warnings);
 
     const toml::node& list = required(root, "question", "question");
     const toml::array* questions = list.as_array();
@@ -150,9 +163,209 @@ RoundFile::Texts read(const toml::table& root)
         texts.questions[i].prompt
             = utf16(text(required(question, "prompt", "question.prompt"), "question.prompt"));
         texts.questions[i].answers
-            = answers(required(question, "answers", "question.answers"), "question.answers");
+            = answers(required(question, "answers", "question.answers"), "question.answers",
+                normalize, texts.warnings);
     }
     return texts;
+}
+
+// Where a byte of the text is, in lines and characters from 1, as the TOML reader counts them.
+Position positionAt(std::string_view text, std::size_t offset)
+{
+    Position at { 1, 1 };
+    for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
+        if (text[i] == '\n')
+            at = { at.line + 1, 1 };
+        else if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
+            ++at.column;
+    }
+    return at;
+}
+
+// The character at a place, as UTF-8, or nothing past the end.
+std::string_view characterAt(std::string_view text, Position at)
+{
+    Position here { 1, 1 };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
+            continue;
+        if (here.line == at.line && here.column == at.column) {
+            std::size_t end = i + 1;
+            while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+                ++end;
+            return text.substr(i, end - i);
+        }
+        if (text[i] == '\n')
+            here = { here.line + 1, 1 };
+        else
+            ++here.column;
+    }
+    return {};
+}
+
+// The length of the well-formed UTF-8 sequence at the start of text (RFC 3629: no overlong form,
+// no surrogate, nothing past U+10FFFF), or 0.
+std::size_t utf8Sequence(std::string_view text)
+{
+    const auto at = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char first = at(0);
+    if (first < 0x80)
+        return 1;
+    const std::size_t length = first >= 0xC2 && first <= 0xDF ? 2
+        : first >= 0xE0 && first <= 0xEF                    ? 3
+        : first >= 0xF0 && first <= 0xF4                    ? 4
+                                                            : 0;
+    if (length == 0 || text.size() < length)
+        return 0;
+    for (std::size_t i = 1; i < length; ++i)
+        if ((at(i) & 0xC0) != 0x80)
+            return 0;
+    const unsigned char second = at(1);
+    if ((first == 0xE0 && second < 0xA0) || (first == 0xED && second > 0x9F)
+        || (first == 0xF0 && second < 0x90) || (first == 0xF4 && second > 0x8F))
+        return 0;
+    return length;
+}
+
+// A file that an editor saved in another encoding than UTF-8: Notepad's "Unicode" (UTF-16) or
+// "ANSI" (a Windows code page), where č and š are single bytes.
+std::optional<RoundError> misencoded(std::string_view text)
+{
+    if (text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == "\xFE\xFF")
+        return RoundError { { 1, 1 },
+            "datoteka je sacuvana kao UTF-16 (\"Unicode\"): sacuvajte je kao UTF-8" };
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = utf8Sequence(text.substr(i));
+        if (length == 0)
+            return RoundError { positionAt(text, i),
+                "datoteka nije sacuvana kao UTF-8 (ovde je znak koji UTF-8 nema): sacuvajte je "
+                "kao UTF-8" };
+        i += length;
+    }
+    return std::nullopt;
+}
+
+// The TOML reader descends once for every part of a dotted key or table header and for every
+// list or inline table within another, with no bound on keys: a file of "[a.a.a...]" overflows any
+// stack. A round needs two levels, so the file is measured first, outside its texts and comments:
+// the dots on one line (every key and header is on one line) and the brackets open at once.
+std::optional<RoundError> tooDeep(std::string_view text)
+{
+    enum class In { Value, Comment, Text, Literal, LongText, LongLiteral };
+    In in = In::Value;
+    int dots = 0;
+    int open = 0;
+    const auto tooMany = [&](std::size_t i, const char* what) {
+        return RoundError { positionAt(text, i),
+            std::string(what) + " (najvise " + std::to_string(maxRoundNesting)
+                + "): runda ne treba dublju strukturu" };
+    };
+    // The run of quotes at i, of which three close a long text and up to two more belong to it.
+    const auto quotes = [&](std::size_t i, char quote) {
+        std::size_t run = 0;
+        while (i + run < text.size() && text[i + run] == quote)
+            ++run;
+        return run;
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\n') {
+            dots = 0;
+            if (in == In::Comment || in == In::Text || in == In::Literal)
+                in = In::Value; // a one-line text left open is the reader's error there
+            continue;
+        }
+        switch (in) {
+        case In::Value:
+            if (c == '#') {
+                in = In::Comment;
+            }
+            else if (c == '"' || c == '\'') {
+                const bool long_ = quotes(i, c) >= 3;
+                in = c == '"' ? (long_ ? In::LongText : In::Text)
+                              : (long_ ? In::LongLiteral : In::Literal);
+                if (long_)
+                    i += 2;
+            }
+            else if (c == '[' || c == '{') {
+                if (++open > maxRoundNesting)
+                    return tooMany(i, "zagrade su ugnjezdene preduboko");
+            }
+            else if (c == ']' || c == '}') {
+                open = std::max(0, open - 1);
+            }
+            else if (c == '.' && ++dots > maxRoundNesting) {
+                return tooMany(i, "previse tacaka u jednom redu");
+            }
+            break;
+        case In::Comment:
+            break;
+        case In::Text:
+        case In::LongText:
+            if (c == '\\' && i + 1 < text.size() && (in == In::LongText || text[i + 1] != '\n'))
+                ++i;
+            else if (c == '"' && (in == In::Text || quotes(i, c) >= 3)) {
+                if (in == In::LongText)
+                    i += std::min<std::size_t>(quotes(i, c), 5) - 1;
+                in = In::Value;
+            }
+            break;
+        case In::Literal:
+        case In::LongLiteral:
+            if (c == '\'' && (in == In::Literal || quotes(i, c) >= 3)) {
+                if (in == In::LongLiteral)
+                    i += std::min<std::size_t>(quotes(i, c), 5) - 1;
+                in = In::Value;
+            }
+            break;
+        }
+    }
+    return std::nullopt;
+}
+
+// The TOML reader's own errors, in English, as a Serbian line with the remedy where one is known,
+// by what they say and the character where they were found.
+std::string inSerbian(std::string_view english, std::string_view found)
+{
+    const auto says = [&](std::string_view what) { return english.find(what) != english.npos; };
+    const bool curlyQuote = found == "\u201C" || found == "\u201D" || found == "\u201E"
+        || found == "\u2018" || found == "\u2019" || found == "\u00AB" || found == "\u00BB";
+    if (curlyQuote)
+        return "zakrivljeni navodnik " + std::string(found)
+            + ": tekst pisite pod pravim navodnicima \"...\"";
+    if (says("escape sequence"))
+        return "obrnuta kosa crta \\ u tekstu pocinje nepoznatu oznaku: putanju pisite sa / "
+               "(slike/grad.jpg) ili sa dvostrukom obrnutom kosom crtom (slike\\\\grad.jpg)";
+    if (says("utf-8") || says("UTF-8"))
+        return "datoteka nije sacuvana kao UTF-8: sacuvajte je kao UTF-8";
+    if (says("could not determine value type") || says("expected value"))
+        return "vrednost nije prepoznata: tekst pisite pod pravim navodnicima \"...\", a listu "
+               "u uglastim zagradama [\"...\", \"...\"]";
+    if (says("cannot redefine"))
+        return "ovaj kljuc ili ova tabela vec je zadata ranije u datoteci";
+    if (says("expected comma or closing ']'"))
+        return "u listi nedostaje zarez izmedju vrednosti ili zagrada ] na kraju";
+    if (says("expected comma or closing '}'"))
+        return "u tabeli u viticastim zagradama nedostaje zarez ili zagrada } na kraju";
+    if (says("end-of-file") || says("EOF"))
+        return "datoteka se zavrsava usred vrednosti: nedostaje navodnik ili zagrada";
+    if (says("control characters"))
+        return found.empty() || found == "\n" || found == "\r"
+            ? "tekst nije zatvoren navodnikom pre kraja reda"
+            : "tekst sadrzi kontrolni znak";
+    if (says("table header"))
+        return "naslov tabele nije ispravan: pise se [ime] ili [[ime]], u jednom redu";
+    if (says("expected keys, tables, whitespace or comments"))
+        return "ovde se ocekuje kljuc, [tabela] ili komentar #";
+    if (says("expected a comment or whitespace"))
+        return "posle vrednosti u istom redu moze da stoji samo komentar #";
+    if (says("expected '='") || says("expected '=' or"))
+        return "posle kljuca ide znak = i vrednost";
+    if (says("surrogate") || says("U+10FFFF") || says("hex digit") || says("unicode"))
+        return "oznaka \\u ili \\U u tekstu nije ispravna";
+    if (says("nested"))
+        return "zagrade su ugnjezdene preduboko";
+    return "nije ispravan TOML";
 }
 
 } // namespace
@@ -171,17 +384,22 @@ RoundFile::RoundFile(Texts texts)
     round_.guess = { texts_.guessPrompt, guessAnswers_ };
 }
 
-std::variant<std::unique_ptr<RoundFile>, RoundError> parseRound(std::string_view text)
+std::variant<std::unique_ptr<RoundFile>, RoundError> parseRound(
+    std::string_view text, Normalize normalize)
 {
     if (text.size() > maxRoundFileSize)
         return RoundError { {}, "datoteka je veca od 64 KiB" };
+    if (auto error = misencoded(text))
+        return *error;
+    if (auto error = tooDeep(text))
+        return *error;
     try {
         const toml::table root = toml::parse(text);
-        return std::make_unique<RoundFile>(read(root));
+        return std::make_unique<RoundFile>(read(root, normalize));
     }
     catch (const toml::parse_error& error) {
-        return RoundError { positionOf(error.source()),
-            "nije ispravan TOML: " + oneLine(error.description()) };
+        const Position at = positionOf(error.source());
+        return RoundError { at, inSerbian(error.description(), characterAt(text, at)) };
     }
     catch (const Fault& found) {
         return found.error;

@@ -39,6 +39,9 @@ public:
             std::vector<std::u16string> answers;
         };
         std::array<Question, 3> questions;
+        // What a round may mean otherwise: an answer that starts or ends with a blank, which a
+        // player can hardly type on purpose. The round can be played all the same.
+        std::vector<RoundError> warnings;
     };
 
     explicit RoundFile(Texts texts);
@@ -58,9 +61,20 @@ private:
 // The largest round file that is read: a round is a few lines, and a larger file is no round.
 inline constexpr std::size_t maxRoundFileSize = 64 * 1024;
 
+// The deepest that tables, keys and lists may nest in a round file: a round needs two levels, and
+// the TOML reader descends once a level, so this bounds its stack (to well within 256 KiB).
+inline constexpr int maxRoundNesting = 8;
+
+// Brings a text to the form in which answers are compared: Unicode's composed normal form (NFC),
+// where the toolkit has its tables.
+using Normalize = std::u16string (*)(std::u16string_view text);
+
 // Reads a round from the text of a round file: UTF-8 TOML with the keys photo, guess.prompt,
 // guess.answers and exactly three [[question]] tables of prompt and answers, and nothing else.
-// Every text must be non-empty. Never throws; an error names the first fault and where it is.
-std::variant<std::unique_ptr<RoundFile>, RoundError> parseRound(std::string_view text);
+// Every text must hold more than blanks, and the photograph's path no control character. The
+// answers are brought to normalize's form, where one is given. Never throws; an error names the
+// first fault and where it is, in Serbian, with the remedy where one is known.
+std::variant<std::unique_ptr<RoundFile>, RoundError> parseRound(
+    std::string_view text, Normalize normalize = nullptr);
 
 } // namespace rules

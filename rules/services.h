@@ -12,7 +12,8 @@ public:
     virtual ~Services() = default;
 
     // Shows a modal dialog with the title, the prompt and an empty one-line field, and returns
-    // once it has closed: the typed text on confirmation, the empty text on cancellation. Also
+    // once it has closed: the typed text on confirmation, in Unicode's composed normal form (NFC)
+    // where the toolkit has its tables, the empty text on cancellation. Also
     // the empty text when the window it was opened from has gone away meanwhile, so that no
     // rule, none of which accepts the empty text, goes on to touch a board that no longer exists.
     virtual std::u16string prompt(std::u16string_view prompt, std::u16string_view title) = 0;

@@ -19,4 +19,10 @@ double numberFromText(std::u16string_view text);
 // and NaN as "inf", "-inf" and "nan".
 std::u16string textFromNumber(double number);
 
+// A text from a file made fit to quote in a one-line message, on a terminal or in a dialog: every
+// control character (C0, DEL, C1) and the Unicode line and paragraph separators are written as
+// escapes (\n, \x1b, \u2028), so that a quoted text can neither end the line nor send
+// a terminal a command. Everything else, invalid UTF-8 included, is left as it is.
+std::string oneLine(std::string_view utf8);
+
 } // namespace rules

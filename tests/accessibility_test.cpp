@@ -91,7 +91,7 @@ answers = ["hodvar plenteric", "Hodvar Plenteric", "HODVAR PLENTERIC"]
     void init()
     {
         form = round.file ? window::openForm1(
-                   round.file->round(), window::photographImages(round.photoPath, round.photo))
+                   round.file->round(), window::photographImages(round.photo, round.fittingRatio1))
                           : window::openForm1();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         QTRY_VERIFY(!form->windowIcon().isNull()); // the board is complete

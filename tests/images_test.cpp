@@ -210,10 +210,14 @@ void ImagesTest::aPhotographOfAnyShapeIsShownWholeOnWhite()
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("photo.png"));
     QVERIFY(photo.save(file));
-    const QImage forRatio1 = window::readPhoto(file, 1, nullptr);
+    const auto read = window::readPhoto(file);
+    QVERIFY(read.index() == 0);
+    const window::Photo& checked = std::get<window::Photo>(read);
+    const QImage forRatio1 = window::decodePhoto(checked, 1, nullptr);
     QCOMPARE(
         forRatio1.size(), photograph.scaled(512, 345, Qt::KeepAspectRatio).boundedTo(photograph));
-    const auto pixmap = window::photographImages(file, forRatio1)(rules::Layer::Picture1, ratio);
+    const auto pixmap
+        = window::photographImages(checked, forRatio1)(rules::Layer::Picture1, ratio);
     QVERIFY(pixmap);
     QCOMPARE(pixmap->devicePixelRatio(), ratio);
     QCOMPARE(pixmap->deviceIndependentSize().toSize(), QSize(512, 345));

@@ -20,7 +20,7 @@ int main(int argc, char* argv[])
         return 1;
     }
     auto& round = std::get<window::OpenedRound>(opened);
-    const auto images = window::photographImages(round.photoPath, round.photo);
+    const auto images = window::photographImages(round.photo, round.fittingRatio1);
     for (const rules::Layer layer : { rules::Layer::Picture1, rules::Layer::Picture2,
              rules::Layer::Picture3, rules::Layer::Picture4 }) {
         const QString file

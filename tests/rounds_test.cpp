@@ -1,5 +1,6 @@
 // Rounds of one's own: bad round files refused with a clear error, and a good one played in the
 // real Form1 as a player would, its photograph shown whole and its covers made from it.
+#include "hostile.h"
 #include "player.h"
 #include "window/form1.h"
 #include "window/images.h"
@@ -16,8 +17,12 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 #include <memory>
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -85,7 +90,16 @@ QByteArray hugePng()
     return png;
 }
 
-enum class Setup { Plain, RoundIsAFolder, NoRoundFile, PhotoLinksOut, PhotoIsAFolder };
+enum class Setup {
+    Plain,
+    RoundIsAFolder,
+    NoRoundFile,
+    PhotoLinksOut,
+    PhotoIsAFolder,
+    RoundIsAFifo,
+    PhotoIsAFifo,
+    NamedWithPercents,
+};
 
 void write(const QString& path, const QByteArray& bytes)
 {
@@ -121,10 +135,16 @@ void RoundsTest::badRoundIsRefusedWithItsPlace_data()
         QTest::newRow(name) << round << photo << int(setup) << QString::fromUtf8(error);
     };
     // The file itself.
-    row("not TOML", with("[guess]", "[guess"), jpeg, R"(:2:\d+: nije ispravan TOML: .+)");
-    row("not UTF-8", with("Prvo?", "Prvo\xff?"), jpeg, R"(:6:\d+: nije ispravan TOML: .+)");
+    row("not TOML", with("[guess]", "[guess"), jpeg,
+        R"(:2:7: naslov tabele nije ispravan: pise se \[ime\] ili \[\[ime\]\], u jednom redu)");
+    row("not UTF-8", with("Prvo?", "Prvo\xff?"), jpeg,
+        R"(:6:15: datoteka nije sacuvana kao UTF-8 \(.+\): sacuvajte je kao UTF-8)");
     row("larger than 64 KiB", goodRound + '#' + QByteArray(65536, 'x') + '\n', jpeg,
         R"(: datoteka je veca od 64 KiB)");
+    row("a FIFO for a round", goodRound, jpeg, R"(: to nije obicna datoteka runde)",
+        Setup::RoundIsAFifo);
+    row("a name with %2 in it", with("photo =", "fotka ="), jpeg,
+        R"(:1:1: nepoznat kljuc "fotka")", Setup::NamedWithPercents);
     row("round file is a folder", goodRound, jpeg, R"(: to je folder, a ne datoteka runde)",
         Setup::RoundIsAFolder);
     row("no round file", goodRound, jpeg, R"(: datoteka runde ne postoji)", Setup::NoRoundFile);
@@ -170,7 +190,7 @@ void RoundsTest::badRoundIsRefusedWithItsPlace_data()
     row("photo not a JPEG or PNG", goodRound, "GIF89a, or so it says",
         R"(:1:9: slika nije JPEG ni PNG)");
     row("photo cannot be decoded", goodRound, jpeg.left(300),
-        R"(:1:9: slika ne moze da se ucita: .*)");
+        R"(:1:9: slika nije ceo JPEG: nedostaje joj deo ili je ostecena)");
     row("photo smaller than 64 x 64", goodRound, imageBytes(QSize(63, 200), "png"),
         R"(:1:9: slika je manja od 64 x 64 piksela \(63 x 200\))");
     row("photo beyond the allocation limit", goodRound, hugePng(),
@@ -183,6 +203,84 @@ void RoundsTest::badRoundIsRefusedWithItsPlace_data()
         R"(:1:9: slika vodi van foldera runde: "photo.jpg")", Setup::PhotoLinksOut);
     row("photo a folder", goodRound, {}, R"(:1:9: slika nije datoteka: "photo.jpg")",
         Setup::PhotoIsAFolder);
+    row("photo a FIFO", goodRound, {}, R"(:1:9: slika nije datoteka: "photo.jpg")",
+        Setup::PhotoIsAFifo);
+
+    // As editors save it: Notepad's ANSI and Unicode, a Windows path, a word processor's quotes.
+    row("saved as ANSI", with("Drugo?", "\x8ata?"), jpeg,
+        R"(:9:11: datoteka nije sacuvana kao UTF-8 \(.+\): sacuvajte je kao UTF-8)");
+    row("saved as UTF-16", "\xFF\xFE" + QByteArray(goodRound).replace("\n", "\n\0"), jpeg,
+        R"(:1:1: datoteka je sacuvana kao UTF-16 \("Unicode"\): sacuvajte je kao UTF-8)");
+    row("a path with one backslash", with("\"photo.jpg\"", "\"slike\\grad.jpg\""), jpeg,
+        R"(:1:16: obrnuta kosa crta \\ u tekstu pocinje nepoznatu oznaku: putanju pisite sa / .+)");
+    row("a backslash that TOML takes for a form feed",
+        with("\"photo.jpg\"", "\"slike\\frad.jpg\""), jpeg,
+        R"(:1:9: put do slike "slike\\x0crad.jpg" sadrzi kontrolni znak: putanju pisite sa / .+)");
+    row("a text without quotes", with("\"Drugo?\"", "Drugo?"), jpeg,
+        R"(:9:10: vrednost nije prepoznata: tekst pisite pod pravim navodnicima .+)");
+    row("curly quotes", with("\"Drugo?\"", "\u201CDrugo?\u201D"), jpeg,
+        R"(:9:10: zakrivljeni navodnik \x{201C}: tekst pisite pod pravim navodnicima "...")");
+    row("a key twice", with("photo =", "photo = \"a.jpg\"\nphoto ="), jpeg,
+        R"(:2:9: ovaj kljuc ili ova tabela vec je zadata ranije u datoteci)");
+    row("a table twice", goodRound + "[guess]\n", jpeg,
+        R"(:14:1: ovaj kljuc ili ova tabela vec je zadata ranije u datoteci)");
+    row("no comma in a list", with("[\"dva\"]", "[\"dva\" \"Dva\"]"), jpeg,
+        R"(:10:18: u listi nedostaje zarez izmedju vrednosti ili zagrada \] na kraju)");
+    row("a text left open", with("\"Drugo?\"", "\"Drugo?"), jpeg,
+        R"(:9:17: tekst nije zatvoren navodnikom pre kraja reda)");
+
+    // From a stranger: blanks for an answer, structures deep enough to overflow the reader's
+    // stack, control characters that would reach the terminal.
+    row("an answer of blanks only", with("[\"dva\"]", "[\" \"]"), jpeg,
+        R"(:10:12: "question.answers\[\]" ne sme da bude samo od razmaka)");
+    row("a prompt of blanks only", with("\"Drugo?\"", "\"\\u3000\\t\""), jpeg,
+        R"(:9:10: "question.prompt" ne sme da bude samo od razmaka)");
+    row("deep table headers", "[" + QByteArray("a.").repeated(20000) + "a]\n", jpeg,
+        R"(:1:19: previse tacaka u jednom redu \(najvise 8\): runda ne treba dublju strukturu)");
+    row("deep dotted keys", QByteArray("a.").repeated(20000) + "a = 1\n", jpeg,
+        R"(:1:18: previse tacaka u jednom redu \(najvise 8\): .+)");
+    row("deep lists", "a = " + QByteArray("[").repeated(300) + QByteArray("]").repeated(300), jpeg,
+        R"(:1:13: zagrade su ugnjezdene preduboko \(najvise 8\): .+)");
+    row("deep inline tables", "a = " + QByteArray("{b=").repeated(300) + "1", jpeg,
+        R"(:1:29: zagrade su ugnjezdene preduboko \(najvise 8\): .+)");
+    row("escapes in the photo path", with("\"photo.jpg\"", "\"\\u001b[2J\\r\\nx.jpg\""), jpeg,
+        R"(:1:9: put do slike "\\x1b\[2J\\x0d\\nx.jpg" sadrzi kontrolni znak: .+)");
+    row("a NUL in the photo path", with("\"photo.jpg\"", "\"a\\u0000b.jpg\""), jpeg,
+        R"(:1:9: put do slike "a\\x00b.jpg" sadrzi kontrolni znak: .+)");
+    row("C1 controls and a line separator in a key",
+        with("photo =", "\"\\u009b31m\\u2028\" = 1\nphoto ="), jpeg,
+        R"(:1:1: nepoznat kljuc "\\u009b31m\\u2028")");
+
+    // Hostile and damaged photographs, refused before they are decoded, or by the decoder.
+    using namespace hostile;
+    const QByteArray progressive = hostile::jpeg({ 200, 150 }, true);
+    const char* notWhole = R"(:1:9: slika nije ceo JPEG: nedostaje joj deo ili je ostecena)";
+    row("photo cut short", goodRound, jpeg.left(jpeg.size() * 6 / 10), notWhole);
+    row("photo without scans", goodRound, withoutScans(jpeg), notWhole);
+    row("photo with corrupt data", goodRound, withCorruptScan(jpeg),
+        R"(:1:9: slika ne moze da se ucita: ostecena je ili nepotpuna)");
+    row("photo of too many scans", goodRound, withScansRepeated(progressive, 60),
+        R"(:1:9: slika ima vise od 64 JPEG prolaza)");
+    row("photo of too many comments", goodRound, withComments(jpeg, 100000),
+        R"(:1:9: slika ima vise od 256 JPEG segmenata)");
+    row("photo of too many megabytes", goodRound, jpeg + QByteArray(16 << 20, '\0'),
+        R"(:1:9: slika je veca od 16 MiB)");
+    row("a progressive photo beyond the memory limit", goodRound,
+        claimingSize(progressive, { 8192, 8192 }),
+        R"(:1:9: slika je prevelika da bi se ucitala \(8192 x 8192 piksela\))");
+    row("an interlaced PNG beyond the memory limit", goodRound,
+        claimingSize(png(), { 8192, 8192 }, true),
+        R"(:1:9: slika je prevelika da bi se ucitala \(8192 x 8192 piksela\))");
+    row("a 16-bit PNG beyond the memory limit", goodRound,
+        claimingSize(png({ 200, 150 }, QImage::Format_RGBA64), { 5792, 5792 }, false),
+        R"(:1:9: slika je prevelika da bi se ucitala \(5792 x 5792 piksela\))");
+    row("a PNG with a large text", goodRound,
+        withChunk(png(), "tEXt", "Comment\0" + QByteArray(2 << 20, 'x')),
+        R"(:1:9: slika ima vise od 1 MiB podataka uz sliku)");
+    row("a PNG cut short", goodRound, png().chopped(30),
+        R"(:1:9: slika nije ceo PNG: nedostaje joj deo ili je ostecena)");
+    row("a PNG with a wrong checksum", goodRound, QByteArray(png()).replace(40, 1, "?"),
+        R"(:1:9: slika nije ceo PNG: nedostaje joj deo ili je ostecena)");
 }
 
 void RoundsTest::badRoundIsRefusedWithItsPlace()
@@ -195,12 +293,18 @@ void RoundsTest::badRoundIsRefusedWithItsPlace()
     if (Setup(setup) == Setup::PhotoLinksOut)
         QSKIP("QFile::link makes a shortcut on Windows, not a symbolic link");
 #endif
+#ifndef Q_OS_UNIX
+    if (Setup(setup) == Setup::RoundIsAFifo || Setup(setup) == Setup::PhotoIsAFifo)
+        QSKIP("FIFOs are Unix's");
+#endif
 
     // The round's folder, and beside it what a round must not reach.
     QTemporaryDir top;
     QVERIFY(QDir(top.path()).mkdir(QStringLiteral("round")));
     const QString folder = top.filePath(QStringLiteral("round"));
-    const QString file = folder + QStringLiteral("/bad.tavirna");
+    const QString file = folder
+        + (Setup(setup) == Setup::NamedWithPercents ? QStringLiteral("/x%2y%4.tavirna")
+                                                    : QStringLiteral("/bad.tavirna"));
     write(top.filePath(QStringLiteral("photo.jpg")), imageBytes(QSize(100, 100), "jpeg"));
     switch (Setup(setup)) {
     case Setup::RoundIsAFolder:
@@ -208,6 +312,11 @@ void RoundsTest::badRoundIsRefusedWithItsPlace()
         break;
     case Setup::NoRoundFile:
         break;
+#ifdef Q_OS_UNIX
+    case Setup::RoundIsAFifo:
+        QCOMPARE(mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        break;
+#endif
     default:
         write(file, round);
     }
@@ -220,6 +329,10 @@ void RoundsTest::badRoundIsRefusedWithItsPlace()
     }
     if (Setup(setup) == Setup::PhotoIsAFolder)
         QVERIFY(QDir(folder).mkdir(QStringLiteral("photo.jpg")));
+#ifdef Q_OS_UNIX
+    if (Setup(setup) == Setup::PhotoIsAFifo)
+        QCOMPARE(mkfifo(QFile::encodeName(folder + QStringLiteral("/photo.jpg")).constData(), 0600), 0);
+#endif
 
     const auto opened = window::openRound(file);
     QVERIFY2(opened.index() == 1, "the round was accepted");
@@ -228,6 +341,10 @@ void RoundsTest::badRoundIsRefusedWithItsPlace()
         + QStringLiteral("(") + error + QStringLiteral(")$"));
     QVERIFY2(expected.match(message).hasMatch(), qPrintable(message));
     QVERIFY2(!message.contains(u'\n'), "more than one line");
+    // The TOML reader's and Qt's own words never reach the author.
+    static const QRegularExpression english(QStringLiteral(
+        "Error while|expected|sequence|encountered|redefine|determine|Unknown|Unable|invalid"));
+    QVERIFY2(!english.match(message).hasMatch(), qPrintable(message));
 }
 
 void RoundsTest::exampleRoundsOpenWithTheirTextsAsWritten()
@@ -235,8 +352,8 @@ void RoundsTest::exampleRoundsOpenWithTheirTextsAsWritten()
     const auto ribar = window::openRound(examples + QStringLiteral("/ribar/ribar.tavirna"));
     QVERIFY2(ribar.index() == 0, qPrintable(why(ribar)));
     const auto& fisherman = std::get<window::OpenedRound>(ribar);
-    QCOMPARE(fisherman.photoSize, QSize(1600, 1200));
-    QCOMPARE(fisherman.photo.size(), QSize(460, 345)); // decoded as a screen of ratio 1 shows it
+    QCOMPARE(fisherman.photo.size, QSize(1600, 1200));
+    QCOMPARE(fisherman.fittingRatio1.size(), QSize(460, 345)); // decoded as a screen of ratio 1 shows it
     const rules::Round& round = fisherman.file->round();
     QCOMPARE(QStringView(round.questions[0].prompt), u"Šta ribar drži u rukama?");
     QCOMPARE(QStringView(round.guess.acceptedAnswers[0]), u"Čika Đura");
@@ -249,7 +366,7 @@ void RoundsTest::exampleRoundsOpenWithTheirTextsAsWritten()
     const auto baka = window::openRound(examples + QStringLiteral("/baka/baka.tavirna"));
     QVERIFY2(baka.index() == 0, qPrintable(why(baka)));
     const auto& grandmother = std::get<window::OpenedRound>(baka);
-    QCOMPARE(grandmother.photoSize, QSize(1000, 1250));
+    QCOMPARE(grandmother.photo.size, QSize(1000, 1250));
     QCOMPARE(QStringView(grandmother.file->round().guess.prompt), u"Ко је на слици?");
 }
 
@@ -258,7 +375,7 @@ void RoundsTest::exampleRoundPlayedToItsEnd()
     auto opened = window::openRound(examples + QStringLiteral("/ribar/ribar.tavirna"));
     auto& round = std::get<window::OpenedRound>(opened);
     const auto form = window::openForm1(
-        round.file->round(), window::photographImages(round.photoPath, round.photo));
+        round.file->round(), window::photographImages(round.photo, round.fittingRatio1));
     QVERIFY(form);
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
     QCOMPARE(form->windowTitle(), QStringLiteral("Form1"));
@@ -297,7 +414,7 @@ void RoundsTest::roundPicturesAreItsPhotographAndCoversPixelForPixel()
 {
     auto opened = window::openRound(examples + QStringLiteral("/baka/baka.tavirna"));
     auto& round = std::get<window::OpenedRound>(opened);
-    const window::LayerImages images = window::photographImages(round.photoPath, round.photo);
+    const window::LayerImages images = window::photographImages(round.photo, round.fittingRatio1);
     const auto form = window::openForm1(round.file->round(), images);
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
     QTRY_VERIFY(!form->windowIcon().isNull()); // every picture has its image

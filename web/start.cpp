@@ -79,7 +79,7 @@ int main(int argc, char* argv[])
 
     const auto form = round
         ? window::openForm1(round->file->round(),
-              window::photographImages(round->photoPath, std::move(round->photo)))
+              window::photographImages(round->photo, std::move(round->fittingRatio1)))
         : window::openForm1();
     if (!form)
         return EXIT_FAILURE;

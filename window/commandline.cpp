@@ -1,5 +1,6 @@
 #include "window/commandline.h"
 
+#include "platform/qttext.h"
 #include "window/round.h"
 
 #include <QCommandLineParser>
@@ -22,7 +23,7 @@ QString helpText(const QString& program)
         "ugradjenu rundu; sa datotekom runde igra tu rundu.\n"
         "\n"
         "Opcije:\n"
-        "  --check RUNDA.tavirna  proverava rundu bez otvaranja prozora\n"
+        "  --check RUNDA.tavirna  proverava rundu bez otvaranja prozora (moze vise puta)\n"
         "  -h, --help             prikazuje ovu pomoc\n"
         "  -v, --version          prikazuje verziju\n")
         .arg(program);
@@ -45,7 +46,8 @@ Command readCommandLine(const QStringList& arguments)
     const auto refuse = [&](const QString& why) {
         return Command { Command::Refuse, {},
             program + QStringLiteral(": ") + why
-                + QStringLiteral("\nVise u: %1 --help\n").arg(program) };
+                + QStringLiteral("\nVise u: %1 --help\n").arg(program),
+            {} };
     };
     if (!parser.parse(arguments)) {
         const QString unknown = parser.unknownOptionNames().value(0);
@@ -53,20 +55,31 @@ Command readCommandLine(const QStringList& arguments)
                                         : QStringLiteral("nepoznata opcija \"%1\"").arg(unknown));
     }
     if (parser.isSet(help))
-        return { Command::Help, {}, helpText(program) };
+        return { Command::Help, {}, helpText(program), {} };
     if (parser.isSet(version))
         return { Command::Version, {},
             QCoreApplication::applicationName() + u' ' + QCoreApplication::applicationVersion()
-                + u'\n' };
+                + u'\n',
+            {} };
     const QStringList rounds = parser.positionalArguments();
     if (parser.isSet(check)) {
         if (!rounds.isEmpty())
             return refuse(QStringLiteral("uz --check ide samo jedna datoteka runde"));
-        return { Command::Check, parser.value(check), {} };
+        return { Command::Check, {}, {}, parser.values(check) };
     }
     if (rounds.size() > 1)
         return refuse(QStringLiteral("igra se jedna runda, a ne %1").arg(rounds.size()));
-    return { Command::Play, rounds.value(0), {} };
+    return { Command::Play, rounds.value(0), {}, {} };
+}
+
+int checkRounds(const QStringList& paths)
+{
+    int status = 0;
+    for (const QString& path : paths) {
+        if (checkRound(path) != 0)
+            status = 1;
+    }
+    return status;
 }
 
 int checkRound(const QString& path)
@@ -77,10 +90,12 @@ int checkRound(const QString& path)
         return 1;
     }
     const auto& round = std::get<OpenedRound>(opened);
+    for (const QString& warning : roundWarnings(path, *round.file))
+        std::fprintf(stderr, "%s\n", qUtf8Printable(warning));
     const rules::Round& rules = round.file->round();
     std::printf("%s: runda je ispravna: slika %d x %d, 3 pitanja sa %zu, %zu i %zu odgovora, "
                 "pogodak sa %zu\n",
-        qUtf8Printable(path), round.photoSize.width(), round.photoSize.height(),
+        qUtf8Printable(platform::oneLine(path)), round.photo.size.width(), round.photo.size.height(),
         rules.questions[0].acceptedAnswers.size(), rules.questions[1].acceptedAnswers.size(),
         rules.questions[2].acceptedAnswers.size(), rules.guess.acceptedAnswers.size());
     return 0;

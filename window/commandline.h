@@ -7,20 +7,25 @@ namespace window {
 
 // What the game is asked to do by its command line:
 //   tavirna-melskost [RUNDA.tavirna]     plays the built-in round, or that one
-//   tavirna-melskost --check RUNDA.tavirna
+//   tavirna-melskost --check RUNDA.tavirna [--check DRUGA.tavirna ...]
 //   tavirna-melskost --help | --version
 struct Command {
     enum Action { Play, Check, Help, Version, Refuse };
     Action action = Play;
-    QString round; // for Play (empty: the built-in round) and Check
+    QString round; // for Play: empty for the built-in round
     QString text; // for Help, Version and Refuse: what to print
+    QStringList rounds; // for Check, each of them
 };
 
 // Reads the arguments, the program's name first. Needs the application's name and version.
 Command readCommandLine(const QStringList& arguments);
 
 // Checks a round without opening a window, prints what it found on standard output or the error
-// on standard error, and returns the exit status: 0 for a round that can be played, else 1.
+// on standard error (and before it, on standard error, what the round may mean otherwise), and
+// returns the exit status: 0 for a round that can be played, else 1.
 int checkRound(const QString& path);
+
+// Checks each round in turn: 1 if any of them cannot be played.
+int checkRounds(const QStringList& paths);
 
 } // namespace window

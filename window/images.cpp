@@ -5,7 +5,6 @@
 #include "window/form1.h"
 #include "window/layers.h"
 #include "window/nextpaint.h"
-#include "window/round.h"
 
 #include <QCoreApplication>
 #include <QIcon>
@@ -106,28 +105,28 @@ LayerImages builtInImages(const ImageFiles& files)
     return [files](rules::Layer layer, qreal ratio) { return decode(layer, files, ratio); };
 }
 
-LayerImages photographImages(const QString& file, QImage fittingRatio1)
+LayerImages photographImages(Photo photo, QImage fittingRatio1)
 {
     // The four layers of one ratio share one decoding and scaling of the photograph.
     struct Fitted {
         qreal ratio = 0;
         QImage image;
     };
-    return [file, small = std::move(fittingRatio1), fitted = std::make_shared<Fitted>()](
+    return [photo = std::move(photo), small = std::move(fittingRatio1),
+               fitted = std::make_shared<Fitted>()](
                rules::Layer layer, qreal ratio) -> std::optional<QPixmap> {
         if (fitted->ratio != ratio) {
-            QImage photo = small;
+            QImage image = small;
             if (ratio > 1) {
                 QString error;
-                photo = readPhoto(file, ratio, &error);
-                if (photo.isNull()) {
+                image = decodePhoto(photo, ratio, &error);
+                if (image.isNull()) {
                     QMessageBox::critical(nullptr, platform::toQString(rules::dialogTitle),
-                        QStringLiteral("Slika runde ne moze da se ucita (%1): %2")
-                            .arg(file, error));
+                        QStringLiteral("Slika runde ne moze da se ucita: ") + error);
                     return std::nullopt;
                 }
             }
-            *fitted = { ratio, window::fitted(photo, ratio) };
+            *fitted = { ratio, window::fitted(image, ratio) };
         }
         return QPixmap::fromImage(layerImageFrom(fitted->image, layer));
     };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rules/board.h"
+#include "window/photo.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -31,9 +32,9 @@ LayerImages builtInImages(const ImageFiles& files = builtInImage);
 
 // A round's images: its photograph shown whole, scaled from its own pixels to fit 512 x 345 at
 // the ratio, centred on white, and the covers faded from that. fittingRatio1 is the photograph
-// decoded for ratio 1 (readPhoto); for a larger ratio, file is decoded again, once, at that size,
+// decoded for ratio 1 (decodePhoto); for a larger ratio, it is decoded again, once, at that size,
 // and a failure is reported in a message box, as for a built-in image.
-LayerImages photographImages(const QString& file, QImage fittingRatio1);
+LayerImages photographImages(Photo photo, QImage fittingRatio1);
 
 // What a layer's fade makes of a photograph of any size: the way each cover is made.
 QImage layerImageFrom(const QImage& photo, rules::Layer layer);

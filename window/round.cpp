@@ -1,9 +1,11 @@
 #include "window/round.h"
 
+#include "platform/qttext.h"
+#include "window/strangersfile.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
+#include <QStringList>
 
 namespace window {
 
@@ -11,9 +13,32 @@ namespace {
 
 QString located(const QString& file, rules::Position at, const QString& message)
 {
+    // Joined, not arg()-ed in turn: a "%2" in a file's name is a name, not a place for the next.
+    const QString name = platform::oneLine(file);
     if (at.line == 0)
-        return file + QStringLiteral(": ") + message;
-    return QStringLiteral("%1:%2:%3: %4").arg(file).arg(at.line).arg(at.column).arg(message);
+        return name + QStringLiteral(": ") + message;
+    return name + u':' + QString::number(at.line) + u':' + QString::number(at.column)
+        + QStringLiteral(": ") + message;
+}
+
+std::u16string composed(std::u16string_view text)
+{
+    return platform::toText(platform::toQString(text).normalized(QString::NormalizationForm_C));
+}
+
+// The entry of folder named name, or failing that the one whose name is the same text in NFC.
+QString entryNamed(const QString& folder, const QString& name)
+{
+    if (QFileInfo::exists(folder + name))
+        return name;
+    const QString wanted = name.normalized(QString::NormalizationForm_C);
+    const QStringList entries
+        = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        if (entry.normalized(QString::NormalizationForm_C) == wanted)
+            return entry;
+    }
+    return name;
 }
 
 struct PhotoFile {
@@ -24,14 +49,19 @@ struct PhotoFile {
 PhotoFile photoFile(const QFileInfo& round, const QString& written)
 {
     const auto refused = [&](const char* why) {
-        return PhotoFile { {}, QString::fromUtf8(why) + QStringLiteral(": \"") + written + u'"' };
+        return PhotoFile { {},
+            QString::fromUtf8(why) + QStringLiteral(": \"") + platform::oneLine(written) + u'"' };
     };
     if (QDir::isAbsolutePath(written) || written.startsWith(u'/') || written.startsWith(u'\\'))
         return refused("put do slike mora da bude relativan, u folderu runde");
     const QString folder = round.absoluteDir().canonicalPath() + u'/';
-    const QString path = QDir::cleanPath(folder + written);
-    if (!path.startsWith(folder))
+    const QString cleaned = QDir::cleanPath(folder + written);
+    if (!cleaned.startsWith(folder))
         return refused("slika mora da bude u folderu runde");
+    QString path = folder;
+    const QStringList parts = cleaned.mid(folder.size()).split(u'/', Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < parts.size(); ++i)
+        path += entryNamed(path, parts[i]) + (i + 1 < parts.size() ? QStringLiteral("/") : QString());
     const QFileInfo photo(path);
     if (!photo.exists())
         return refused("slika ne postoji");
@@ -52,68 +82,53 @@ std::variant<OpenedRound, QString> openRound(const QString& path)
         return std::variant<OpenedRound, QString>(
             std::in_place_index<1>, located(path, at, message));
     };
-    if (!info.exists())
-        return refused({}, QStringLiteral("datoteka runde ne postoji"));
     if (info.isDir())
         return refused({}, QStringLiteral("to je folder, a ne datoteka runde"));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return refused(
-            {}, QStringLiteral("datoteka runde ne moze da se procita: ") + file.errorString());
-    // One byte more than a round may have tells a round from a larger file without reading it all.
-    const QByteArray text = file.read(qint64(rules::maxRoundFileSize) + 1);
-    file.close();
+    const StrangersFile read = readStrangersFile(path, qint64(rules::maxRoundFileSize));
+    switch (read.fault) {
+    case StrangersFile::Missing:
+        return refused({}, QStringLiteral("datoteka runde ne postoji"));
+    case StrangersFile::NotAFile:
+        return refused({}, QStringLiteral("to nije obicna datoteka runde"));
+    case StrangersFile::Unreadable:
+        return refused({}, QStringLiteral("datoteka runde ne moze da se procita"));
+    case StrangersFile::TooLarge:
+    case StrangersFile::Read:
+        break; // the rules say how large a round may be
+    }
+    // A file too large is read only as far as one byte past the limit, for the rules to refuse.
+    const QByteArray text = read.fault == StrangersFile::TooLarge
+        ? QByteArray(qsizetype(rules::maxRoundFileSize) + 1, ' ')
+        : read.bytes;
 
-    auto parsed = rules::parseRound(std::string_view(text.constData(), std::size_t(text.size())));
+    auto parsed = rules::parseRound(
+        std::string_view(text.constData(), std::size_t(text.size())), composed);
     if (auto* error = std::get_if<rules::RoundError>(&parsed))
         return refused(error->at, QString::fromStdString(error->message));
     auto round = std::get<std::unique_ptr<rules::RoundFile>>(std::move(parsed));
     const rules::Position photoAt = round->texts().photoAt;
 
-    const auto photo = photoFile(info, QString::fromStdString(round->texts().photo));
-    if (!photo.error.isEmpty())
-        return refused(photoAt, photo.error);
-    // Its header only, to refuse it by what it is before decoding it (readPhoto).
-    QImageReader reader(photo.path);
-    reader.setDecideFormatFromContent(true);
-    const QByteArray format = reader.format();
-    if (format != "jpeg" && format != "png")
-        return refused(photoAt, QStringLiteral("slika nije JPEG ni PNG"));
-    const QSize size = reader.size();
-    if (size.isValid() && (size.width() < minimumPhotoSide || size.height() < minimumPhotoSide))
-        return refused(photoAt,
-            QStringLiteral("slika je manja od 64 x 64 piksela (%1 x %2)")
-                .arg(size.width())
-                .arg(size.height()));
-    // Four bytes a pixel, as Qt counts against its limit.
-    if (size.isValid()
-        && qint64(size.width()) * size.height() * 4 > qint64(photoAllocationLimit) << 20)
-        return refused(photoAt,
-            QStringLiteral("slika je prevelika da bi se ucitala (%1 x %2 piksela)")
-                .arg(size.width())
-                .arg(size.height()));
+    const auto file = photoFile(info, QString::fromStdString(round->texts().photo));
+    if (!file.error.isEmpty())
+        return refused(photoAt, file.error);
+    auto photo = readPhoto(file.path);
+    if (const auto* error = std::get_if<QString>(&photo))
+        return refused(photoAt, *error);
+    auto& checked = std::get<Photo>(photo);
     QString error;
-    QImage image = readPhoto(photo.path, 1, &error);
+    QImage image = decodePhoto(checked, 1, &error);
     if (image.isNull())
-        return refused(photoAt, QStringLiteral("slika ne moze da se ucita: ") + error);
-    if (!size.isValid() && (image.width() < minimumPhotoSide || image.height() < minimumPhotoSide))
-        return refused(photoAt, QStringLiteral("slika je manja od 64 x 64 piksela"));
-    return OpenedRound { std::move(round), photo.path, size, std::move(image) };
+        return refused(photoAt, error);
+    return OpenedRound { std::move(round), file.path, std::move(checked), std::move(image) };
 }
 
-QImage readPhoto(const QString& path, qreal ratio, QString* error)
+QStringList roundWarnings(const QString& path, const rules::RoundFile& file)
 {
-    QImageReader::setAllocationLimit(photoAllocationLimit);
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    const QSize own = reader.size();
-    const QSize fit = own.scaled((QSizeF(512, 345) * ratio).toSize(), Qt::KeepAspectRatio);
-    if (own.isValid() && fit.width() < own.width())
-        reader.setScaledSize(fit);
-    QImage image = reader.read();
-    if (image.isNull() && error)
-        *error = reader.errorString();
-    return image;
+    QStringList lines;
+    for (const rules::RoundError& warning : file.texts().warnings)
+        lines << located(path, warning.at,
+            QStringLiteral("upozorenje: ") + QString::fromStdString(warning.message));
+    return lines;
 }
 
 } // namespace window

@@ -111,7 +111,7 @@ int runGame(int& argc, char** argv)
             std::fputs(qUtf8Printable(command.text), stderr);
             return EXIT_FAILURE;
         case Command::Check:
-            return checkRound(command.round);
+            return checkRounds(command.rounds);
         case Command::Play:
             round = openRound(command.round);
             break;
@@ -140,7 +140,7 @@ int runGame(int& argc, char** argv)
     if (round) {
         auto& opened = std::get<OpenedRound>(*round);
         form = openForm1(
-            opened.file->round(), photographImages(opened.photoPath, std::move(opened.photo)));
+            opened.file->round(), photographImages(opened.photo, std::move(opened.fittingRatio1)));
     }
     else {
         form = openForm1();
