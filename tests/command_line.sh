@@ -38,6 +38,19 @@ done
 printf 'photo = "x.jpg"\n' >"$work/bad.tavirna"
 run --check "$work/bad.tavirna"
 expect 1 '^$' "^$work/bad.tavirna:1:1: nedostaje kljuc \"guess\"\$" --check of a bad round
+# Every round given is checked, and one that cannot be played fails the whole check.
+good=$examples/ribar/ribar.tavirna
+run --check "$work/bad.tavirna" --check "$good"
+expect 1 "^$good: runda je ispravna" "^$work/bad.tavirna:1:1: nedostaje kljuc \"guess\"\$" --check bad --check good
+run --check "$good" --check "$work/bad.tavirna"
+expect 1 "^$good: runda je ispravna" "^$work/bad.tavirna:1:1: " --check good --check bad
+# An answer that a player can hardly type is a warning: the round can still be played.
+cp "$examples/ribar/ribar.jpg" "$work/"
+sed 's/"štap"/" štap"/; s/^photo = .*/photo = "ribar.jpg"/' "$good" >"$work/blank.tavirna"
+run --check "$work/blank.tavirna"
+expect 0 "^$work/blank.tavirna: runda je ispravna" \
+    "^$work/blank.tavirna:[0-9]+:[0-9]+: upozorenje: odgovor \" štap\" pocinje ili se zavrsava razmakom" \
+    --check of a round with a blank before an answer
 run --check "$work/none.tavirna"
 expect 1 '^$' "^$work/none.tavirna: datoteka runde ne postoji\$" --check of no file
 run --nonsense

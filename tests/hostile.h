@@ -86,8 +86,10 @@ inline QList<Segment> segments(const QByteArray& jpeg)
 inline QByteArray withOrientation(const QByteArray& jpeg, int orientation)
 {
     // Exif's TIFF header, little-endian, and one directory of one entry: Orientation, a SHORT.
-    const QByteArray tiff = QByteArray::fromHex("49492a0008000000" "0100" "120103000100000000000000")
-                                .replace(16, 2, QByteArray(QByteArray(1, char(orientation)) + '\0'));
+    // Then the offset of the next directory: none.
+    const QByteArray tiff
+        = QByteArray::fromHex("49492a0008000000" "0100" "120103000100000000000000" "00000000")
+              .replace(18, 2, QByteArray(QByteArray(1, char(orientation)) + '\0'));
     const QByteArray data = QByteArray("Exif\0\0", 6) + tiff;
     return jpeg.left(2) + "\xFF\xE1" + big16(quint16(data.size() + 2)) + data + jpeg.mid(2);
 }

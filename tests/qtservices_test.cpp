@@ -1,9 +1,11 @@
 // The real Qt dialogs and program end, answered as a player would, on the offscreen platform.
 #include "platform/qtservices.h"
+#include "platform/qttext.h"
 #include "player.h"
 
 #include <QDialogButtonBox>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -28,6 +30,8 @@ private Q_SLOTS:
     void promptReturnsWhatWasConfirmed_data();
     void promptReturnsWhatWasConfirmed();
     void promptAnswersEmptyWhenItsWindowGoesAway();
+    void aLongPromptIsWrappedToItsWindow_data();
+    void aLongPromptIsWrappedToItsWindow();
     void messageBoxHasTitleTextAndOnlyAnOkButton();
     void endProgramStopsTheEventLoopWithStatusZero();
     void endProgramDoesWhatTheStartUpPutInPlace();
@@ -72,6 +76,9 @@ void QtServicesTest::promptReturnsWhatWasConfirmed_data()
     QTest::newRow("letters beyond ASCII")
         << QStringLiteral("Sertali\u0107 \u0160") << Close::OkButton
         << QStringLiteral("Sertali\u0107 \u0160");
+    QTest::newRow("a letter and its mark, composed")
+        << QStringLiteral("C\u030Cika \u0110ura") << Close::ReturnKey
+        << QStringLiteral("\u010Cika \u0110ura");
     QTest::newRow("nothing typed") << "" << Close::OkButton << "";
     QTest::newRow("Cancel") << "Drela Tomsetova" << Close::CancelButton << "";
     QTest::newRow("Escape") << "Drela Tomsetova" << Close::EscapeKey << "";
@@ -104,6 +111,32 @@ void QtServicesTest::promptReturnsWhatWasConfirmed()
         }
     });
     QCOMPARE(services.prompt(u"Na slici je?", u"Tavirna melskost"), returned.toStdU16String());
+}
+
+void QtServicesTest::aLongPromptIsWrappedToItsWindow_data()
+{
+    QTest::addColumn<QString>("prompt");
+    QTest::newRow("short") << QStringLiteral("Ko je najbolji Srpski teniser?");
+    QTest::newRow("130 characters")
+        << QStringLiteral("Koji je srpski teniser osvojio najvise turnira u jednoj sezoni, i u kom "
+                          "gradu je odigrao svoje prvo finale pred domacom publikom?");
+}
+
+void QtServicesTest::aLongPromptIsWrappedToItsWindow()
+{
+    QFETCH(QString, prompt);
+    window->resize(521, 525);
+    QtServices services(window.get());
+    const ModalAnswer<QInputDialog> answer([&](QInputDialog& dialog) {
+        QVERIFY2(dialog.frameGeometry().width() <= window->width(),
+            qPrintable(QString::number(dialog.frameGeometry().width())));
+        QCOMPARE(dialog.labelText(), prompt);
+        // A short one is laid out on one line as before.
+        const auto* label = dialog.findChild<QLabel*>();
+        QCOMPARE(label->wordWrap(), prompt.size() > 60);
+        dialog.reject();
+    });
+    services.prompt(platform::toText(prompt), u"Tavirna melskost");
 }
 
 void QtServicesTest::promptAnswersEmptyWhenItsWindowGoesAway()

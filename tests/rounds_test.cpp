@@ -14,12 +14,14 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
 #include <memory>
+#include <optional>
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #endif
@@ -117,6 +119,12 @@ private Q_SLOTS:
     void initTestCase() { window::setUpApplication(); }
     void badRoundIsRefusedWithItsPlace_data();
     void badRoundIsRefusedWithItsPlace();
+    void roundIsReadWithinASmallStack_data();
+    void roundIsReadWithinASmallStack();
+    void phonePhotoIsShownUpright_data();
+    void phonePhotoIsShownUpright();
+    void namesAndAnswersMatchInAnyNormalForm();
+    void answerWithBlanksAtItsEndsIsWarnedOf();
     void exampleRoundsOpenWithTheirTextsAsWritten();
     void exampleRoundPlayedToItsEnd();
     void roundPicturesAreItsPhotographAndCoversPixelForPixel();
@@ -345,6 +353,127 @@ void RoundsTest::badRoundIsRefusedWithItsPlace()
     static const QRegularExpression english(QStringLiteral(
         "Error while|expected|sequence|encountered|redefine|determine|Unknown|Unable|invalid"));
     QVERIFY2(!english.match(message).hasMatch(), qPrintable(message));
+}
+
+void RoundsTest::roundIsReadWithinASmallStack_data()
+{
+    QTest::addColumn<QByteArray>("round");
+    QTest::addColumn<bool>("good");
+    QTest::newRow("a good round") << goodRound << true;
+    QTest::newRow("table headers") << "[" + QByteArray("a.").repeated(20000) + "a]\n" << false;
+    QTest::newRow("dotted keys") << QByteArray("a.").repeated(20000) + "a = 1\n" << false;
+    QTest::newRow("lists") << "a = " + QByteArray("[").repeated(30000) << false;
+    QTest::newRow("inline tables") << "a = " + QByteArray("{b=").repeated(20000) << false;
+    // As deep as the bounds let each kind go, all at once.
+    const QByteArray eight = "a.a.a.a.a.a.a.a";
+    QTest::newRow("the deepest allowed")
+        << "[" + eight + "]\n" + eight + " = [[[[[[[1]]]]]]]\n" + eight.chopped(2) + " = {" + eight.left(1)
+            + " = {a = {a = {a = {a = {a = {a = 1}}}}}}}\n"
+        << false;
+}
+
+// A Windows program's main thread has 1 MiB of stack, and a thread of its own may have less.
+void RoundsTest::roundIsReadWithinASmallStack()
+{
+    QFETCH(QByteArray, round);
+    QFETCH(bool, good);
+    std::optional<bool> parsed;
+    std::unique_ptr<QThread> reader(QThread::create([&] {
+        parsed = rules::parseRound(std::string_view(round.constData(), std::size_t(round.size())))
+                     .index()
+            == 0;
+    }));
+    reader->setStackSize(256 * 1024);
+    reader->start();
+    QVERIFY(reader->wait(QDeadlineTimer(scaledDeadline(std::chrono::seconds(10)))));
+    QVERIFY(parsed);
+    QCOMPARE(*parsed, good);
+}
+
+void RoundsTest::phonePhotoIsShownUpright_data()
+{
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<QPoint>("corner"); // where the stored top left corner is shown, 0 or 1 a side
+    QTest::newRow("1, as stored") << 1 << QPoint(0, 0);
+    QTest::newRow("2, mirrored") << 2 << QPoint(1, 0);
+    QTest::newRow("3, upside down") << 3 << QPoint(1, 1);
+    QTest::newRow("4, mirrored upside down") << 4 << QPoint(0, 1);
+    QTest::newRow("5, transposed") << 5 << QPoint(0, 0);
+    QTest::newRow("6, a phone held upright") << 6 << QPoint(1, 0);
+    QTest::newRow("7, transversed") << 7 << QPoint(1, 1);
+    QTest::newRow("8, a phone held upright the other way") << 8 << QPoint(0, 1);
+}
+
+void RoundsTest::phonePhotoIsShownUpright()
+{
+    QFETCH(int, orientation);
+    QFETCH(QPoint, corner);
+    // Stored wide, as a phone's sensor is, black with a white quarter at its top left.
+    QImage stored(1200, 600, QImage::Format_RGB32);
+    stored.fill(Qt::black);
+    QPainter(&stored).fillRect(0, 0, 600, 300, Qt::white);
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
+    QImageWriter(&bytes, "jpeg").write(stored);
+    QTemporaryDir folder;
+    write(folder.filePath(QStringLiteral("photo.jpg")),
+        hostile::withOrientation(bytes.data(), orientation));
+    write(folder.filePath(QStringLiteral("round.tavirna")), goodRound);
+
+    const auto opened = window::openRound(folder.filePath(QStringLiteral("round.tavirna")));
+    QVERIFY2(opened.index() == 0, qPrintable(why(opened)));
+    const auto& round = std::get<window::OpenedRound>(opened);
+    const QSize upright = orientation >= 5 ? QSize(600, 1200) : QSize(1200, 600);
+    QCOMPARE(round.photo.size, upright); // as --check tells it
+    for (const qreal ratio : { 1.0, 2.0 }) {
+        const QImage shown = window::decodePhoto(round.photo, ratio, nullptr);
+        QCOMPARE(shown.size(), upright.scaled(QSize(512, 345) * ratio, Qt::KeepAspectRatio));
+        const QPoint inQuarter(shown.width() / 4 + corner.x() * shown.width() / 2,
+            shown.height() / 4 + corner.y() * shown.height() / 2);
+        QVERIFY2(qGray(shown.pixel(inQuarter)) > 200, qPrintable(QString::number(ratio)));
+        QVERIFY(qGray(shown.pixel(shown.width() - 1 - inQuarter.x(), shown.height() - 1 - inQuarter.y())) < 50);
+        // The covers are faded from the photograph turned upright.
+        const auto cover = window::photographImages(round.photo, round.fittingRatio1)(
+            rules::Layer::Picture4, ratio);
+        QVERIFY(cover);
+    }
+}
+
+void RoundsTest::namesAndAnswersMatchInAnyNormalForm()
+{
+    // Written composed in the round, stored decomposed on the disk, as a Mac's zip unpacks it.
+    const QString composed = QStringLiteral("\u0110or\u0111e \u0160abac.jpg");
+    const QString decomposed = composed.normalized(QString::NormalizationForm_D);
+    QVERIFY(composed != decomposed);
+    QTemporaryDir folder;
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("slike")));
+    write(folder.filePath(QStringLiteral("slike/") + decomposed), hostile::jpeg());
+    const QByteArray path = "\"slike/" + composed.toUtf8() + "\"";
+    const QByteArray round
+        = with("\"photo.jpg\"", path.constData()).replace("\"jedan\"", "\"C\xCC\x8Cika\"");
+    write(folder.filePath(QStringLiteral("round.tavirna")), round);
+
+    const auto opened = window::openRound(folder.filePath(QStringLiteral("round.tavirna")));
+    QVERIFY2(opened.index() == 0, qPrintable(why(opened)));
+    const auto& file = *std::get<window::OpenedRound>(opened).file;
+    // The answer as a player types it, composed (the prompt gives its answer composed).
+    QCOMPARE(QStringView(file.round().questions[0].acceptedAnswers[0]), u"\u010Cika");
+    QCOMPARE(QStringView(file.round().guess.acceptedAnswers[0]), u"Drela Tomsetova");
+}
+
+void RoundsTest::answerWithBlanksAtItsEndsIsWarnedOf()
+{
+    QTemporaryDir folder;
+    write(folder.filePath(QStringLiteral("photo.jpg")), hostile::jpeg());
+    const QString path = folder.filePath(QStringLiteral("round.tavirna"));
+    write(path, with("[\"dva\"]", "[\"dva \", \"Dva\"]"));
+    const auto opened = window::openRound(path);
+    QVERIFY2(opened.index() == 0, qPrintable(why(opened)));
+    const QStringList warnings = window::roundWarnings(path, *std::get<window::OpenedRound>(opened).file);
+    QCOMPARE(warnings,
+        QStringList { path
+            + QStringLiteral(":10:12: upozorenje: odgovor \"dva \" pocinje ili se zavrsava "
+                             "razmakom, koji igrac tesko da ce otkucati") });
 }
 
 void RoundsTest::exampleRoundsOpenWithTheirTextsAsWritten()
