@@ -18,7 +18,8 @@ preset=${1:-release}
 if [[ ${BENCH_INSIDE_X:-} != 1 ]]; then
     scripts/install-packages.sh
     cmake --preset "$preset" >/dev/null
-    cmake --build --preset "$preset" --target startup startup_game startup_baseline latency >/dev/null
+    cmake --build --preset "$preset" --target startup startup_game startup_baseline latency hostile \
+        tavirna-melskost >/dev/null
     export BENCH_INSIDE_X=1
     exec bash tests/in_xvfb.sh "$0" "${args[@]}"
 fi
@@ -48,3 +49,5 @@ done
 for platform in xcb offscreen; do
     QT_QPA_PLATFORM=$platform quiet "$bench/latency" --games "$games" --wrong "$wrong"
 done
+# Every hostile photo and round of the tests' kind, checked by the game: time and peak memory.
+quiet "$bench/hostile" "build/$preset/tavirna-melskost"

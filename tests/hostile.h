@@ -15,15 +15,16 @@
 
 namespace hostile {
 
-// A picture with some detail, the same at every run.
-inline QImage picture(QSize size, QImage::Format format = QImage::Format_RGB32)
+// A picture with some detail, the same at every run; smooth, it compresses as a photograph does.
+inline QImage picture(QSize size, QImage::Format format = QImage::Format_RGB32, bool smooth = false)
 {
     QImage image(size, QImage::Format_RGB32);
     QRandomGenerator noise(7);
     for (int y = 0; y < size.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < size.width(); ++x)
-            line[x] = qRgb(x * 255 / size.width(), y * 255 / size.height(), noise.bounded(256));
+            line[x] = qRgb(x * 255 / size.width(), y * 255 / size.height(),
+                smooth ? (x + y) % 256 : noise.bounded(256));
     }
     return image.convertToFormat(format);
 }

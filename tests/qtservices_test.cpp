@@ -128,7 +128,7 @@ void QtServicesTest::aLongPromptIsWrappedToItsWindow()
     window->resize(521, 525);
     QtServices services(window.get());
     const ModalAnswer<QInputDialog> answer([&](QInputDialog& dialog) {
-        QVERIFY2(dialog.frameGeometry().width() <= window->width(),
+        QVERIFY2(dialog.frameGeometry().width() <= window->frameGeometry().width(),
             qPrintable(QString::number(dialog.frameGeometry().width())));
         QCOMPARE(dialog.labelText(), prompt);
         // A short one is laid out on one line as before.
