@@ -21,20 +21,7 @@
 
 namespace {
 
-const QByteArray goodRound = R"(photo = "photo"
-[guess]
-prompt = "Na slici je?"
-answers = ["Drela Tomsetova"]
-[[question]]
-prompt = "Prvo?"
-answers = ["jedan"]
-[[question]]
-prompt = "Drugo?"
-answers = ["dva"]
-[[question]]
-prompt = "Trece?"
-answers = ["tri"]
-)";
+using hostile::goodRound;
 
 struct Case {
     const char* name;
@@ -131,7 +118,7 @@ int main(int argc, char* argv[])
             file.open(QIODevice::WriteOnly);
             file.write(c.roundFile());
         }
-        QFile photo(folder.filePath(QStringLiteral("photo")));
+        QFile photo(folder.filePath(QStringLiteral("photo.jpg")));
         photo.open(QIODevice::WriteOnly);
         photo.write(c.photo ? c.photo() : jpeg());
         photo.close();

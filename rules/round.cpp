@@ -388,7 +388,7 @@ std::variant<std::unique_ptr<RoundFile>, RoundError> parseRound(
     std::string_view text, Normalize normalize)
 {
     if (text.size() > maxRoundFileSize)
-        return RoundError { {}, "datoteka je veca od 64 KiB" };
+        return RoundError { {}, std::string(roundFileTooLarge) };
     if (auto error = misencoded(text))
         return *error;
     if (auto error = tooDeep(text))

@@ -15,6 +15,23 @@
 
 namespace hostile {
 
+// A round that can be played, its photograph photo.jpg beside it (JPEG or PNG: the game knows a
+// photo by its bytes), to be spoilt one way or another.
+inline const QByteArray goodRound = R"(photo = "photo.jpg"
+[guess]
+prompt = "Na slici je?"
+answers = ["Drela Tomsetova"]
+[[question]]
+prompt = "Prvo?"
+answers = ["jedan"]
+[[question]]
+prompt = "Drugo?"
+answers = ["dva"]
+[[question]]
+prompt = "Trece?"
+answers = ["tri"]
+)";
+
 // A picture with some detail, the same at every run; smooth, it compresses as a photograph does.
 inline QImage picture(QSize size, QImage::Format format = QImage::Format_RGB32, bool smooth = false)
 {

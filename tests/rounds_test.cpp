@@ -36,21 +36,7 @@ QString why(const std::variant<window::OpenedRound, QString>& opened)
 
 const QString examples = QStringLiteral(TAVIRNA_EXAMPLES);
 
-// A round that can be played, to be spoilt one way in each case.
-const QByteArray goodRound = R"(photo = "photo.jpg"
-[guess]
-prompt = "Na slici je?"
-answers = ["Drela Tomsetova"]
-[[question]]
-prompt = "Prvo?"
-answers = ["jedan"]
-[[question]]
-prompt = "Drugo?"
-answers = ["dva"]
-[[question]]
-prompt = "Trece?"
-answers = ["tri"]
-)";
+using hostile::goodRound;
 
 QByteArray with(const char* from, const char* to)
 {
@@ -67,29 +53,10 @@ QByteArray imageBytes(QSize size, const char* format)
     return buffer.data();
 }
 
-// PNG's checksum of a chunk's type and data.
-quint32 crc32(const QByteArray& bytes)
-{
-    quint32 crc = 0xFFFFFFFF;
-    for (const char byte : bytes) {
-        crc ^= quint8(byte);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
-    }
-    return ~crc;
-}
-
 // A PNG whose header, checksum and all, claims 40000 x 40000 pixels: some 6 GB to decode.
 QByteArray hugePng()
 {
-    QByteArray png = imageBytes(QSize(64, 64), "png");
-    // The signature, then the header chunk: its length, "IHDR", 13 bytes of data, its checksum.
-    QByteArray header = png.mid(12, 17);
-    header.replace(4, 8, QByteArray::fromHex("00009c4000009c40"));
-    const quint32 crc = qToBigEndian(crc32(header));
-    png.replace(12, 17, header);
-    png.replace(29, 4, QByteArray(reinterpret_cast<const char*>(&crc), 4));
-    return png;
+    return hostile::claimingSize(imageBytes(QSize(64, 64), "png"), { 40000, 40000 }, false);
 }
 
 enum class Setup {

@@ -93,13 +93,11 @@ std::variant<OpenedRound, QString> openRound(const QString& path)
     case StrangersFile::Unreadable:
         return refused({}, QStringLiteral("datoteka runde ne moze da se procita"));
     case StrangersFile::TooLarge:
+        return refused({}, QString::fromUtf8(rules::roundFileTooLarge));
     case StrangersFile::Read:
-        break; // the rules say how large a round may be
+        break;
     }
-    // A file too large is read only as far as one byte past the limit, for the rules to refuse.
-    const QByteArray text = read.fault == StrangersFile::TooLarge
-        ? QByteArray(qsizetype(rules::maxRoundFileSize) + 1, ' ')
-        : read.bytes;
+    const QByteArray& text = read.bytes;
 
     auto parsed = rules::parseRound(
         std::string_view(text.constData(), std::size_t(text.size())), composed);
