@@ -6,7 +6,7 @@ namespace rules {
 
 void addPoints(Board& board, int amount)
 {
-    const double score = numberFromText(board.scoreText());
+    const long long score = numberFromText(board.scoreText());
     board.setScoreText(textFromNumber(score + amount));
 }
 

@@ -37,8 +37,8 @@ protected:
     Board& operator=(const Board&) = default;
 };
 
-// Raises the score by amount: reads the score text as a number (the empty text is 0), adds in
-// double precision and writes the sum back as text.
+// Raises the score by amount: reads the score text as a whole number (the empty text is 0), adds
+// and writes the sum back as text.
 void addPoints(Board& board, int amount);
 
 // The highest-numbered visible layer, asking 4, then 3, then 2. Picture1 is never hidden, so the

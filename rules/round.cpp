@@ -370,6 +370,11 @@ std::string inSerbian(std::string_view english, std::string_view found)
 
 } // namespace
 
+std::string roundFileTooLarge()
+{
+    return "datoteka je veca od " + std::to_string(maxRoundFileSize / 1024) + " KiB";
+}
+
 RoundFile::RoundFile(Texts texts)
     : texts_(std::move(texts))
 {
@@ -388,7 +393,7 @@ std::variant<std::unique_ptr<RoundFile>, RoundError> parseRound(
     std::string_view text, Normalize normalize)
 {
     if (text.size() > maxRoundFileSize)
-        return RoundError { {}, std::string(roundFileTooLarge) };
+        return RoundError { {}, roundFileTooLarge() };
     if (auto error = misencoded(text))
         return *error;
     if (auto error = tooDeep(text))

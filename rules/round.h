@@ -60,7 +60,8 @@ private:
 
 // The largest round file that is read: a round is a few lines, and a larger file is no round.
 inline constexpr std::size_t maxRoundFileSize = 64 * 1024;
-inline constexpr std::string_view roundFileTooLarge = "datoteka je veca od 64 KiB";
+// The line that refuses a larger one.
+std::string roundFileTooLarge();
 
 // The deepest that tables, keys and lists may nest in a round file: a round needs two levels, and
 // the TOML reader descends once a level, so this bounds its stack (to well within 256 KiB).

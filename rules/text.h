@@ -7,17 +7,15 @@
 // typed into a dialog reaches the rules unchanged, character for character.
 namespace rules {
 
-// Reads the number that a text starts with: the value of its leading run of decimal digits
-// '0'..'9', correctly rounded to double. Anything else gives 0: the empty text, a text that
-// starts with another character (a blank, a sign, a letter), and so every text that holds no
-// leading digit. A run too long for a double gives infinity. Never fails.
-double numberFromText(std::u16string_view text);
+// Reads the whole number that a text starts with: the value of its leading run of decimal digits
+// '0'..'9', and 0 for a text that starts with anything else (the empty text, a blank, a sign, a
+// letter). The score is the game's own text, the digits of a number below 200; a run longer than
+// 18 digits is read as its first 18, so that reading never overflows.
+long long numberFromText(std::u16string_view text);
 
-// Writes a number as text. A whole number comes out as plain decimal digits, with '-' before a
-// negative one and no blank, point, exponent or grouping: "5", "15", "105". Any other finite
-// number comes out in the shortest decimal form that reads back the same ("2.5"); infinities
-// and NaN as "inf", "-inf" and "nan".
-std::u16string textFromNumber(double number);
+// Writes a whole number as plain decimal digits, with '-' before a negative one and no blank,
+// point or grouping: "5", "15", "105".
+std::u16string textFromNumber(long long number);
 
 // A text from a file made fit to quote in a one-line message, on a terminal or in a dialog: every
 // control character (C0, DEL, C1) and the Unicode line and paragraph separators are written as

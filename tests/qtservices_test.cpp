@@ -1,6 +1,6 @@
 // The real Qt dialogs and program end, answered as a player would, on the offscreen platform.
-#include "platform/qtservices.h"
-#include "platform/qttext.h"
+#include "qtservices/qtservices.h"
+#include "qtservices/qttext.h"
 #include "player.h"
 
 #include <QDialogButtonBox>
@@ -12,7 +12,7 @@
 #include <QtTest>
 #include <memory>
 
-using platform::QtServices;
+using qtservices::QtServices;
 
 class QtServicesTest : public QObject {
     Q_OBJECT
@@ -34,7 +34,7 @@ private Q_SLOTS:
     void aLongPromptIsWrappedToItsWindow();
     void messageBoxHasTitleTextAndOnlyAnOkButton();
     void endProgramStopsTheEventLoopWithStatusZero();
-    void endProgramDoesWhatTheStartUpPutInPlace();
+    void endProgramDoesWhatTheStartUpGave();
 
 private:
     std::unique_ptr<QWidget> window;
@@ -136,7 +136,7 @@ void QtServicesTest::aLongPromptIsWrappedToItsWindow()
         QCOMPARE(label->wordWrap(), prompt.size() > 60);
         dialog.reject();
     });
-    services.prompt(platform::toText(prompt), u"Tavirna melskost");
+    services.prompt(qtservices::toText(prompt), u"Tavirna melskost");
 }
 
 void QtServicesTest::promptAnswersEmptyWhenItsWindowGoesAway()
@@ -177,26 +177,19 @@ void QtServicesTest::endProgramStopsTheEventLoopWithStatusZero()
     QCOMPARE(exitStatusOf([&] { services.endProgram(); }), 0);
 }
 
-namespace {
-int endsTold = 0;
-}
-
-void QtServicesTest::endProgramDoesWhatTheStartUpPutInPlace()
+void QtServicesTest::endProgramDoesWhatTheStartUpGave()
 {
-    QtServices services(window.get());
-    endsTold = 0;
-    // A status of its own tells the replacement's end from the default's.
-    platform::setProgramEnd([] {
-        ++endsTold;
+    int ends = 0;
+    QWidget* endedIn = nullptr;
+    // A status of its own tells the start-up's end from the default's.
+    QtServices services(window.get(), [&](QWidget& ended) {
+        ++ends;
+        endedIn = &ended;
         QCoreApplication::exit(7);
     });
-    const int status = exitStatusOf([&] { services.endProgram(); });
-    platform::setProgramEnd(nullptr);
-    QCOMPARE(endsTold, 1);
-    QCOMPARE(status, 7);
-    // Put back, the default ends the loop with status 0 again.
-    QCOMPARE(exitStatusOf([&] { services.endProgram(); }), 0);
-    QCOMPARE(endsTold, 1);
+    QCOMPARE(exitStatusOf([&] { services.endProgram(); }), 7);
+    QCOMPARE(ends, 1);
+    QCOMPARE(endedIn, window.get());
 }
 
 QTEST_MAIN(QtServicesTest)

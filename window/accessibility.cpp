@@ -12,6 +12,19 @@ namespace window {
 
 namespace {
 
+// The pictures' name while covers of them remain.
+QString pictureName(int covers)
+{
+    switch (covers) {
+    case 0:
+        return QStringLiteral("Slika bez pokrivaca");
+    case 1:
+        return QStringLiteral("Slika pod 1 pokrivacem");
+    default:
+        return QStringLiteral("Slika pod %1 pokrivaca").arg(covers);
+    }
+}
+
 int coversOn(const rules::Board& board)
 {
     int on = 0;
@@ -110,18 +123,6 @@ QAccessibleInterface* interfaceFor(const QString& className, QObject* object)
 } // namespace
 
 void installAccessibility() { QAccessible::installFactory(interfaceFor); }
-
-QString pictureName(int covers)
-{
-    switch (covers) {
-    case 0:
-        return QStringLiteral("Slika bez pokrivaca");
-    case 1:
-        return QStringLiteral("Slika pod 1 pokrivacem");
-    default:
-        return QStringLiteral("Slika pod %1 pokrivaca").arg(covers);
-    }
-}
 
 void announceUncovered(Picture& picture)
 {

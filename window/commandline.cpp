@@ -1,11 +1,12 @@
 #include "window/commandline.h"
 
-#include "platform/qttext.h"
+#include "qtservices/qttext.h"
 #include "window/round.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <cstdio>
+#include <cstdlib>
 
 namespace window {
 
@@ -95,10 +96,36 @@ int checkRound(const QString& path)
     const rules::Round& rules = round.file->round();
     std::printf("%s: runda je ispravna: slika %d x %d, 3 pitanja sa %zu, %zu i %zu odgovora, "
                 "pogodak sa %zu\n",
-        qUtf8Printable(platform::oneLine(path)), round.photo.size.width(), round.photo.size.height(),
+        qUtf8Printable(qtservices::oneLine(path)), round.photo.size.width(), round.photo.size.height(),
         rules.questions[0].acceptedAnswers.size(), rules.questions[1].acceptedAnswers.size(),
         rules.questions[2].acceptedAnswers.size(), rules.guess.acceptedAnswers.size());
     return 0;
+}
+
+std::variant<int, RoundToPlay> obeyCommandLine(int& argc, char** argv)
+{
+    if (argc <= 1)
+        return RoundToPlay();
+    const QCoreApplication core(argc, argv);
+    nameApplication();
+    const Command command = readCommandLine(QCoreApplication::arguments());
+    switch (command.action) {
+    case Command::Help:
+    case Command::Version:
+        std::fputs(qUtf8Printable(command.text), stdout);
+        return EXIT_SUCCESS;
+    case Command::Refuse:
+        std::fputs(qUtf8Printable(command.text), stderr);
+        return EXIT_FAILURE;
+    case Command::Check:
+        return checkRounds(command.rounds);
+    case Command::Play:
+        break;
+    }
+    RoundToPlay round = openRound(command.round);
+    if (const QString* refused = std::get_if<QString>(&*round))
+        std::fprintf(stderr, "%s\n", qUtf8Printable(*refused));
+    return round;
 }
 
 } // namespace window

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "window/start.h"
+
 #include <QString>
 #include <QStringList>
+#include <variant>
 
 namespace window {
 
@@ -27,5 +30,11 @@ int checkRound(const QString& path);
 
 // Checks each round in turn: 1 if any of them cannot be played.
 int checkRounds(const QStringList& paths);
+
+// The desktop's command line, obeyed before any window: the exit status when it asks for nothing
+// to be played (--help, --version, --check, a wrong option), else the round to play. A round
+// that cannot be played is told on standard error here; runGame() shows it to the player too.
+// Without arguments nothing is made or read.
+std::variant<int, RoundToPlay> obeyCommandLine(int& argc, char** argv);
 
 } // namespace window

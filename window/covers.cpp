@@ -1,5 +1,7 @@
 #include "window/covers.h"
 
+#include "window/photo.h"
+
 #include <QtMath>
 #include <algorithm>
 #include <vector>
@@ -35,7 +37,7 @@ QImage washedOut(QImage image, qreal saturation, qreal white)
 QImage outlines(const QImage& photo)
 {
     const int width = photo.width(), height = photo.height();
-    const int reach = std::max(1, qRound(height / 345.0));
+    const int reach = std::max(1, qRound(height / qreal(pictureSize.height())));
     std::vector<int> gray(std::size_t(width) * height);
     for (int y = 0; y < height; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(photo.constScanLine(y));

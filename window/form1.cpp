@@ -1,16 +1,18 @@
 #include "window/form1.h"
 
-#include "platform/qtservices.h"
-#include "platform/qttext.h"
+#include "qtservices/qtservices.h"
+#include "qtservices/qttext.h"
 #include "rules/quiz.h"
 #include "window/accessibility.h"
 #include "window/layers.h"
 
+#include <utility>
+
 namespace window {
 
-Form1::Form1(const rules::Round& round, QWidget* parent)
-    : QWidget(parent)
-    , round_(round)
+Form1::Form1(const rules::Round& round, qtservices::ProgramEnd end)
+    : round_(round)
+    , end_(std::move(end))
     , ui_(std::make_unique<Ui::Form1>())
 {
     ui_->setupUi(this);
@@ -69,11 +71,11 @@ QPushButton* Form1::button(rules::QuestionButton button) const
 
 void Form1::hideQuestionButton(rules::QuestionButton button) { this->button(button)->hide(); }
 
-std::u16string Form1::scoreText() const { return platform::toText(ui_->Label1->text()); }
+std::u16string Form1::scoreText() const { return qtservices::toText(ui_->Label1->text()); }
 
 void Form1::setScoreText(std::u16string_view text)
 {
-    ui_->Label1->setText(platform::toQString(text));
+    ui_->Label1->setText(qtservices::toQString(text));
     announceScore(*ui_->Label1);
 }
 
@@ -81,13 +83,13 @@ void Form1::setScoreText(std::u16string_view text)
 // dialog is open, they outlive it and answer the rule with the empty text.
 void Form1::ask(const rules::Question& question)
 {
-    platform::QtServices services(this);
+    qtservices::QtServices services(this, end_);
     rules::askQuestion(question, *this, services);
 }
 
 void Form1::guess()
 {
-    platform::QtServices services(this);
+    qtservices::QtServices services(this, end_);
     rules::guess(round_.guess, *this, services);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "qtservices/qtservices.h"
 #include "rules/board.h"
 
 #include <QPixmap>
@@ -29,8 +30,8 @@ class Form1 final : public QWidget, public rules::Board {
     Q_OBJECT
 
 public:
-    // round must outlive the window.
-    explicit Form1(const rules::Round& round, QWidget* parent = nullptr);
+    // round must outlive the window; end is what the guess that ends the game does last.
+    explicit Form1(const rules::Round& round, qtservices::ProgramEnd end = {});
     ~Form1() override;
 
     // image must be opaque and 512 x 345 in logical pixels, to fill the picture's frame.
@@ -49,6 +50,7 @@ private:
     void guess();
 
     const rules::Round& round_;
+    const qtservices::ProgramEnd end_;
     std::unique_ptr<Ui::Form1> ui_;
 };
 

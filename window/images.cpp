@@ -1,6 +1,6 @@
 #include "window/images.h"
 
-#include "platform/qttext.h"
+#include "qtservices/qttext.h"
 #include "rules/quiz.h"
 #include "window/form1.h"
 #include "window/layers.h"
@@ -30,7 +30,7 @@ std::optional<QPixmap> decode(rules::Layer layer, const ImageFiles& files, qreal
     QImageReader reader(file);
     QImage image = reader.read();
     if (image.isNull()) {
-        QMessageBox::critical(nullptr, platform::toQString(rules::dialogTitle),
+        QMessageBox::critical(nullptr, qtservices::toQString(rules::dialogTitle),
             QStringLiteral("Slika za Picture%1 ne moze da se ucita (%2): %3")
                 .arg(int(layer))
                 .arg(file, reader.errorString()));
@@ -54,7 +54,7 @@ std::optional<QPixmap> decode(rules::Layer layer, const ImageFiles& files, qreal
 // The photograph whole, scaled to fit the picture at the ratio, centred on white.
 QImage fitted(const QImage& photo, qreal ratio)
 {
-    const QSize size(qRound(512 * ratio), qRound(345 * ratio));
+    const QSize size = (QSizeF(pictureSize) * ratio).toSize();
     QImage canvas(size, QImage::Format_RGB32);
     canvas.fill(Qt::white);
     const QImage scaled = photo.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
@@ -121,7 +121,7 @@ LayerImages photographImages(Photo photo, QImage fittingRatio1)
                 QString error;
                 image = decodePhoto(photo, ratio, &error);
                 if (image.isNull()) {
-                    QMessageBox::critical(nullptr, platform::toQString(rules::dialogTitle),
+                    QMessageBox::critical(nullptr, qtservices::toQString(rules::dialogTitle),
                         QStringLiteral("Slika runde ne moze da se ucita: ") + error);
                     return std::nullopt;
                 }

@@ -1,3 +1,13 @@
+#include "window/commandline.h"
 #include "window/start.h"
 
-int main(int argc, char* argv[]) { return window::runGame(argc, argv); }
+#include <utility>
+#include <variant>
+
+int main(int argc, char* argv[])
+{
+    auto asked = window::obeyCommandLine(argc, argv);
+    if (const int* status = std::get_if<int>(&asked))
+        return *status;
+    return window::runGame(argc, argv, std::get<window::RoundToPlay>(std::move(asked)));
+}

@@ -281,7 +281,8 @@ std::variant<Photo, QString> checkPhoto(QByteArray bytes)
     const QString width = QString::number(upright.width());
     const QString height = QString::number(upright.height());
     if (own.width() < minimumPhotoSide || own.height() < minimumPhotoSide)
-        return QStringLiteral("slika je manja od 64 x 64 piksela (%1 x %2)").arg(width, height);
+        return QStringLiteral("slika je manja od %1 x %1 piksela (%2 x %3)")
+            .arg(QString::number(minimumPhotoSide), width, height);
     if (memory > photoMemoryLimit * mebibyte)
         return QStringLiteral("slika je prevelika da bi se ucitala (%1 x %2 piksela)")
             .arg(width, height);
@@ -314,7 +315,7 @@ QImage decodePhoto(const Photo& photo, qreal ratio, QString* error)
     buffer.setData(photo.bytes);
     QImageReader reader(&buffer, photo.format);
     reader.setAutoTransform(true);
-    const QSize fit = photo.size.scaled((QSizeF(512, 345) * ratio).toSize(), Qt::KeepAspectRatio);
+    const QSize fit = photo.size.scaled((QSizeF(pictureSize) * ratio).toSize(), Qt::KeepAspectRatio);
     if (fit.width() < photo.size.width()) {
         // The decoder scales the picture as it is stored, before turning it upright.
         QSize stored = fit;

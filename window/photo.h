@@ -27,6 +27,9 @@ inline constexpr int maxPngChunks = 256;
 inline constexpr int maxPngChunkData = 1; // MiB, all together
 // The smallest photograph that still shows a person.
 inline constexpr int minimumPhotoSide = 64;
+// The picture that a photograph is shown in, Picture1 to Picture4 inside their frames, in logical
+// pixels: the photograph is fitted into it whole, and its covers are made at this size.
+inline constexpr QSize pictureSize(512, 345);
 
 struct Photo {
     QByteArray bytes; // the file, as read
@@ -36,13 +39,13 @@ struct Photo {
 
 // Reads the photograph's file and checks it: a regular file (a FIFO would block) no larger than
 // the limit, a whole JPEG or PNG within the limits above, its size upright (a JPEG's Exif
-// orientation applied) from 64 x 64 pixels up. The error is one line in Serbian.
+// orientation applied) from minimumPhotoSide up. The error is one line in Serbian.
 std::variant<Photo, QString> readPhoto(const QString& path);
 
 // The same checks of bytes that are already in memory, for a photo from elsewhere and the fuzzer.
 std::variant<Photo, QString> checkPhoto(QByteArray bytes);
 
-// Decodes the photograph upright, at the size that fits it whole into the 512 x 345 picture at the
+// Decodes the photograph upright, at the size that fits it whole into pictureSize at the
 // device pixel ratio, from its own pixels (a JPEG decoder scales as it decodes), or at its own
 // size where that is smaller. A photo that the decoder can only partly decode, or that it says is
 // corrupt, is refused: null, with the reason in Serbian in error. The decoder's own messages do

@@ -1,6 +1,6 @@
 #include "window/round.h"
 
-#include "platform/qttext.h"
+#include "qtservices/qttext.h"
 #include "window/strangersfile.h"
 
 #include <QDir>
@@ -14,7 +14,7 @@ namespace {
 QString located(const QString& file, rules::Position at, const QString& message)
 {
     // Joined, not arg()-ed in turn: a "%2" in a file's name is a name, not a place for the next.
-    const QString name = platform::oneLine(file);
+    const QString name = qtservices::oneLine(file);
     if (at.line == 0)
         return name + QStringLiteral(": ") + message;
     return name + u':' + QString::number(at.line) + u':' + QString::number(at.column)
@@ -23,7 +23,7 @@ QString located(const QString& file, rules::Position at, const QString& message)
 
 std::u16string composed(std::u16string_view text)
 {
-    return platform::toText(platform::toQString(text).normalized(QString::NormalizationForm_C));
+    return qtservices::toText(qtservices::toQString(text).normalized(QString::NormalizationForm_C));
 }
 
 // The entry of folder named name, or failing that the one whose name is the same text in NFC.
@@ -50,7 +50,7 @@ PhotoFile photoFile(const QFileInfo& round, const QString& written)
 {
     const auto refused = [&](const char* why) {
         return PhotoFile { {},
-            QString::fromUtf8(why) + QStringLiteral(": \"") + platform::oneLine(written) + u'"' };
+            QString::fromUtf8(why) + QStringLiteral(": \"") + qtservices::oneLine(written) + u'"' };
     };
     if (QDir::isAbsolutePath(written) || written.startsWith(u'/') || written.startsWith(u'\\'))
         return refused("put do slike mora da bude relativan, u folderu runde");
@@ -93,7 +93,7 @@ std::variant<OpenedRound, QString> openRound(const QString& path)
     case StrangersFile::Unreadable:
         return refused({}, QStringLiteral("datoteka runde ne moze da se procita"));
     case StrangersFile::TooLarge:
-        return refused({}, QString::fromUtf8(rules::roundFileTooLarge));
+        return refused({}, QString::fromStdString(rules::roundFileTooLarge()));
     case StrangersFile::Read:
         break;
     }

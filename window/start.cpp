@@ -1,9 +1,7 @@
 #include "window/start.h"
 
-#include "platform/qttext.h"
+#include "qtservices/qttext.h"
 #include "window/accessibility.h"
-#include "window/commandline.h"
-#include "window/round.h"
 
 #include <QApplication>
 #include <QFont>
@@ -12,6 +10,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace window {
@@ -63,18 +62,18 @@ private:
     static inline std::vector<Held> held_;
 };
 
-void setNames()
+} // namespace
+
+void nameApplication()
 {
     // The name that a screen reader gives the program; X11 also tells it to the window manager.
-    QCoreApplication::setApplicationName(platform::toQString(rules::dialogTitle));
+    QCoreApplication::setApplicationName(qtservices::toQString(rules::dialogTitle));
     QCoreApplication::setApplicationVersion(QStringLiteral(TAVIRNA_VERSION));
 }
 
-} // namespace
-
 void setUpApplication()
 {
-    setNames();
+    nameApplication();
     // The desktop entry that a dock or task bar shows for the window, on X11 and on Wayland.
     QGuiApplication::setDesktopFileName(QStringLiteral(TAVIRNA_APP_ID));
     // The labels' font in the layout data, which few systems still have: where it is missing, the
@@ -85,42 +84,18 @@ void setUpApplication()
     installAccessibility();
 }
 
-std::unique_ptr<Form1> openForm1(const rules::Round& round, const LayerImages& images)
+std::unique_ptr<Form1> openForm1(
+    const rules::Round& round, const LayerImages& images, qtservices::ProgramEnd end)
 {
-    auto form = std::make_unique<Form1>(round);
+    auto form = std::make_unique<Form1>(round, std::move(end));
     if (!showWithImages(*form, images))
         return nullptr;
     return form;
 }
 
-int runGame(int& argc, char** argv)
+int runGame(int& argc, char** argv, RoundToPlay round, const Host& host)
 {
-    // Without arguments, the built-in round: nothing is read, and nothing made before the window
-    // that it does not need.
-    std::optional<std::variant<OpenedRound, QString>> round;
-    if (argc > 1) {
-        const QCoreApplication core(argc, argv);
-        setNames();
-        const Command command = readCommandLine(QCoreApplication::arguments());
-        switch (command.action) {
-        case Command::Help:
-        case Command::Version:
-            std::fputs(qUtf8Printable(command.text), stdout);
-            return EXIT_SUCCESS;
-        case Command::Refuse:
-            std::fputs(qUtf8Printable(command.text), stderr);
-            return EXIT_FAILURE;
-        case Command::Check:
-            return checkRounds(command.rounds);
-        case Command::Play:
-            round = openRound(command.round);
-            break;
-        }
-    }
     const QString* refused = round ? std::get_if<QString>(&*round) : nullptr;
-    if (refused)
-        std::fprintf(stderr, "%s\n", qUtf8Printable(*refused));
-
     // Where the desktop gives no session bus (xvfb-run, ssh -X, an X session without a desktop),
     // libdbus would start one for Qt's platform integration: a dbus-daemon left running and a
     // file written under ~/.dbus. The game needs no bus of its own; a desktop's bus is still used.
@@ -129,9 +104,13 @@ int runGame(int& argc, char** argv)
     std::optional<DisplayGuard> guard(std::in_place, refused != nullptr);
     QApplication app(argc, argv);
     guard.reset();
+    if (host.setFonts)
+        host.setFonts();
     setUpApplication();
+    if (host.started)
+        host.started();
     if (refused) {
-        QMessageBox::critical(nullptr, platform::toQString(rules::dialogTitle),
+        QMessageBox::critical(nullptr, qtservices::toQString(rules::dialogTitle),
             QStringLiteral("Ova runda ne moze da se igra.\n\n") + *refused);
         return EXIT_FAILURE;
     }
@@ -139,11 +118,11 @@ int runGame(int& argc, char** argv)
     std::unique_ptr<Form1> form;
     if (round) {
         auto& opened = std::get<OpenedRound>(*round);
-        form = openForm1(
-            opened.file->round(), photographImages(opened.photo, std::move(opened.fittingRatio1)));
+        form = openForm1(opened.file->round(),
+            photographImages(opened.photo, std::move(opened.fittingRatio1)), host.endGame);
     }
     else {
-        form = openForm1();
+        form = openForm1(rules::builtInRound, builtInImages(), host.endGame);
     }
     if (!form)
         return EXIT_FAILURE;

@@ -1,12 +1,36 @@
 #pragma once
 
+#include "qtservices/qtservices.h"
 #include "rules/quiz.h"
 #include "window/form1.h"
 #include "window/images.h"
+#include "window/round.h"
 
+#include <QString>
 #include <memory>
+#include <optional>
+#include <variant>
 
+// The game's one start-up, the same wherever it runs; each place gives it what differs there.
 namespace window {
+
+// The round to play, opened before the application is made, or the one line that tells why it
+// cannot be played. None for the built-in round, of which nothing is read.
+using RoundToPlay = std::optional<std::variant<OpenedRound, QString>>;
+
+// What differs from one place that the game runs to another.
+struct Host {
+    // Sets the application's font where the system's is not the one the game is drawn with.
+    // Called once the application exists, before it is set up.
+    void (*setFonts)() = nullptr;
+    // Called once the application is set up, before Form1 is made.
+    void (*started)() = nullptr;
+    // What the guess that ends the game does last; empty, the event loop ends with status 0.
+    qtservices::ProgramEnd endGame;
+};
+
+// The application's names and version, as a screen reader and --version tell them.
+void nameApplication();
 
 // What the process needs before its first Form1, once, after the application is made: its names
 // and version, the stand-in for the labels' font, and what a screen reader is told of Form1.
@@ -14,12 +38,12 @@ void setUpApplication();
 
 // Builds Form1 for the round and shows it with its images (see showWithImages); null when its
 // uppermost image cannot be had, which the player has been told of. round must outlive the window.
-std::unique_ptr<Form1> openForm1(
-    const rules::Round& round = rules::builtInRound, const LayerImages& images = builtInImages());
+std::unique_ptr<Form1> openForm1(const rules::Round& round = rules::builtInRound,
+    const LayerImages& images = builtInImages(), qtservices::ProgramEnd end = {});
 
-// The whole program: reads the command line, makes the application, opens Form1 for the built-in
-// round or the one named, and runs the event loop until the game ends, returning the program's
-// exit status.
-int runGame(int& argc, char** argv);
+// The whole program once the host knows which round: makes the application, tells the player of a
+// round refused, or opens Form1 for the round, and runs the event loop until the game ends.
+// Returns the program's exit status.
+int runGame(int& argc, char** argv, RoundToPlay round = {}, const Host& host = {});
 
 } // namespace window

@@ -144,13 +144,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const int button = static_cast<unsigned char>(line.front()) % 4;
         services.guessing = button == 3;
 
-        const double before = rules::numberFromText(board.scoreText());
+        const long long before = rules::numberFromText(board.scoreText());
         const std::size_t hiddenBefore = board.hiddenCount();
         if (services.guessing)
             rules::guess(rules::mysteryGuess, board, services);
         else
             rules::askQuestion(rules::questions[button], board, services);
-        const double gained = rules::numberFromText(board.scoreText()) - before;
+        const long long gained = rules::numberFromText(board.scoreText()) - before;
 
         check(services.prompted, "every click opens its prompt");
         check(board.hiddenCount() >= hiddenBefore, "nothing hidden is shown again");

@@ -4,8 +4,14 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
-namespace platform {
+namespace qtservices {
+
+// What ending the program does where the game runs, given the window the game was played in.
+// Empty, the event loop ends with status 0. A program that cannot end where it runs (a page in a
+// browser, whose tab stays open) tells its host instead.
+using ProgramEnd = std::function<void(QWidget& window)>;
 
 // The dialogs and program end, with Qt Widgets. Cheap to make: a rule's caller makes one for the
 // window the rule was started from, on its own stack, so that it outlives the window should the
@@ -13,7 +19,7 @@ namespace platform {
 class QtServices final : public rules::Services {
 public:
     // window must not be null; the dialogs are modal, with window as their parent.
-    explicit QtServices(QWidget* window);
+    explicit QtServices(QWidget* window, ProgramEnd end = {});
 
     std::u16string prompt(std::u16string_view prompt, std::u16string_view title) override;
     void showMessage(std::u16string_view message, std::u16string_view title) override;
@@ -21,12 +27,7 @@ public:
 
 private:
     QPointer<QWidget> window_;
+    ProgramEnd end_;
 };
 
-// What endProgram does, for the whole process: QCoreApplication::exit(0) unless a start-up has
-// put another in place. A program that cannot end where it runs (in a browser page, whose tab
-// stays open) tells its host instead. Null puts the default back.
-using ProgramEnd = void (*)();
-void setProgramEnd(ProgramEnd end);
-
-} // namespace platform
+} // namespace qtservices

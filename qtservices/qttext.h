@@ -8,7 +8,7 @@
 #include <string_view>
 
 // Both sides are UTF-16, so these conversions copy characters one for one and lose nothing.
-namespace platform {
+namespace qtservices {
 
 inline QString toQString(std::u16string_view text)
 {
@@ -23,4 +23,4 @@ inline QString oneLine(const QString& text)
     return QString::fromStdString(rules::oneLine(text.toStdString()));
 }
 
-} // namespace platform
+} // namespace qtservices

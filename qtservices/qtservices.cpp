@@ -1,6 +1,6 @@
-#include "platform/qtservices.h"
+#include "qtservices/qtservices.h"
 
-#include "platform/qttext.h"
+#include "qtservices/qttext.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -12,14 +12,15 @@
 #include <QMessageBox>
 #include <map>
 #include <optional>
+#include <utility>
 
-namespace platform {
+namespace qtservices {
 
 namespace {
 
 // Each new prompt's buttons get new icons from the style where it gives buttons icons (X11 does),
-// and the pixmaps of each new icon fill Qt's pixmap cache anew: some 3 KiB a prompt, up to the
-// cache's 10 MiB. One icon for each kind of button serves every prompt instead. The icons go with
+// and the pixmaps of each new icon fill Qt's pixmap cache anew, a little with every prompt, up to
+// the cache's limit. One icon for each kind of button serves every prompt instead. The icons go with
 // the application.
 void shareButtonIcons(QDialogButtonBox& buttons)
 {
@@ -41,8 +42,9 @@ void shareButtonIcons(QDialogButtonBox& buttons)
 
 } // namespace
 
-QtServices::QtServices(QWidget* window)
+QtServices::QtServices(QWidget* window, ProgramEnd end)
     : window_(window)
+    , end_(std::move(end))
 {
     Q_ASSERT(window);
 }
@@ -88,20 +90,12 @@ void QtServices::showMessage(std::u16string_view message, std::u16string_view ti
     box->exec();
 }
 
-namespace {
-
-ProgramEnd programEnd = nullptr;
-
-} // namespace
-
-void setProgramEnd(ProgramEnd end) { programEnd = end; }
-
 void QtServices::endProgram()
 {
-    if (programEnd)
-        programEnd();
-    else
+    if (!end_)
         QCoreApplication::exit(0);
+    else if (window_)
+        end_(*window_);
 }
 
-} // namespace platform
+} // namespace qtservices
