@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the game and starts it.
+# Installs what building and playing need, builds the game alone and starts it.
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/install-packages.sh
-cmake --preset release >/dev/null
-cmake --build --preset release --target tavirna-melskost
-exec build/release/tavirna-melskost
+scripts/install-packages.sh packages.txt
+cmake --preset play >/dev/null
+cmake --build --preset play
+exec build/play/tavirna-melskost

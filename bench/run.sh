@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the release preset and prints the benchmarks' figures: start-up of the game against the
 # smallest comparable Qt window, and of a round of one's own against the built-in round, under Xvfb
-# and on the offscreen platform, then response times and the cost of a long game. --quick runs each briefly, as a smoke test that they still work.
+# and on the offscreen platform, then response times, the cost of a long game and the hostile
+# files. --quick runs each briefly, as a smoke test that they still work.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -16,7 +17,7 @@ fi
 preset=${1:-release}
 
 if [[ ${BENCH_INSIDE_X:-} != 1 ]]; then
-    scripts/install-packages.sh
+    scripts/install-packages.sh packages.txt tests/packages.txt
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset" --target startup startup_game startup_baseline latency hostile \
         tavirna-melskost >/dev/null

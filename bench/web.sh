@@ -4,7 +4,7 @@
 # raw and gzipped, and of everything a first visit transfers; the .wasm's sections; and the time
 # from navigation to the first painted frame in headless Chromium, median of several runs.
 #   bench/web.sh [--quick] [PRESET]     (web unless given)
-# Builds the game and the baseline's page with scripts/web.sh, with Qt from its cache.
+# Builds the game and the baseline's page with web/build.sh, with Qt from its cache.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -15,7 +15,7 @@ if [[ ${1:-} == --quick ]]; then
 fi
 preset=${1:-web}
 
-TAVIRNA_WEB_STEPS=bench scripts/web.sh "$preset" >/dev/null
+web/build.sh "$preset" all web-baseline-site >/dev/null
 build=build/$preset
 game_site=$(sed -n 's/^TAVIRNA_WEB_SITE_DIR:PATH=//p' "$build/CMakeCache.txt")
 baseline_site=$build/bench/web/site

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs the Debian packages listed in packages.txt (or in the list named as its argument) that
-# are not installed yet, through sudo when not run as root, and says which ones it installs.
+# Installs the Debian packages of the lists given that are not installed yet, through sudo when not
+# run as root, and says which ones it installs.
+#   scripts/install-packages.sh LIST...     (paths from the tree's root)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-list=${1:-$root/packages.txt}
-mapfile -t wanted < <(grep -Ev '^[[:space:]]*(#|$)' "$list")
+cd "$root"
+mapfile -t wanted < <(cat "$@" | grep -Ev '^[[:space:]]*(#|$)' | sort -u)
 
 # What the installed packages provide counts as installed too: Node.js from NodeSource, for one,
 # brings its own npm and conflicts with Debian's.

@@ -1,14 +1,15 @@
-# Sourced, not run: building a Qt of the host's version from Debian's own source package, for a
-# platform that Debian ships no Qt for, and keeping it in a cache outside the tree. Two steps:
-#   qt_fetch_source            unpacks Debian's qt6-base source of the host Qt's version, once, and
-#                              sets QT_SOURCE_DIR and QT_VERSION;
-#   qt_build_cached NAME FLAGS configures, builds and installs qtbase with those CMake flags into
-#                              a folder named by NAME, the version and a hash of the flags, unless
-#                              one is there already, and sets QT_PREFIX.
-# cmake_build_cached does the same for any CMake project (GoogleTest, for one).
-# Build output goes to a log in the cache; a failure prints its end.
-
-TAVIRNA_CACHE=${XDG_CACHE_HOME:-$HOME/.cache}/tavirna-melskost
+#!/usr/bin/env bash
+# Builds qtbase of the host Qt's version from Debian's own source package, for a platform that
+# Debian ships no Qt for, and keeps it in the cache outside the tree (scripts/cmake-cached.sh);
+# prints the folder it is installed in on standard output, and what it does on standard error.
+#   scripts/qt-from-source.sh NAME [CMAKE FLAGS...]
+# NAME names the build in the cache (mingw-w64-x86_64, wasm-emscripten); its flags come after the
+# game's own, QT_GAME_FLAGS below.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/tavirna-melskost
+name=$1
+shift
 
 # The host's Qt, which a cross-built Qt needs for its tools (moc, rcc, uic): its Debian source
 # package and version.
@@ -19,7 +20,7 @@ qt_host_version() {
 # Runs apt-get with source lists of its own, the deb-src twins of the machine's deb lines, and with
 # lists and caches in our cache folder: the machine's apt setup and state stay as they are.
 qt_private_apt() {
-    local apt=$TAVIRNA_CACHE/apt
+    local apt=$cache/apt
     mkdir -p "$apt/parts" "$apt/lists/partial" "$apt/cache/archives/partial"
     rm -f "$apt/parts/"*
     if [[ -f /etc/apt/sources.list ]]; then
@@ -46,87 +47,47 @@ qt_private_apt() {
         "$@"
 }
 
+# Unpacks Debian's qt6-base source of the host Qt's version into the cache, once, and prints
+# where it is.
 qt_fetch_source() {
-    local package version
+    local package version source
     read -r package version <<<"$(qt_host_version)"
     [[ $package == qt6-base ]] || { echo "qt6-base-dev comes from $package, not qt6-base" >&2; return 1; }
-    QT_VERSION=${version%%[+~-]*}
-    QT_SOURCE_DIR=$TAVIRNA_CACHE/source/$package-$version
-    [[ -f $QT_SOURCE_DIR/.unpacked ]] && return 0
+    source=$cache/source/$package-$version
+    if [[ ! -f $source/.unpacked ]]; then
+        qt_unpack_source "$package" "$version" "$source" >&2
+    fi
+    echo "$source"
+}
 
+qt_unpack_source() {
+    local package=$1 version=$2 source=$3
     echo "Fetching Debian's source of $package $version"
-    local download=$TAVIRNA_CACHE/source/download
-    rm -rf "$download" "$QT_SOURCE_DIR"
+    local download=$cache/source/download
+    rm -rf "$download" "$source"
     mkdir -p "$download"
     qt_private_apt update >"$download/update.log" 2>&1 || { tail -20 "$download/update.log" >&2; return 1; }
     (cd "$download" && qt_private_apt source --download-only "$package=$version") >"$download/source.log" 2>&1 \
         || { tail -20 "$download/source.log" >&2; return 1; }
     # Unpacked with Debian's patches applied: the very source of the host's Qt.
-    dpkg-source -x "$download/${package}_${version#*:}.dsc" "$QT_SOURCE_DIR.partial" >"$download/unpack.log" 2>&1 \
+    dpkg-source -x "$download/${package}_${version#*:}.dsc" "$source.partial" >"$download/unpack.log" 2>&1 \
         || { tail -20 "$download/unpack.log" >&2; return 1; }
-    mv "$QT_SOURCE_DIR.partial" "$QT_SOURCE_DIR"
-    touch "$QT_SOURCE_DIR/.unpacked"
+    mv "$source.partial" "$source"
+    touch "$source/.unpacked"
     rm -rf "$download"
-}
-
-# The hash covers the flags; a toolchain file counts by its text, not by its path, so that every
-# clone of the tree shares one Qt and a change of compiler settings builds anew.
-qt_flags_hash() {
-    local flag
-    for flag in "$@"; do
-        if [[ $flag == -DCMAKE_TOOLCHAIN_FILE=* ]]; then
-            cat "${flag#*=}"
-        else
-            printf '%s\n' "$flag"
-        fi
-    done | sha256sum | cut -c1-16
-}
-
-# Configures, builds and installs the CMake project in SOURCE with FLAGS into
-# $TAVIRNA_CACHE/NAME-VERSION-HASH, unless a complete one is there; sets CACHED_PREFIX.
-cmake_build_cached() {
-    local name=$1 version=$2 source=$3
-    shift 3
-    local key
-    key=$name-$version-$(qt_flags_hash "$@")
-    CACHED_PREFIX=$TAVIRNA_CACHE/$key
-    if [[ -f $CACHED_PREFIX/.complete ]]; then
-        echo "Using the cached $name $version in $CACHED_PREFIX"
-        return 0
-    fi
-
-    local build=$TAVIRNA_CACHE/build/$key
-    local log=$TAVIRNA_CACHE/build/$key.log
-    echo "Building $name $version into $CACHED_PREFIX (log: $log)"
-    rm -rf "$build" "$CACHED_PREFIX"
-    mkdir -p "$build"
-    local start=$SECONDS
-    # Only the flags count: the caller's CFLAGS, CXXFLAGS and LDFLAGS (CI's -Werror) do not reach it.
-    {
-        env -u CFLAGS -u CXXFLAGS -u CPPFLAGS -u LDFLAGS \
-            cmake -S "$source" -B "$build" -G Ninja -DCMAKE_INSTALL_PREFIX="$CACHED_PREFIX" "$@" &&
-            cmake --build "$build" --parallel "${TAVIRNA_BUILD_JOBS:-$(nproc)}" &&
-            cmake --install "$build"
-    } >"$log" 2>&1 || { tail -40 "$log" >&2; return 1; }
-    printf '%s\n' "$@" >"$CACHED_PREFIX/configure-flags.txt"
-    touch "$CACHED_PREFIX/.complete"
-    # A build tree is many times the size of what it installs, and nothing needs it again.
-    rm -rf "$build"
-    echo "Built $name $version in $((SECONDS - start)) s"
 }
 
 # What every Qt built here is: qtbase's Core, Gui and Widgets, static, for size, and only what the
 # game draws with. Each build's own flags come after these. The ON lines are what the game needs:
 # had a feature below taken one of them with it, configuring fails instead of the game's build.
-# Left out are the modules, widgets, dialogs, models and formats that the game never uses; with
-# the build for size, that took 37 % off the Windows Qt's compile time (4619 s to 2912 s). The
-# tool bar and the menu bar (and so the main window, which the tool bar needs) stay: Qt 6.4.2's
+# Left out are the modules, widgets, dialogs, models and formats that the game never uses, which
+# makes Qt smaller and quicker to build. The tool bar and the menu bar (and so the main window, which the tool bar needs) stay: Qt 6.4.2's
 # widgets/compat/removed_api.cpp includes their headers whatever the features say.
 QT_GAME_FLAGS=(
     -DCMAKE_BUILD_TYPE=Release
     -DBUILD_SHARED_LIBS=OFF
     -DQT_HOST_PATH=/usr
-    "-DQT_HOST_PATH_CMAKE_DIR=/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake"
+    "-DQT_HOST_PATH_CMAKE_DIR=$("$here/host-qt-cmake-dir.sh")"
     -DQT_BUILD_EXAMPLES=OFF
     -DQT_BUILD_TESTS=OFF
     -DFEATURE_optimize_size=ON
@@ -185,25 +146,13 @@ QT_GAME_FLAGS=(
     -DFEATURE_datawidgetmapper=OFF
 )
 
-# qtbase from the source that qt_fetch_source unpacked, into $TAVIRNA_CACHE/qt-NAME-...
-qt_build_cached() {
-    local name=$1
-    shift
-    cmake_build_cached "qt-$name" "$QT_VERSION" "$QT_SOURCE_DIR" "$@"
-    QT_PREFIX=$CACHED_PREFIX
-    # Qt's licence texts, which a package of a statically linked program ships.
-    if [[ ! -d $QT_PREFIX/licenses ]]; then
-        cp -r "$QT_SOURCE_DIR/LICENSES" "$QT_PREFIX/licenses.partial"
-        mv "$QT_PREFIX/licenses.partial" "$QT_PREFIX/licenses"
-    fi
-}
-
-# A build folder keeps the paths of the Qt it was first configured with in its CMake cache; one
-# made with another Qt (another version, other flags) is configured anew with this one.
-qt_forget_other_qt() {
-    local build=$1 prefix=$2
-    if [[ -f $build/CMakeCache.txt ]] && ! grep -qx "Qt6_DIR:PATH=$prefix/lib/cmake/Qt6" "$build/CMakeCache.txt"; then
-        echo "$build was configured with another Qt: configuring it anew"
-        rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
-    fi
-}
+source=$(qt_fetch_source)
+version=$(qt_host_version)
+version=${version#* }
+prefix=$("$here/cmake-cached.sh" "qt-$name" "${version%%[+~-]*}" "$source" "${QT_GAME_FLAGS[@]}" "$@")
+# Qt's licence texts, which a package of a statically linked program ships.
+if [[ ! -d $prefix/licenses ]]; then
+    cp -r "$source/LICENSES" "$prefix/licenses.partial"
+    mv "$prefix/licenses.partial" "$prefix/licenses"
+fi
+echo "$prefix"

@@ -22,11 +22,11 @@ form=$(window_titled "Form1") || fail "the window did not appear"
 shows_picture "$form" "$work/picture4.png" || fail "the first frame is not the round's top cover"
 
 xdotool windowfocus --sync "$form"
-click_in "$form" 67 392
+click_question "$form"
 answer_prompt "$answer" || fail "the first question did not open"
 shows_picture "$form" "$work/picture3.png" || fail "the answer did not uncover the next picture"
 
-click_in "$form" 404 392
+click_guess "$form"
 answer_prompt "$guess" || fail "the guess prompt did not open"
 confirm_message
 ends_with "$pid"

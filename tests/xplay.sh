@@ -110,6 +110,16 @@ click_in() {
     xdotool mousemove --sync --window "$1" "$2" "$3" click 1
 }
 
+# Clicks the middle of Form1 $1's question stack, whose buttons lie on one another at (17, 367),
+# 100 x 50 (Form1.ui), or of its guess button, Command1, at (312, 360), 185 x 65; on a screen of
+# pixel ratio $2 (1 unless given), in the screen's pixels.
+click_question() {
+    click_in "$1" $((67 * ${2:-1})) $((392 * ${2:-1}))
+}
+click_guess() {
+    click_in "$1" $((404 * ${2:-1})) $((392 * ${2:-1}))
+}
+
 # Clicks the close box of window $1, as a window manager would; $CLOSE_BOX is the helper that
 # sends the message.
 close_box() {

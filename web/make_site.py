@@ -12,6 +12,7 @@ import shutil
 parser = argparse.ArgumentParser()
 parser.add_argument("--page", required=True)
 parser.add_argument("--icon", required=True)
+parser.add_argument("--title", required=True, help="the game's name, the page's title")
 parser.add_argument("--program", required=True, help="the program's path without .js or .wasm")
 parser.add_argument("--site", required=True)
 parser.add_argument("--rounds", default="", help="the example rounds' names, separated by ';'")
@@ -27,6 +28,7 @@ rounds = [r for r in args.rounds.split(";") if r]
 values = {
     "@PROGRAM@": name,
     "@ICON@": icon,
+    "@TITLE@": args.title,
     "@WASM_BYTES@": str(os.path.getsize(wasm)),
     "@ROUNDS@": json.dumps(rounds),
 }

@@ -5,8 +5,8 @@
 # and, by the game's own fades (make_covers), the covers picture2 to picture4 (and @2x): slightly
 # faded; strongly washed out, pale colours; almost white, only faint coloured outlines.
 #   tavirna.ico   32 x 32 in 2 colours, 32 x 32 in 16 colours, 16 x 16 in 16 colours
-# and, for the desktop's icon theme, the icon as desktop/icons/scalable.svg and in full colour at
-# 16 to 256 pixels, desktop/icons/SIZE.png, which the install names by the desktop id; and the
+# and, for the desktop's icon theme, the icon as icons/scalable.svg and in full colour at
+# 16 to 256 pixels, icons/SIZE.png, which the install names by the desktop id; and the
 # photographs of the example rounds, examples/ribar/ribar.jpg (1600 x 1200) and
 # examples/baka/baka.png (1000 x 1250).
 # The picture is an original drawing (a tennis player serving on a clay court), made here from
@@ -236,7 +236,7 @@ icotool --create --output="$here/tavirna.ico" \
     --bit-depth=4 "$work/icon16-16.png"
 
 # The same icon for the desktop's icon theme, scalable and in each of the theme's usual sizes.
-theme="$here/../../desktop/icons"
+theme="$here/icons"
 cp "$work/icon.svg" "$theme/scalable.svg"
 for size in 16 32 48 64 128 256; do
     rsvg-convert --width $size --height $size "$work/icon.svg" -o "$work/theme$size.png"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Wine in a prefix of its own, made on first use with the fonts that a
 # Windows machine has: CTest's emulator for the Windows build, and a way to start the game.
-#   scripts/wine.sh PREFIX PROGRAM [ARGUMENTS...]
+#   windows/wine.sh PREFIX PROGRAM [ARGUMENTS...]
 set -euo pipefail
 WINEPREFIX=$(realpath -m "$1")
 export WINEPREFIX

@@ -7,7 +7,7 @@
 #   no_files.sh GAME [ROUND.tavirna GUESS]     (the built-in round unless given)
 set -euo pipefail
 game=$1 round=${2:-} guess=${3:-}
-source "$(dirname "$0")/xplay.sh"
+source "$(dirname "$0")/../../tests/xplay.sh"
 
 work=$(mktemp -d)
 trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
@@ -25,11 +25,11 @@ pid=$!
 form=$(window_titled "Form1") || fail "the window did not appear"
 xdotool windowfocus --sync "$form"
 if [[ -z $round ]]; then
-    click_in "$form" 67 392
+    click_question "$form"
     answer_prompt "Bresan Valmirec" || fail "the first question did not open"
     guess="Drela Tomsetova"
 fi
-click_in "$form" 404 392
+click_guess "$form"
 answer_prompt "$guess" || fail "the guess prompt did not open"
 confirm_message
 ends_with "$pid"

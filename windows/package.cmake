@@ -1,10 +1,11 @@
 # What a Windows player downloads: a ZIP of the executable with the README and the licences
-# (cpack -G ZIP), and an installer (cpack -G NSIS). Included by the top-level CMakeLists.txt on
-# WIN32, after the common CPack settings and before include(CPack).
+# (cpack -G ZIP), and an installer (cpack -G NSIS). Read by the top-level CMakeLists.txt on
+# Windows, after the settings that every package shares and before include(CPack).
 
-# The game is a static executable: Qt's licence text goes with it, and the README says how the
+# The game is a static executable: Qt's licence text goes with it, and INSTALL.txt says how the
 # LGPL's terms are met (the sources are public, and how to relink with another Qt).
 install(FILES README.md DESTINATION . RENAME README.txt)
+install(FILES docs/installing.md DESTINATION . RENAME INSTALL.txt)
 install(FILES LICENSE DESTINATION . RENAME LICENSE.txt)
 # The example rounds, for a teacher to play and to copy.
 install(DIRECTORY examples/ DESTINATION examples)

@@ -5,7 +5,7 @@
 #   executable.sh GAME.exe OBJDUMP NM WINDRES VERSION BUILD_TYPE
 set -euo pipefail
 game=$1 objdump=$2 nm=$3 windres=$4 version=$5 build_type=$6
-source "$(dirname "$0")/../xplay.sh"
+source "$(dirname "$0")/../../tests/xplay.sh"
 
 headers=$("$objdump" -p "$game")
 

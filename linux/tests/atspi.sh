@@ -5,7 +5,7 @@
 set -euo pipefail
 game=$1
 here=$(dirname "$0")
-source "$here/xplay.sh"
+source "$here/../../tests/xplay.sh"
 
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 # Debian's Python, with its GObject introspection, whatever else PATH holds.
@@ -18,6 +18,6 @@ form=$(window_titled "Form1") || fail "the window did not appear"
 "$python" "$here/atspi_tree.py" 3 0
 
 xdotool windowfocus --sync "$form"
-click_in "$form" 67 392
+click_question "$form"
 answer_prompt "Bresan Valmirec" || fail "the first question did not open"
 "$python" "$here/atspi_tree.py" 2 5

@@ -6,7 +6,7 @@
 #   installer.sh CPACK CPackConfig.cmake WINE_SH VERSION
 set -euo pipefail
 cpack=$1 config=$2 wine_sh=$3 version=$4
-source "$(dirname "$0")/../xplay.sh"
+source "$(dirname "$0")/../../tests/xplay.sh"
 
 work=$PWD/installer
 rm -rf "$work"

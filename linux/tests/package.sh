@@ -7,7 +7,7 @@ set -euo pipefail
 build=$(cd "$1" && pwd)
 export CLOSE_BOX=$2
 id=$3
-source "$(dirname "$0")/xplay.sh"
+source "$(dirname "$0")/../../tests/xplay.sh"
 
 work=$(mktemp -d)
 trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Builds the page (build.sh) and plays a whole game in it, in headless Chromium.
+#   web/test.sh [PRESET]     (web unless given; CI passes ci-web)
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+preset=${1:-web}
+"$here/build.sh" "$preset"
+cd "$here/.."
+ctest --preset "$preset"
+echo "The site is in build/web-site: python3 -m http.server -d build/web-site"
