@@ -71,13 +71,3 @@ else()
             "$<${gnu_release}:LINKER:-z,relro;LINKER:-z,now>")
     endif()
 endif()
-
-# On Windows with mingw-w64: one self-contained executable, with libstdc++, libgcc, libssp and
-# winpthread linked in, so that nothing but Windows' own DLLs has to be beside it. Release builds
-# are hardened in PE's terms: the stack protector and fortified calls come from libssp, hence the
-# flag at link time too, and the image may be loaded at a random, high-entropy address with data
-# never executable.
-if(WIN32 AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_link_options(tavirna_build_options INTERFACE -static
-        "$<${release}:-fstack-protector-strong;LINKER:--dynamicbase;LINKER:--nxcompat;LINKER:--high-entropy-va>")
-endif()
