@@ -31,7 +31,6 @@ windows_gtest=$(scripts/cmake-cached.sh googletest-mingw-w64-x86_64 "${gtest_ver
     -DCMAKE_BUILD_TYPE=Release \
     -DBUILD_GMOCK=OFF)
 
-scripts/configure-with-qt.sh "$preset" "$windows_qt" -DCMAKE_PREFIX_PATH="$windows_qt;$windows_gtest" \
-    -DQT_HOST_PATH_CMAKE_DIR="$(scripts/host-qt-cmake-dir.sh)"
+scripts/configure-with-qt.sh "$preset" "$windows_qt" -DCMAKE_PREFIX_PATH="$windows_qt;$windows_gtest"
 cmake --build --preset "$preset"
 (cd "build/$preset" && cpack -G ZIP && cpack -G NSIS)
