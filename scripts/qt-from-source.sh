@@ -150,9 +150,11 @@ source=$(qt_fetch_source)
 version=$(qt_host_version)
 version=${version#* }
 prefix=$("$here/cmake-cached.sh" "qt-$name" "${version%%[+~-]*}" "$source" "${QT_GAME_FLAGS[@]}" "$@")
-# Qt's licence texts, which a package of a statically linked program ships.
+# Qt's licence texts, which a package of a statically linked program ships, and the source
+# package that it was built from, which the package names.
 if [[ ! -d $prefix/licenses ]]; then
     cp -r "$source/LICENSES" "$prefix/licenses.partial"
     mv "$prefix/licenses.partial" "$prefix/licenses"
 fi
+qt_host_version >"$prefix/source-package.txt"
 echo "$prefix"

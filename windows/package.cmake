@@ -2,11 +2,25 @@
 # (cpack -G ZIP), and an installer (cpack -G NSIS). Read by the top-level CMakeLists.txt on
 # Windows, after the settings that every package shares and before include(CPack).
 
-# The game is a static executable: Qt's licence text goes with it, and INSTALL.txt says how the
-# LGPL's terms are met (the sources are public, and how to relink with another Qt).
-install(FILES README.md DESTINATION . RENAME README.txt)
-install(FILES docs/installing.md DESTINATION . RENAME INSTALL.txt)
-install(FILES LICENSE DESTINATION . RENAME LICENSE.txt)
+# A player's README, and as the game is a static executable, Qt's licence texts with how the
+# LGPL's terms are met (the sources are public, and how to relink with another Qt). Texts with
+# Windows' line ends, as Notepad has always shown them.
+set(qt_source_package "qt6-base ${Qt6Core_VERSION}")
+if(EXISTS ${QT6_INSTALL_PREFIX}/source-package.txt)
+    file(STRINGS ${QT6_INSTALL_PREFIX}/source-package.txt qt_source_package LIMIT_COUNT 1)
+endif()
+foreach(text README.txt RELINKING.txt)
+    file(READ windows/${text} content)
+    string(CONFIGURE "${content}" content @ONLY)
+    string(REPLACE "\n" "\r\n" content "${content}")
+    file(WRITE ${PROJECT_BINARY_DIR}/windows/${text} "${content}")
+endforeach()
+file(READ LICENSE content)
+string(REPLACE "\n" "\r\n" content "${content}")
+file(WRITE ${PROJECT_BINARY_DIR}/windows/LICENSE.txt "${content}")
+install(FILES ${PROJECT_BINARY_DIR}/windows/README.txt ${PROJECT_BINARY_DIR}/windows/LICENSE.txt
+    DESTINATION .)
+install(FILES ${PROJECT_BINARY_DIR}/windows/RELINKING.txt DESTINATION licenses/Qt)
 # The example rounds, for a teacher to play and to copy.
 install(DIRECTORY examples/ DESTINATION examples)
 install(FILES ${QT6_INSTALL_PREFIX}/licenses/LGPL-3.0-only.txt
@@ -17,12 +31,36 @@ set(CPACK_GENERATOR ZIP NSIS)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY "${TAVIRNA_DISPLAY_NAME}")
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_PACKAGE_FILE_NAME "${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-win64")
-# Start menu: the game by its name, with the executable's own icon.
-set(CPACK_PACKAGE_EXECUTABLES tavirna-melskost "${TAVIRNA_DISPLAY_NAME}")
+# Start menu: the game by its name, with the executable's own icon; on the desktop too where the
+# installer's options page or /DESKTOP asks for it. Made here rather than by CPack, whose
+# shortcuts point into a bin\ folder: the executable is at the top of the install folder.
+set(shortcut "${TAVIRNA_DISPLAY_NAME}.lnk")
+string(JOIN "\n" CPACK_NSIS_CREATE_ICONS_EXTRA
+    "  CreateShortCut \"$SMPROGRAMS\\$STARTMENU_FOLDER\\${shortcut}\" \"$INSTDIR\\tavirna-melskost.exe\""
+    "  \${GetParameters} $R0"
+    "  ClearErrors"
+    "  \${GetOptions} $R0 /DESKTOP $R1"
+    "  IfErrors +2 0"
+    "  StrCpy $INSTALL_DESKTOP 1"
+    "  StrCmp $INSTALL_DESKTOP 1 0 +2"
+    "  CreateShortCut \"$DESKTOP\\${shortcut}\" \"$INSTDIR\\tavirna-melskost.exe\"")
+string(JOIN "\n" CPACK_NSIS_DELETE_ICONS_EXTRA
+    "  Delete \"$SMPROGRAMS\\$MUI_TEMP\\${shortcut}\""
+    "  Delete \"$DESKTOP\\${shortcut}\"")
 
 # The installer is 64-bit like the game: Debian ships NSIS's amd64-unicode stubs and plugins, and a
-# 64-bit-only Windows (or Wine) cannot start NSIS's default 32-bit one.
-set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+# 64-bit-only Windows (or Wine) cannot start NSIS's default 32-bit one. It carries the game's
+# version information too.
+string(JOIN "\n" CPACK_NSIS_DEFINES
+    "Target amd64-unicode"
+    "!include FileFunc.nsh"
+    "VIProductVersion ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.0.0"
+    "VIAddVersionKey ProductName \"${TAVIRNA_DISPLAY_NAME}\""
+    "VIAddVersionKey ProductVersion ${PROJECT_VERSION}"
+    "VIAddVersionKey CompanyName \"${TAVIRNA_VENDOR}\""
+    "VIAddVersionKey FileDescription \"${TAVIRNA_DISPLAY_NAME} installer\""
+    "VIAddVersionKey FileVersion ${PROJECT_VERSION}"
+    "VIAddVersionKey LegalCopyright \"${TAVIRNA_COPYRIGHT}\"")
 set(CPACK_NSIS_PACKAGE_NAME "${TAVIRNA_DISPLAY_NAME}")
 set(CPACK_NSIS_DISPLAY_NAME "${TAVIRNA_DISPLAY_NAME}")
 set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/window/images/tavirna.ico)
@@ -30,3 +68,32 @@ set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/window/images/tavirna.ico)
 set(CPACK_NSIS_INSTALLED_ICON_NAME tavirna-melskost.exe)
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
+
+# What CPack's entry in the list of programs lacks, as Windows reads it: the folder, the size (in
+# KiB), a silent uninstall, and NoModify and NoRepair as numbers rather than text. And the type of
+# a round file, *.tavirna, opened with the game and shown with its icon; Explorer is told.
+set(uninstall_key "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\${TAVIRNA_DISPLAY_NAME}")
+set(prog_id "TavirnaMelskost.Runda")
+string(JOIN "\n" CPACK_NSIS_EXTRA_INSTALL_COMMANDS
+    "  WriteRegStr SHCTX \"${uninstall_key}\" InstallLocation \"$INSTDIR\""
+    "  WriteRegStr SHCTX \"${uninstall_key}\" QuietUninstallString '\"$INSTDIR\\Uninstall.exe\" /S'"
+    "  WriteRegDWORD SHCTX \"${uninstall_key}\" NoModify 1"
+    "  WriteRegDWORD SHCTX \"${uninstall_key}\" NoRepair 1"
+    "  \${GetSize} \"$INSTDIR\" \"/S=0K\" $0 $1 $2"
+    "  IntFmt $0 \"0x%08X\" $0"
+    "  WriteRegDWORD SHCTX \"${uninstall_key}\" EstimatedSize $0"
+    "  WriteRegStr SHCTX \"Software\\Classes\\.tavirna\" \"\" ${prog_id}"
+    "  WriteRegStr SHCTX \"Software\\Classes\\.tavirna\" \"Content Type\" ${TAVIRNA_ROUND_MIME_TYPE}"
+    "  WriteRegStr SHCTX \"Software\\Classes\\${prog_id}\" \"\" \"Runda igre ${TAVIRNA_DISPLAY_NAME}\""
+    "  WriteRegStr SHCTX \"Software\\Classes\\${prog_id}\\DefaultIcon\" \"\" \"$INSTDIR\\tavirna-melskost.exe,0\""
+    "  WriteRegStr SHCTX \"Software\\Classes\\${prog_id}\\shell\\open\\command\" \"\" '\"$INSTDIR\\tavirna-melskost.exe\" \"%1\"'"
+    "  System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'")
+# Undone before CPack's own removals: the type, and the vendor's key, which CPack leaves empty.
+string(JOIN "\n" CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS
+    "  ReadRegStr $0 SHCTX \"Software\\Classes\\.tavirna\" \"\""
+    "  StrCmp $0 ${prog_id} 0 +2"
+    "  DeleteRegKey SHCTX \"Software\\Classes\\.tavirna\""
+    "  DeleteRegKey SHCTX \"Software\\Classes\\${prog_id}\""
+    "  DeleteRegKey SHCTX \"Software\\${TAVIRNA_VENDOR}\\${TAVIRNA_DISPLAY_NAME}\""
+    "  DeleteRegKey /ifempty SHCTX \"Software\\${TAVIRNA_VENDOR}\""
+    "  System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'")
