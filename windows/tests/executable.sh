@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Reads the Windows executable's headers: it imports only DLLs that every Windows has (so nothing
 # needs to be beside it), a release build may be loaded at a random high address with no
-# executable data and has the stack protector, and it carries its icon and the project's version.
+# executable data and has the stack protector, and it carries its icon in every size and the
+# project's version.
 #   executable.sh GAME.exe OBJDUMP NM WINDRES VERSION BUILD_TYPE
 set -euo pipefail
 game=$1 objdump=$2 nm=$3 windres=$4 version=$5 build_type=$6
@@ -28,6 +29,14 @@ fi
 
 resources=$("$windres" -i "$game" -O rc)
 grep -q "Type: group icon" <<<"$resources" || fail "$game has no icon"
+# Its icon as Explorer and the list of programs read it: each size from 16 to 256 pixels, in 32
+# bits with alpha, so that no corner is black and no size is scaled from another.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+wrestool --extract --type=group_icon --output="$work" "$game"
+icons=$(icotool --list "$work"/*.ico | sed -n 's/.*--width=\([0-9]*\) --height=[0-9]* --bit-depth=\([0-9]*\).*/\1x\2/p' | sort -n | xargs)
+[[ $icons == "16x32 20x32 24x32 32x32 40x32 48x32 64x32 256x32" ]] \
+    || fail "$game's icon has the images $icons (size x bits)"
 for value in ProductName CompanyName LegalCopyright; do
     grep -q "VALUE \"$value\", \"[^\"]" <<<"$resources" || fail "$game has no $value"
 done
