@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Signs the Windows packages as a school or a maintainer would with a certificate of their own,
+# here a throwaway self-signed one made for the test: cpack makes the ZIP and the installer with
+# TAVIRNA_SIGNING_CERT and TAVIRNA_SIGNING_PASSWORD_FILE set, and the executable inside the ZIP
+# and the installer must carry valid signatures by that certificate.
+#   signing.sh CPACK CPackConfig.cmake
+set -euo pipefail
+cpack=$1 config=$2
+source "$(dirname "$0")/../../tests/xplay.sh"
+
+work=$PWD/signing
+rm -rf "$work"
+mkdir -p "$work/package"
+head -c 24 /dev/urandom | base64 >"$work/password"
+openssl req -x509 -newkey rsa:2048 -sha256 -days 2 -nodes -subj "/CN=Tavirna melskost test" \
+    -addext extendedKeyUsage=codeSigning -keyout "$work/key.pem" -out "$work/cert.pem" 2>/dev/null
+openssl pkcs12 -export -inkey "$work/key.pem" -in "$work/cert.pem" -passout "file:$work/password" \
+    -out "$work/cert.p12"
+TAVIRNA_SIGNING_CERT=$work/cert.p12 TAVIRNA_SIGNING_PASSWORD_FILE=$work/password \
+    "$cpack" -G "ZIP;NSIS" --config "$config" -B "$work/package" >"$work/cpack.log" 2>&1 \
+    || { cat "$work/cpack.log" >&2; fail "cpack could not make signed packages"; }
+
+verify() {
+    osslsigncode verify -CAfile "$work/cert.pem" -in "$1" >"$work/verify.log" 2>&1 \
+        || { cat "$work/verify.log" >&2; fail "$(basename "$1") is not signed by the certificate"; }
+}
+installer=$(find "$work/package" -maxdepth 1 -name '*.exe')
+[[ -f $installer ]] || fail "cpack made no installer"
+verify "$installer"
+unzip -q -d "$work/zip" "$(find "$work/package" -maxdepth 1 -name '*.zip')"
+verify "$(find "$work/zip" -name tavirna-melskost.exe)"
+echo "windows signing: the installer and the ZIP's executable verify"
