@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The game for 64-bit Windows, cross-built here: installs what it needs, builds a static Qt of the
 # host's version for mingw-w64 and GoogleTest (once; both are cached outside the tree), builds the
-# game, its tests and benchmarks, and makes the ZIP and the installer in build/PRESET.
+# game, its tests and benchmarks, and makes the ZIP, the installer and the MSI in build/PRESET.
 #   windows/build.sh [PRESET]     (windows unless given; CI passes ci-windows)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -34,3 +34,4 @@ windows_gtest=$(scripts/cmake-cached.sh googletest-mingw-w64-x86_64 "${gtest_ver
 scripts/configure-with-qt.sh "$preset" "$windows_qt" -DCMAKE_PREFIX_PATH="$windows_qt;$windows_gtest"
 cmake --build --preset "$preset"
 (cd "build/$preset" && cpack -G ZIP && cpack -G NSIS)
+cmake --build --preset "$preset" --target msi

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Signs the Windows packages as a school or a maintainer would with a certificate of their own,
-# here a throwaway self-signed one made for the test: cpack makes the ZIP and the installer with
-# TAVIRNA_SIGNING_CERT and TAVIRNA_SIGNING_PASSWORD_FILE set, and the executable inside the ZIP
-# and the installer must carry valid signatures by that certificate.
-#   signing.sh CPACK CPackConfig.cmake
+# here a throwaway self-signed one made for the test: cpack makes the ZIP and the installer, and
+# msi.sh the MSI, with TAVIRNA_SIGNING_CERT and TAVIRNA_SIGNING_PASSWORD_FILE set; the executable
+# inside the ZIP, the installer and the MSI must carry valid signatures by that certificate.
+#   signing.sh CPACK CPackConfig.cmake MSI_SH WXS NAME
 set -euo pipefail
-cpack=$1 config=$2
+cpack=$1 config=$2 msi_sh=$3 wxs=$4 name=$5
 source "$(dirname "$0")/../../tests/xplay.sh"
 
 work=$PWD/signing
@@ -16,9 +16,12 @@ openssl req -x509 -newkey rsa:2048 -sha256 -days 2 -nodes -subj "/CN=Tavirna mel
     -addext extendedKeyUsage=codeSigning -keyout "$work/key.pem" -out "$work/cert.pem" 2>/dev/null
 openssl pkcs12 -export -inkey "$work/key.pem" -in "$work/cert.pem" -passout "file:$work/password" \
     -out "$work/cert.p12"
-TAVIRNA_SIGNING_CERT=$work/cert.p12 TAVIRNA_SIGNING_PASSWORD_FILE=$work/password \
-    "$cpack" -G "ZIP;NSIS" --config "$config" -B "$work/package" >"$work/cpack.log" 2>&1 \
+export TAVIRNA_SIGNING_CERT=$work/cert.p12 TAVIRNA_SIGNING_PASSWORD_FILE=$work/password
+"$cpack" -G "ZIP;NSIS" --config "$config" -B "$work/package" >"$work/cpack.log" 2>&1 \
     || { cat "$work/cpack.log" >&2; fail "cpack could not make signed packages"; }
+zip=$(find "$work/package" -maxdepth 1 -name '*.zip')
+bash "$msi_sh" "$zip" "$wxs" "$work/game.msi" "$name" >"$work/msi.log" 2>&1 \
+    || { cat "$work/msi.log" >&2; fail "msi.sh could not make a signed MSI"; }
 
 verify() {
     osslsigncode verify -CAfile "$work/cert.pem" -in "$1" >"$work/verify.log" 2>&1 \
@@ -27,6 +30,7 @@ verify() {
 installer=$(find "$work/package" -maxdepth 1 -name '*.exe')
 [[ -f $installer ]] || fail "cpack made no installer"
 verify "$installer"
-unzip -q -d "$work/zip" "$(find "$work/package" -maxdepth 1 -name '*.zip')"
+verify "$work/game.msi"
+unzip -q -d "$work/zip" "$zip"
 verify "$(find "$work/zip" -name tavirna-melskost.exe)"
-echo "windows signing: the installer and the ZIP's executable verify"
+echo "windows signing: the installer, the MSI and the ZIP's executable verify"

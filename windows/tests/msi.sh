@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Makes the MSI as build.sh does (the ZIP, then msi.sh) and plays an administrator's install in a
+# new Wine prefix: msiexec /i /qn installs the game for every user with its Start menu entry, the
+# type of a round file and an entry in the list of programs; the entry's target starts the game
+# and an example round opens with it; msiexec /x /qn removes all of it. Run it in an X server of
+# its own (in_xvfb.sh).
+#   msi.sh CPACK CPackConfig.cmake WINE_SH MSI_SH WXS NAME VERSION
+set -euo pipefail
+cpack=$1 config=$2 wine_sh=$3 msi_sh=$4 wxs=$5 name=$6 version=$7
+source "$(dirname "$0")/../../tests/xplay.sh"
+
+work=$PWD/msi
+rm -rf "$work"
+mkdir -p "$work/package"
+"$cpack" -G ZIP --config "$config" -B "$work/package" >"$work/cpack.log" 2>&1 \
+    || { cat "$work/cpack.log" >&2; fail "cpack -G ZIP failed"; }
+bash "$msi_sh" "$(find "$work/package" -maxdepth 1 -name '*.zip')" "$wxs" "$work/game.msi" "$name" \
+    >"$work/msi.log" 2>&1 || { cat "$work/msi.log" >&2; fail "msi.sh failed"; }
+
+source "$(dirname "$0")/installed.sh"
+# The list of programs knows an MSI's product by its product code.
+programs_entry() {
+    local key
+    for key in $(wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' 2>/dev/null | tr -d '\r' | grep -o '{[-0-9A-F]*}$'); do
+        if wine reg query "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$key" 2>/dev/null \
+            | tr -d '\r' | grep -q "DisplayName.*$name\$"; then
+            echo "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$key"
+            return 0
+        fi
+    done
+    return 1
+}
+
+make_prefix
+wine msiexec /i "$(winepath -w "$work/game.msi")" /qn || fail "msiexec /i failed"
+wait_all
+check_installed
+entry=$(programs_entry) || fail "no entry in the installed programs"
+wine reg query "$entry" 2>/dev/null | tr -d '\r' | grep -q "DisplayVersion.*$version" \
+    || fail "the installed programs' entry has no version $version"
+
+wine msiexec /x "$(winepath -w "$work/game.msi")" /qn || fail "msiexec /x failed"
+wait_all
+check_nothing_left "$entry"
+echo "windows msi: installed, started, removed"
