@@ -10,17 +10,14 @@ set -euo pipefail
 cpack=$1 config=$2 wine_sh=$3 version=$4 windres=$5
 source "$(dirname "$0")/../../tests/xplay.sh"
 
-work=$PWD/installer
-rm -rf "$work"
-mkdir -p "$work/package"
-"$cpack" -G NSIS --config "$config" -B "$work/package" >"$work/cpack.log" 2>&1 \
-    || { cat "$work/cpack.log" >&2; fail "cpack -G NSIS failed"; }
-installer=$(find "$work/package" -maxdepth 1 -name '*.exe')
-[[ -f $installer ]] || fail "cpack made no installer"
+source "$(dirname "$0")/packages.sh"
+
+start_work installer
+make_packages NSIS
+installer=$(package_file exe)
 "$windres" -i "$installer" -O rc | grep -q "VALUE \"ProductVersion\", \"$version\"" \
     || fail "the installer has no version information $version"
 
-source "$(dirname "$0")/installed.sh"
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tavirna melskost'
 
 make_prefix

@@ -9,15 +9,12 @@ set -euo pipefail
 cpack=$1 config=$2 wine_sh=$3 msi_sh=$4 wxs=$5 name=$6 version=$7
 source "$(dirname "$0")/../../tests/xplay.sh"
 
-work=$PWD/msi
-rm -rf "$work"
-mkdir -p "$work/package"
-"$cpack" -G ZIP --config "$config" -B "$work/package" >"$work/cpack.log" 2>&1 \
-    || { cat "$work/cpack.log" >&2; fail "cpack -G ZIP failed"; }
-bash "$msi_sh" "$(find "$work/package" -maxdepth 1 -name '*.zip')" "$wxs" "$work/game.msi" "$name" \
-    >"$work/msi.log" 2>&1 || { cat "$work/msi.log" >&2; fail "msi.sh failed"; }
+source "$(dirname "$0")/packages.sh"
 
-source "$(dirname "$0")/installed.sh"
+start_work msi
+make_packages ZIP
+make_msi
+
 # The list of programs knows an MSI's product by its product code.
 programs_entry() {
     local key

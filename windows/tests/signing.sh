@@ -8,29 +8,24 @@ set -euo pipefail
 cpack=$1 config=$2 msi_sh=$3 wxs=$4 name=$5
 source "$(dirname "$0")/../../tests/xplay.sh"
 
-work=$PWD/signing
-rm -rf "$work"
-mkdir -p "$work/package"
+source "$(dirname "$0")/packages.sh"
+
+start_work signing
 head -c 24 /dev/urandom | base64 >"$work/password"
 openssl req -x509 -newkey rsa:2048 -sha256 -days 2 -nodes -subj "/CN=Tavirna melskost test" \
     -addext extendedKeyUsage=codeSigning -keyout "$work/key.pem" -out "$work/cert.pem" 2>/dev/null
 openssl pkcs12 -export -inkey "$work/key.pem" -in "$work/cert.pem" -passout "file:$work/password" \
     -out "$work/cert.p12"
 export TAVIRNA_SIGNING_CERT=$work/cert.p12 TAVIRNA_SIGNING_PASSWORD_FILE=$work/password
-"$cpack" -G "ZIP;NSIS" --config "$config" -B "$work/package" >"$work/cpack.log" 2>&1 \
-    || { cat "$work/cpack.log" >&2; fail "cpack could not make signed packages"; }
-zip=$(find "$work/package" -maxdepth 1 -name '*.zip')
-bash "$msi_sh" "$zip" "$wxs" "$work/game.msi" "$name" >"$work/msi.log" 2>&1 \
-    || { cat "$work/msi.log" >&2; fail "msi.sh could not make a signed MSI"; }
+make_packages "ZIP;NSIS"
+make_msi
 
 verify() {
     osslsigncode verify -CAfile "$work/cert.pem" -in "$1" >"$work/verify.log" 2>&1 \
         || { cat "$work/verify.log" >&2; fail "$(basename "$1") is not signed by the certificate"; }
 }
-installer=$(find "$work/package" -maxdepth 1 -name '*.exe')
-[[ -f $installer ]] || fail "cpack made no installer"
-verify "$installer"
+verify "$(package_file exe)"
 verify "$work/game.msi"
-unzip -q -d "$work/zip" "$zip"
+unzip -q -d "$work/zip" "$(package_file zip)"
 verify "$(find "$work/zip" -name tavirna-melskost.exe)"
 echo "windows signing: the installer, the MSI and the ZIP's executable verify"

@@ -1,10 +1,38 @@
-# Sourced by the tests that install the game into a Wine prefix of their own, $work/wine, as a
-# player or an administrator would (the installer, the MSI), and check what a Windows user gets:
-# the files, the Start menu entry, the type of a round file, and nothing left after uninstalling.
-# Needs $work and $wine_sh (windows/wine.sh) set, and tests/xplay.sh sourced.
+# Sourced by the tests of Windows' packages: they make the packages in a work folder of their
+# own, as build.sh does, and those that install the game into a Wine prefix of their own,
+# $work/wine, as a player or an administrator would (the installer, the MSI), check what a
+# Windows user gets: the files, the Start menu entry, the type of a round file, and nothing left
+# after uninstalling. Uses $cpack and $config (CPack and its CPackConfig.cmake), $msi_sh, $wxs and
+# $name for the MSI, $wine_sh (windows/wine.sh); tests/xplay.sh sourced.
 
-prefix=$work/wine
-export WINEPREFIX=$prefix
+# Makes the test's work folder anew: $PWD/NAME.
+start_work() {
+    work=$PWD/$1
+    rm -rf "$work"
+    mkdir -p "$work/package"
+    prefix=$work/wine
+    export WINEPREFIX=$prefix
+    installed_dir="$prefix/drive_c/Program Files/Tavirna melskost"
+}
+
+# Makes the packages of CPack's GENERATORS (ZIP, NSIS or both, as "ZIP;NSIS") in $work/package.
+make_packages() {
+    "$cpack" -G "$1" --config "$config" -B "$work/package" >"$work/cpack.log" 2>&1 \
+        || { cat "$work/cpack.log" >&2; fail "cpack -G $1 failed"; }
+}
+# The package of that kind (zip, exe) that make_packages made.
+package_file() {
+    local file
+    file=$(find "$work/package" -maxdepth 1 -name "*.$1")
+    [[ -f $file ]] || fail "cpack made no .$1"
+    echo "$file"
+}
+# Makes $work/game.msi from the ZIP, as build.sh does.
+make_msi() {
+    bash "$msi_sh" "$(package_file zip)" "$wxs" "$work/game.msi" "$name" >"$work/msi.log" 2>&1 \
+        || { cat "$work/msi.log" >&2; fail "msi.sh failed"; }
+}
+
 wine() { "$wine_sh" "$prefix" "$@"; }
 # Installers and uninstallers start copies of themselves: wait for every program of the prefix.
 wait_all() { wineserver -w; }
@@ -14,7 +42,6 @@ listing() {
         | grep -v -e '/AppData/' -e '^./users/[^/]*/Temp' | sort)
 }
 installed='C:\Program Files\Tavirna melskost'
-installed_dir="$prefix/drive_c/Program Files/Tavirna melskost"
 type_keys=('HKLM\Software\Classes\.tavirna' 'HKLM\Software\Classes\TavirnaMelskost.Runda')
 vendor_key='HKLM\Software\The Tavirna melskost developers'
 
