@@ -1,11 +1,11 @@
 #include "window/commandline.h"
 
 #include "qtservices/qttext.h"
+#include "window/console.h"
 #include "window/round.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <cstdio>
 #include <cstdlib>
 
 namespace window {
@@ -87,18 +87,23 @@ int checkRound(const QString& path)
 {
     const auto opened = openRound(path);
     if (const auto* error = std::get_if<QString>(&opened)) {
-        std::fprintf(stderr, "%s\n", qUtf8Printable(*error));
+        writeText(Stream::Error, *error + u'\n');
         return 1;
     }
     const auto& round = std::get<OpenedRound>(opened);
     for (const QString& warning : roundWarnings(path, *round.file))
-        std::fprintf(stderr, "%s\n", qUtf8Printable(warning));
+        writeText(Stream::Error, warning + u'\n');
     const rules::Round& rules = round.file->round();
-    std::printf("%s: runda je ispravna: slika %d x %d, 3 pitanja sa %zu, %zu i %zu odgovora, "
-                "pogodak sa %zu\n",
-        qUtf8Printable(qtservices::oneLine(path)), round.photo.size.width(), round.photo.size.height(),
-        rules.questions[0].acceptedAnswers.size(), rules.questions[1].acceptedAnswers.size(),
-        rules.questions[2].acceptedAnswers.size(), rules.guess.acceptedAnswers.size());
+    const auto count = [](const auto& answers) { return QString::number(answers.size()); };
+    writeText(Stream::Output,
+        qtservices::oneLine(path)
+            + QStringLiteral(": runda je ispravna: slika %1 x %2, 3 pitanja sa %3, %4 i %5 "
+                             "odgovora, pogodak sa %6\n")
+                  .arg(QString::number(round.photo.size.width()),
+                      QString::number(round.photo.size.height()),
+                      count(rules.questions[0].acceptedAnswers),
+                      count(rules.questions[1].acceptedAnswers),
+                      count(rules.questions[2].acceptedAnswers), count(rules.guess.acceptedAnswers)));
     return 0;
 }
 
@@ -112,10 +117,10 @@ std::variant<int, RoundToPlay> obeyCommandLine(int& argc, char** argv)
     switch (command.action) {
     case Command::Help:
     case Command::Version:
-        std::fputs(qUtf8Printable(command.text), stdout);
+        writeText(Stream::Output, command.text);
         return EXIT_SUCCESS;
     case Command::Refuse:
-        std::fputs(qUtf8Printable(command.text), stderr);
+        writeText(Stream::Error, command.text);
         return EXIT_FAILURE;
     case Command::Check:
         return checkRounds(command.rounds);
@@ -124,7 +129,7 @@ std::variant<int, RoundToPlay> obeyCommandLine(int& argc, char** argv)
     }
     RoundToPlay round = openRound(command.round);
     if (const QString* refused = std::get_if<QString>(&*round))
-        std::fprintf(stderr, "%s\n", qUtf8Printable(*refused));
+        writeText(Stream::Error, *refused + u'\n');
     return round;
 }
 
