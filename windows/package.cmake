@@ -34,9 +34,10 @@ set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/sign.cmake)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY "${TAVIRNA_DISPLAY_NAME}")
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_PACKAGE_FILE_NAME "${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-win64")
-# Start menu: the game by its name, with the executable's own icon; on the desktop too where the
-# installer's options page or /DESKTOP asks for it. Made here rather than by CPack, whose
-# shortcuts point into a bin\ folder: the executable is at the top of the install folder.
+# Start menu: the game by its name, with the executable's own icon; on the desktop too where
+# /DESKTOP asks for it (CPack's options page, with its desktop checkbox, comes only with its PATH
+# options). Made here rather than by CPack, whose shortcuts point into a bin\ folder: the
+# executable is at the top of the install folder.
 set(shortcut "${TAVIRNA_DISPLAY_NAME}.lnk")
 string(JOIN "\n" CPACK_NSIS_CREATE_ICONS_EXTRA
     "  CreateShortCut \"$SMPROGRAMS\\$STARTMENU_FOLDER\\${shortcut}\" \"$INSTDIR\\tavirna-melskost.exe\""
