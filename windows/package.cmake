@@ -1,6 +1,7 @@
 # What a Windows player downloads: a ZIP of the executable with the README and the licences
-# (cpack -G ZIP), and an installer (cpack -G NSIS). Read by the top-level CMakeLists.txt on
-# Windows, after the settings that every package shares and before include(CPack).
+# (cpack -G ZIP) and an installer (cpack -G NSIS), and what an administrator deploys, an MSI
+# (the msi target). Read by the top-level CMakeLists.txt on Windows, after the settings that
+# every package shares and before include(CPack).
 
 # A player's README, and as the game is a static executable, Qt's licence texts with how the
 # LGPL's terms are met (the sources are public, and how to relink with another Qt). Texts with
@@ -9,15 +10,9 @@ set(qt_source_package "qt6-base ${Qt6Core_VERSION}")
 if(EXISTS ${QT6_INSTALL_PREFIX}/source-package.txt)
     file(STRINGS ${QT6_INSTALL_PREFIX}/source-package.txt qt_source_package LIMIT_COUNT 1)
 endif()
-foreach(text README.txt RELINKING.txt)
-    file(READ windows/${text} content)
-    string(CONFIGURE "${content}" content @ONLY)
-    string(REPLACE "\n" "\r\n" content "${content}")
-    file(WRITE ${PROJECT_BINARY_DIR}/windows/${text} "${content}")
-endforeach()
-file(READ LICENSE content)
-string(REPLACE "\n" "\r\n" content "${content}")
-file(WRITE ${PROJECT_BINARY_DIR}/windows/LICENSE.txt "${content}")
+configure_file(windows/README.txt windows/README.txt @ONLY NEWLINE_STYLE CRLF)
+configure_file(windows/RELINKING.txt windows/RELINKING.txt @ONLY NEWLINE_STYLE CRLF)
+configure_file(LICENSE windows/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
 install(FILES ${PROJECT_BINARY_DIR}/windows/README.txt ${PROJECT_BINARY_DIR}/windows/LICENSE.txt
     DESTINATION .)
 install(FILES ${PROJECT_BINARY_DIR}/windows/RELINKING.txt DESTINATION licenses/Qt)
