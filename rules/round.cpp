@@ -17,6 +17,7 @@
 #include "rules/text.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <utility>
 
@@ -323,48 +324,59 @@ std::optional<RoundError> tooDeep(std::string_view text)
     return std::nullopt;
 }
 
-// The TOML reader's own errors, in English, as a Serbian line with the remedy where one is known,
-// by what they say and the character where they were found.
+// The TOML reader's own errors as Serbian lines, by what the English error says (any one of the
+// phrases), the first that matches taken; with the remedy where one is known. A row whose error
+// also comes at the end of a line (where the character found is none or a line end) says so.
+struct Translation {
+    std::array<std::string_view, 4> says;
+    std::string_view line;
+    std::string_view atLineEnd = {};
+};
+
+constexpr Translation translations[] = {
+    { { "escape sequence" },
+        "obrnuta kosa crta \\ u tekstu pocinje nepoznatu oznaku: putanju pisite sa / "
+        "(slike/grad.jpg) ili sa dvostrukom obrnutom kosom crtom (slike\\\\grad.jpg)" },
+    { { "utf-8", "UTF-8" }, "datoteka nije sacuvana kao UTF-8: sacuvajte je kao UTF-8" },
+    { { "could not determine value type", "expected value" },
+        "vrednost nije prepoznata: tekst pisite pod pravim navodnicima \"...\", a listu "
+        "u uglastim zagradama [\"...\", \"...\"]" },
+    { { "cannot redefine" }, "ovaj kljuc ili ova tabela vec je zadata ranije u datoteci" },
+    { { "expected comma or closing ']'" },
+        "u listi nedostaje zarez izmedju vrednosti ili zagrada ] na kraju" },
+    { { "expected comma or closing '}'" },
+        "u tabeli u viticastim zagradama nedostaje zarez ili zagrada } na kraju" },
+    { { "end-of-file", "EOF" },
+        "datoteka se zavrsava usred vrednosti: nedostaje navodnik ili zagrada" },
+    { { "control characters" }, "tekst sadrzi kontrolni znak",
+        "tekst nije zatvoren navodnikom pre kraja reda" },
+    { { "table header" }, "naslov tabele nije ispravan: pise se [ime] ili [[ime]], u jednom redu" },
+    { { "expected keys, tables, whitespace or comments" },
+        "ovde se ocekuje kljuc, [tabela] ili komentar #" },
+    { { "expected a comment or whitespace" },
+        "posle vrednosti u istom redu moze da stoji samo komentar #" },
+    { { "expected '='" }, "posle kljuca ide znak = i vrednost" },
+    { { "surrogate", "U+10FFFF", "hex digit", "unicode" },
+        "oznaka \\u ili \\U u tekstu nije ispravna" },
+    { { "nested" }, "zagrade su ugnjezdene preduboko" },
+};
+
 std::string inSerbian(std::string_view english, std::string_view found)
 {
-    const auto says = [&](std::string_view what) { return english.find(what) != english.npos; };
     const bool curlyQuote = found == "\u201C" || found == "\u201D" || found == "\u201E"
         || found == "\u2018" || found == "\u2019" || found == "\u00AB" || found == "\u00BB";
     if (curlyQuote)
         return "zakrivljeni navodnik " + std::string(found)
             + ": tekst pisite pod pravim navodnicima \"...\"";
-    if (says("escape sequence"))
-        return "obrnuta kosa crta \\ u tekstu pocinje nepoznatu oznaku: putanju pisite sa / "
-               "(slike/grad.jpg) ili sa dvostrukom obrnutom kosom crtom (slike\\\\grad.jpg)";
-    if (says("utf-8") || says("UTF-8"))
-        return "datoteka nije sacuvana kao UTF-8: sacuvajte je kao UTF-8";
-    if (says("could not determine value type") || says("expected value"))
-        return "vrednost nije prepoznata: tekst pisite pod pravim navodnicima \"...\", a listu "
-               "u uglastim zagradama [\"...\", \"...\"]";
-    if (says("cannot redefine"))
-        return "ovaj kljuc ili ova tabela vec je zadata ranije u datoteci";
-    if (says("expected comma or closing ']'"))
-        return "u listi nedostaje zarez izmedju vrednosti ili zagrada ] na kraju";
-    if (says("expected comma or closing '}'"))
-        return "u tabeli u viticastim zagradama nedostaje zarez ili zagrada } na kraju";
-    if (says("end-of-file") || says("EOF"))
-        return "datoteka se zavrsava usred vrednosti: nedostaje navodnik ili zagrada";
-    if (says("control characters"))
-        return found.empty() || found == "\n" || found == "\r"
-            ? "tekst nije zatvoren navodnikom pre kraja reda"
-            : "tekst sadrzi kontrolni znak";
-    if (says("table header"))
-        return "naslov tabele nije ispravan: pise se [ime] ili [[ime]], u jednom redu";
-    if (says("expected keys, tables, whitespace or comments"))
-        return "ovde se ocekuje kljuc, [tabela] ili komentar #";
-    if (says("expected a comment or whitespace"))
-        return "posle vrednosti u istom redu moze da stoji samo komentar #";
-    if (says("expected '='") || says("expected '=' or"))
-        return "posle kljuca ide znak = i vrednost";
-    if (says("surrogate") || says("U+10FFFF") || says("hex digit") || says("unicode"))
-        return "oznaka \\u ili \\U u tekstu nije ispravna";
-    if (says("nested"))
-        return "zagrade su ugnjezdene preduboko";
+    const bool atLineEnd = found.empty() || found == "\n" || found == "\r";
+    for (const Translation& row : translations) {
+        const bool matches
+            = std::any_of(row.says.begin(), row.says.end(), [&](std::string_view what) {
+                  return !what.empty() && english.find(what) != english.npos;
+              });
+        if (matches)
+            return std::string(atLineEnd && !row.atLineEnd.empty() ? row.atLineEnd : row.line);
+    }
     return "nije ispravan TOML";
 }
 
