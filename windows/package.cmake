@@ -68,11 +68,40 @@ set(CPACK_NSIS_INSTALLED_ICON_NAME tavirna-melskost.exe)
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 
-# What CPack's entry in the list of programs lacks, as Windows reads it: the folder, the size (in
-# KiB), a silent uninstall, and NoModify and NoRepair as numbers rather than text. And the type of
-# a round file, *.tavirna, opened with the game and shown with its icon; Explorer is told.
-set(uninstall_key "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\${TAVIRNA_DISPLAY_NAME}")
+# The type of a round file, *.tavirna, opened with the game and shown with its icon, as both the
+# installer and the MSI register it: each value a row of its key under Software\Classes, its name
+# (none for the key's default) and its text, where <dir> stands for the install folder.
 set(prog_id "TavirnaMelskost.Runda")
+set(round_type
+    ".tavirna||${prog_id}"
+    ".tavirna|Content Type|${TAVIRNA_ROUND_MIME_TYPE}"
+    "${prog_id}||Runda igre ${TAVIRNA_DISPLAY_NAME}"
+    "${prog_id}\\DefaultIcon||<dir>tavirna-melskost.exe,0"
+    "${prog_id}\\shell\\open\\command||\"<dir>tavirna-melskost.exe\" \"%1\"")
+set(round_type_nsis)
+set(round_type_msi)
+foreach(row IN LISTS round_type)
+    string(REPLACE "|" ";" row "${row}")
+    list(GET row 0 key)
+    list(GET row 1 name)
+    list(GET row 2 text)
+    string(REPLACE "<dir>" "$INSTDIR\\" nsis_text "${text}")
+    list(APPEND round_type_nsis
+        "  WriteRegStr SHCTX \"Software\\Classes\\${key}\" \"${name}\" '${nsis_text}'")
+    string(REPLACE "<dir>" "[INSTALLDIR]" msi_text "${text}")
+    string(REPLACE "\"" "&quot;" msi_text "${msi_text}")
+    set(msi_name)
+    if(NOT name STREQUAL "")
+        set(msi_name " Name=\"${name}\"")
+    endif()
+    string(APPEND round_type_msi "\n        <RegistryValue Root=\"HKLM\" "
+        "Key=\"Software\\Classes\\${key}\"${msi_name} Type=\"string\" Value=\"${msi_text}\"/>")
+endforeach()
+
+# What CPack's entry in the list of programs lacks, as Windows reads it: the folder, the size (in
+# KiB), a silent uninstall, and NoModify and NoRepair as numbers rather than text. And the round
+# files' type; Explorer is told.
+set(uninstall_key "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\${TAVIRNA_DISPLAY_NAME}")
 string(JOIN "\n" CPACK_NSIS_EXTRA_INSTALL_COMMANDS
     "  WriteRegStr SHCTX \"${uninstall_key}\" InstallLocation \"$INSTDIR\""
     "  WriteRegStr SHCTX \"${uninstall_key}\" QuietUninstallString '\"$INSTDIR\\Uninstall.exe\" /S'"
@@ -81,11 +110,7 @@ string(JOIN "\n" CPACK_NSIS_EXTRA_INSTALL_COMMANDS
     "  \${GetSize} \"$INSTDIR\" \"/S=0K\" $0 $1 $2"
     "  IntFmt $0 \"0x%08X\" $0"
     "  WriteRegDWORD SHCTX \"${uninstall_key}\" EstimatedSize $0"
-    "  WriteRegStr SHCTX \"Software\\Classes\\.tavirna\" \"\" ${prog_id}"
-    "  WriteRegStr SHCTX \"Software\\Classes\\.tavirna\" \"Content Type\" ${TAVIRNA_ROUND_MIME_TYPE}"
-    "  WriteRegStr SHCTX \"Software\\Classes\\${prog_id}\" \"\" \"Runda igre ${TAVIRNA_DISPLAY_NAME}\""
-    "  WriteRegStr SHCTX \"Software\\Classes\\${prog_id}\\DefaultIcon\" \"\" \"$INSTDIR\\tavirna-melskost.exe,0\""
-    "  WriteRegStr SHCTX \"Software\\Classes\\${prog_id}\\shell\\open\\command\" \"\" '\"$INSTDIR\\tavirna-melskost.exe\" \"%1\"'"
+    ${round_type_nsis}
     "  System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'")
 # Undone before CPack's own removals: the type, and the vendor's key, which CPack leaves empty.
 string(JOIN "\n" CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS
