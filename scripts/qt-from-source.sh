@@ -12,10 +12,9 @@ name=$1
 shift
 
 # The host's Qt, which a cross-built Qt needs for its tools (moc, rcc, uic): its Debian source
-# package and version.
-qt_host_version() {
-    dpkg-query -W -f='${source:Package} ${source:Version}' qt6-base-dev
-}
+# package and version, which the Qt built here is of.
+read -r package version <<<"$(dpkg-query -W -f='${source:Package} ${source:Version}' qt6-base-dev)"
+[[ $package == qt6-base ]] || { echo "qt6-base-dev comes from $package, not qt6-base" >&2; exit 1; }
 
 # Runs apt-get with source lists of its own, the deb-src twins of the machine's deb lines, and with
 # lists and caches in our cache folder: the machine's apt setup and state stay as they are.
@@ -50,10 +49,7 @@ qt_private_apt() {
 # Unpacks Debian's qt6-base source of the host Qt's version into the cache, once, and prints
 # where it is.
 qt_fetch_source() {
-    local package version source
-    read -r package version <<<"$(qt_host_version)"
-    [[ $package == qt6-base ]] || { echo "qt6-base-dev comes from $package, not qt6-base" >&2; return 1; }
-    source=$cache/source/$package-$version
+    local source=$cache/source/$package-$version
     if [[ ! -f $source/.unpacked ]]; then
         qt_unpack_source "$package" "$version" "$source" >&2
     fi
@@ -147,8 +143,6 @@ QT_GAME_FLAGS=(
 )
 
 source=$(qt_fetch_source)
-version=$(qt_host_version)
-version=${version#* }
 prefix=$("$here/cmake-cached.sh" "qt-$name" "${version%%[+~-]*}" "$source" "${QT_GAME_FLAGS[@]}" "$@")
 # Qt's licence texts, which a package of a statically linked program ships, and the source
 # package that it was built from, which the package names.
@@ -156,5 +150,5 @@ if [[ ! -d $prefix/licenses ]]; then
     cp -r "$source/LICENSES" "$prefix/licenses.partial"
     mv "$prefix/licenses.partial" "$prefix/licenses"
 fi
-qt_host_version >"$prefix/source-package.txt"
+echo "$package $version" >"$prefix/source-package.txt"
 echo "$prefix"
