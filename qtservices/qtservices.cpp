@@ -20,8 +20,8 @@ namespace {
 
 // Each new prompt's buttons get new icons from the style where it gives buttons icons (X11 does),
 // and the pixmaps of each new icon fill Qt's pixmap cache anew, a little with every prompt, up to
-// the cache's limit. One icon for each kind of button serves every prompt instead. The icons go with
-// the application.
+// the cache's limit. One icon for each kind of button serves every prompt instead. The icons go
+// with the application.
 void shareButtonIcons(QDialogButtonBox& buttons)
 {
     static std::map<QDialogButtonBox::StandardButton, QIcon> shared;
