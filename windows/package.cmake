@@ -29,18 +29,13 @@ set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/sign.cmake)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY "${TAVIRNA_DISPLAY_NAME}")
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_PACKAGE_FILE_NAME "${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-win64")
-# Start menu: the game by its name, with the executable's own icon; on the desktop too where
-# /DESKTOP asks for it (CPack's options page, with its desktop checkbox, comes only with its PATH
-# options). Made here rather than by CPack, whose shortcuts point into a bin\ folder: the
-# executable is at the top of the install folder.
+# Start menu: the game by its name, with the executable's own icon; on the desktop too where the
+# installer's page or /DESKTOP asks for it (installer.nsh). Made here rather than by CPack, whose
+# shortcuts point into a bin\ folder: the executable is at the top of the install folder.
 set(shortcut "${TAVIRNA_DISPLAY_NAME}.lnk")
 string(JOIN "\n" CPACK_NSIS_CREATE_ICONS_EXTRA
     "  CreateShortCut \"$SMPROGRAMS\\$STARTMENU_FOLDER\\${shortcut}\" \"$INSTDIR\\tavirna-melskost.exe\""
-    "  \${GetParameters} $R0"
-    "  ClearErrors"
-    "  \${GetOptions} $R0 /DESKTOP $R1"
-    "  IfErrors +2 0"
-    "  StrCpy $INSTALL_DESKTOP 1"
+    "  StrCpy $INSTALL_DESKTOP $DesktopShortcut"
     "  StrCmp $INSTALL_DESKTOP 1 0 +2"
     "  CreateShortCut \"$DESKTOP\\${shortcut}\" \"$INSTDIR\\tavirna-melskost.exe\"")
 string(JOIN "\n" CPACK_NSIS_DELETE_ICONS_EXTRA
@@ -52,7 +47,6 @@ string(JOIN "\n" CPACK_NSIS_DELETE_ICONS_EXTRA
 # version information too.
 string(JOIN "\n" CPACK_NSIS_DEFINES
     "Target amd64-unicode"
-    "!include FileFunc.nsh"
     "VIProductVersion ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.0.0"
     "VIAddVersionKey ProductName \"${TAVIRNA_DISPLAY_NAME}\""
     "VIAddVersionKey ProductVersion ${PROJECT_VERSION}"
@@ -67,6 +61,8 @@ set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/windows/tavirna-melskost.ico)
 set(CPACK_NSIS_INSTALLED_ICON_NAME tavirna-melskost.exe)
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
+# For the current user, or for everyone when run elevated; the desktop shortcut's page.
+include(${CMAKE_CURRENT_LIST_DIR}/nsis-template.cmake)
 
 # The type of a round file, *.tavirna, opened with the game and shown with its icon, as both the
 # installer and the MSI register it: each value a row of its key under Software\Classes, its name
@@ -99,12 +95,12 @@ foreach(row IN LISTS round_type)
 endforeach()
 
 # What CPack's entry in the list of programs lacks, as Windows reads it: the folder, the size (in
-# KiB), a silent uninstall, and NoModify and NoRepair as numbers rather than text. And the round
-# files' type; Explorer is told.
+# KiB), a silent uninstall that runs in place (_?=) so that whoever starts it can wait for it, and
+# NoModify and NoRepair as numbers rather than text. And the round files' type; Explorer is told.
 set(uninstall_key "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\${TAVIRNA_DISPLAY_NAME}")
 string(JOIN "\n" CPACK_NSIS_EXTRA_INSTALL_COMMANDS
     "  WriteRegStr SHCTX \"${uninstall_key}\" InstallLocation \"$INSTDIR\""
-    "  WriteRegStr SHCTX \"${uninstall_key}\" QuietUninstallString '\"$INSTDIR\\Uninstall.exe\" /S'"
+    "  WriteRegStr SHCTX \"${uninstall_key}\" QuietUninstallString '\"$INSTDIR\\Uninstall.exe\" /S _?=$INSTDIR'"
     "  WriteRegDWORD SHCTX \"${uninstall_key}\" NoModify 1"
     "  WriteRegDWORD SHCTX \"${uninstall_key}\" NoRepair 1"
     "  \${GetSize} \"$INSTDIR\" \"/S=0K\" $0 $1 $2"

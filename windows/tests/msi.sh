@@ -29,9 +29,13 @@ programs_entry() {
 }
 
 make_prefix
+# Wine's msiexec puts the Start menu entry into the user's menu even for a per-machine MSI
+# (ALLUSERS=1), where Windows puts it into everyone's.
+menu="$prefix/drive_c/users/${USER:-$(id -un)}/AppData/Roaming/Microsoft/Windows/Start Menu/Programs"
 wine msiexec /i "$(winepath -w "$work/game.msi")" /qn || fail "msiexec /i failed"
 wait_all
 check_installed
+opens_round
 entry=$(programs_entry) || fail "no entry in the installed programs"
 wine reg query "$entry" 2>/dev/null | tr -d '\r' | grep -q "DisplayVersion.*$version" \
     || fail "the installed programs' entry has no version $version"

@@ -5,14 +5,40 @@
 # after uninstalling. Uses $cpack and $config (CPack and its CPackConfig.cmake), $msi_sh, $wxs and
 # $name for the MSI, $wine_sh (windows/wine.sh); tests/xplay.sh sourced.
 
-# Makes the test's work folder anew: $PWD/NAME.
+# Makes the test's work folder anew: $PWD/NAME. Its home is the user's too, where Wine links the
+# user's desktop, and Wine's copies of the Start menu for Linux's own are not made: nothing
+# reaches the real home.
 start_work() {
     work=$PWD/$1
     rm -rf "$work"
-    mkdir -p "$work/package"
+    mkdir -p "$work/package" "$work/home/Desktop"
+    export HOME=$work/home
     prefix=$work/wine
     export WINEPREFIX=$prefix
-    installed_dir="$prefix/drive_c/Program Files/Tavirna melskost"
+    export WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'
+    install_for everyone
+}
+
+# Where an install for everyone (Program Files, HKLM) or for the current user alone
+# (%LOCALAPPDATA%\Programs, HKCU) puts the game: $installed and $installed_dir (its folder as
+# Windows and as the test see it), $root (the registry's), $menu and $desktop.
+install_for() {
+    local user=${USER:-$(id -un)}
+    if [[ $1 == everyone ]]; then
+        installed='C:\Program Files\Tavirna melskost'
+        root=HKLM
+        menu="$prefix/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs"
+        desktop="$prefix/drive_c/users/Public/Desktop"
+    else
+        installed="C:\\users\\$user\\AppData\\Local\\Programs\\Tavirna melskost"
+        root=HKCU
+        menu="$prefix/drive_c/users/$user/AppData/Roaming/Microsoft/Windows/Start Menu/Programs"
+        desktop="$prefix/drive_c/users/$user/Desktop"
+    fi
+    installed_dir=$prefix/drive_c/${installed#C:\\}
+    installed_dir=${installed_dir//\\//}
+    type_keys=("$root\\Software\\Classes\\.tavirna" "$root\\Software\\Classes\\TavirnaMelskost.Runda")
+    vendor_key="$root\\Software\\The Tavirna melskost developers"
 }
 
 # Makes the packages of CPack's GENERATORS (ZIP, NSIS or both, as "ZIP;NSIS") in $work/package.
@@ -36,14 +62,14 @@ make_msi() {
 wine() { "$wine_sh" "$prefix" "$@"; }
 # Installers and uninstallers start copies of themselves: wait for every program of the prefix.
 wait_all() { wineserver -w; }
-# What the prefix holds, less what Wine itself changes as programs run.
+# What the prefix and the home hold, less what Wine itself changes as programs run, and the
+# folder that Windows keeps for the user's programs.
 listing() {
     (cd "$prefix/drive_c" && find . -path ./windows -prune -o -path '*/Temp' -prune -o -print \
-        | grep -v -e '/AppData/' -e '^./users/[^/]*/Temp' | sort)
+        | grep -v -e '/AppData/Local/Microsoft' -e '/AppData/Local/Programs$' -e '^./users/[^/]*/Temp' \
+        | sort)
+    find "$HOME" | sort
 }
-installed='C:\Program Files\Tavirna melskost'
-type_keys=('HKLM\Software\Classes\.tavirna' 'HKLM\Software\Classes\TavirnaMelskost.Runda')
-vendor_key='HKLM\Software\The Tavirna melskost developers'
 
 # Makes the prefix and notes what it holds before anything is installed.
 make_prefix() {
@@ -62,8 +88,8 @@ shows_form1() {
     wineserver -k || true
 }
 
-# The files that a player needs, and the Start menu entry, whose own target (as the .lnk names
-# it, not the path the test expects) starts the game.
+# The files that a player needs; the Start menu entry, whose own target (as the .lnk names it,
+# not the path the test expects) starts the game; the round files' type.
 check_installed() {
     local file text
     for file in tavirna-melskost.exe README.txt LICENSE.txt licenses/Qt/LGPL-3.0-only.txt \
@@ -77,18 +103,26 @@ check_installed() {
     grep -q '^Pokretanje: tavirna-melskost.exe' "$installed_dir/README.txt" \
         || fail "README.txt is not the player's"
 
-    local shortcut target
-    shortcut=$(find "$prefix/drive_c" -ipath '*/Start Menu/Programs/Tavirna melskost/Tavirna melskost.lnk')
-    [[ -n $shortcut ]] || fail "no Start menu entry"
-    target=$(strings -n 8 "$shortcut" | grep -i -m1 '^[A-Z]:\\.*\.exe$') \
-        || fail "the Start menu entry names no program"
+    local target
+    target=$(shortcut_target "$menu/Tavirna melskost/Tavirna melskost.lnk") \
+        || fail "no Start menu entry that names the game"
     [[ $target == "$installed\\tavirna-melskost.exe" ]] || fail "the Start menu entry starts $target"
     shows_form1 "$target"
 
     wine reg query "${type_keys[0]}" 2>/dev/null | grep -q TavirnaMelskost.Runda \
         || fail "*.tavirna is not registered"
-    # Opened as a double-click in Explorer opens it: the round plays, or Form1 would not show.
+}
+
+# An example round, opened as a double-click in Explorer opens it, plays: Form1 would not show
+# otherwise. Only for an install for everyone: Wine does not merge the user's classes
+# (HKCU\Software\Classes) into HKEY_CLASSES_ROOT, as Windows does.
+opens_round() {
     shows_form1 start /wait "$installed\\examples\\ribar\\ribar.tavirna"
+}
+
+# The program that a shortcut starts, as the .lnk names it.
+shortcut_target() {
+    [[ -f $1 ]] && strings -n 8 "$1" | grep -i -m1 '^[A-Z]:\\.*\.exe$'
 }
 
 # Nothing of the game is left, in the files or in the registry; KEY... besides the type's and
