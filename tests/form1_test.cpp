@@ -335,7 +335,11 @@ void Form1Test::labelsLook()
         QCOMPARE(label->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
         QCOMPARE(label->focusPolicy(), Qt::NoFocus);
         const QFont font = label->font();
+#ifdef Q_OS_WIN
+        QCOMPARE(font.family(), QStringLiteral("Microsoft Sans Serif"));
+#else
         QCOMPARE(font.family(), QStringLiteral("MS Sans Serif"));
+#endif
         QCOMPARE(font.pointSizeF(), 13.5);
         QCOMPARE(font.weight(), QFont::Normal);
         QVERIFY(!font.italic() && !font.underline() && !font.strikeOut());

@@ -133,7 +133,7 @@ start_xvfb() {
     local reported
     reported=$(mktemp)
     # -noreset keeps a keyboard map that a test sets (type_letters_of) when its last client goes.
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp -noreset 3>"$reported" \
+    Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1024x768}x24" -dpi 96 -nolisten tcp -noreset 3>"$reported" \
         2>/dev/null &
     XVFB_PID=$!
     for _ in $(seq "$tenths"); do

@@ -21,10 +21,16 @@ Form1::Form1(const rules::Round& round, qtservices::ProgramEnd end)
     for (const LayerRow& row : layerRows)
         (ui_.get()->*row.control)->setAttribute(Qt::WA_OpaquePaintEvent);
 
-    // Layout data has whole points only.
+    // Layout data has whole points only. Its face is Windows' old bitmap one, sharp at a few sizes
+    // at 96 dpi only: Windows draws scalable text by that name with its TrueType successor, and
+    // so does the game there. Elsewhere the platform's sans serif stands in (setUpApplication).
     for (QLabel* label : { static_cast<QLabel*>(ui_->Label1), ui_->Label2 }) {
         QFont font = label->font();
         font.setPointSizeF(13.5);
+#ifdef Q_OS_WIN
+        if (font.family() == QLatin1String("MS Sans Serif"))
+            font.setFamily(QStringLiteral("Microsoft Sans Serif"));
+#endif
         label->setFont(font);
     }
 

@@ -81,6 +81,11 @@ void setUpApplication()
     QFont sans;
     sans.setStyleHint(QFont::SansSerif);
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), sans.defaultFamily());
+#ifdef Q_OS_WIN
+    // The TrueType face that stands for it on Windows (Form1), missing from a few installs and
+    // from Wine: Tahoma, Windows' dialog face of the same design, stands in.
+    QFont::insertSubstitution(QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Tahoma"));
+#endif
     installAccessibility();
 }
 

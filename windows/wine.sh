@@ -20,6 +20,10 @@ make_prefix() {
     mkdir -p "$fonts"
     cp /usr/share/wine/fonts/tahoma*.ttf /usr/share/wine/fonts/ms_sans_serif.ttf \
         /usr/share/wine/fonts/sserife.fon "$fonts/"
+    # Text smoothed as Windows smooths it unless told otherwise, with ClearType; Wine's own default,
+    # greyscale, makes Qt's font engine lose the edges of letters at 125 and 150 %.
+    wine reg add 'HKCU\Control Panel\Desktop' /v FontSmoothing /t REG_SZ /d 2 /f
+    wine reg add 'HKCU\Control Panel\Desktop' /v FontSmoothingType /t REG_DWORD /d 2 /f
     # Wine's window management stays as it is: with Managed=N Wine would draw its own frames
     # inside the X windows, whose sizes the tests read as the client's. The Qt tests that would be
     # slow under it (every window waiting for a window manager) run offscreen.
