@@ -1,7 +1,7 @@
 // Plays a whole game on the page in Debian's headless Chromium, with real clicks and key presses:
 // the first frame against the top cover's JPEG, a wrong answer, a correct one, a correct guess,
-// and the page's end of the game; then an example round's first frame and first question, and an
-// unknown round refused. Fails on any console error, uncaught exception or request that leaves
+// and the page's end of the game; then an example round's first frame and first question, the
+// built-in round for an empty ?round=, and an unknown round refused. Fails on any console error, uncaught exception or request that leaves
 // the page's origin. Serves the site itself, on a free loopback port.
 //   node play.js --site DIR --images DIR --chromium PATH --shots DIR
 "use strict";
@@ -37,6 +37,7 @@ async function main() {
         const decoder = await browser.newPage();
         await play(browser, origin, decoder);
         await playRound(browser, origin, decoder);
+        await emptyRound(browser, origin, decoder);
         await unknownRound(browser, origin);
     } finally {
         await chromium.close();
@@ -193,6 +194,31 @@ async function playRound(browser, origin, decoder) {
     for (let i = 0; i < first.data.length; ++i)
         difference = Math.max(difference, Math.abs(first.data[i] - next.data[i]));
     check(difference > 64, `its answer uncovers the next cover (largest difference ${difference})`);
+    await page.close();
+}
+
+// An empty ?round= is no round: the built-in one plays. The page tells the player that the
+// program is starting once it has arrived, before its first frame.
+async function emptyRound(browser, origin, decoder) {
+    const page = await watchedPage(browser, origin);
+    await page.evaluateOnNewDocument(() => {
+        window.tavirnaLoadingTexts = [];
+        document.addEventListener("DOMContentLoaded", () => {
+            const text = document.getElementById("loading-text");
+            new MutationObserver(() => window.tavirnaLoadingTexts.push(text.textContent))
+                .observe(text, { childList: true, characterData: true, subtree: true });
+        });
+    });
+    await page.goto(origin + "/?round=");
+    await until("the first frame", () => page.evaluate(() => window.tavirnaFirstFrame));
+    const texts = await page.evaluate(() => window.tavirnaLoadingTexts);
+    check(texts[texts.length - 1] === "Pokretanje igre…" && texts.includes("Učitavanje igre… 100 %"),
+        `the page says that the game starts once it has arrived (${JSON.stringify(texts.slice(-2))})`);
+    const box = await page.$eval("#screen", (e) => e.getBoundingClientRect().toJSON());
+    const shot = await decode(decoder, await page.screenshot({ clip: { x: box.x, y: box.y, width: 521, height: 525 } }), "image/png");
+    const picture4 = await decode(decoder, fs.readFileSync(path.join(args.images, "picture4.jpg")), "image/jpeg");
+    const difference = largestDifference(shot, picture4);
+    check(difference <= jpegTolerance, `an empty ?round= plays the built-in round (largest difference ${difference})`);
     await page.close();
 }
 
