@@ -150,5 +150,11 @@ if [[ ! -d $prefix/licenses ]]; then
     cp -r "$source/LICENSES" "$prefix/licenses.partial"
     mv "$prefix/licenses.partial" "$prefix/licenses"
 fi
+# The notices of the third-party code inside Qt, which a static build links into the program.
+if [[ ! -d $prefix/licenses/3rdparty ]]; then
+    rm -rf "$prefix/licenses/3rdparty.partial"
+    python3 "$here/qt-notices.py" "$source" "$prefix/licenses/3rdparty.partial"
+    mv "$prefix/licenses/3rdparty.partial" "$prefix/licenses/3rdparty"
+fi
 echo "$package $version" >"$prefix/source-package.txt"
 echo "$prefix"

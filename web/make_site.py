@@ -1,13 +1,20 @@
 #!/usr/bin/env python3
 """Makes the static site from the built program: the page, the program's .js and .wasm and Qt's
-loader, in a folder of their own that holds nothing else. The page gets the icon inline, as its
-favicon, and the size of the .wasm, to show the download's progress whatever the host's
-compression does to Content-Length."""
+loader, in a folder of their own that holds nothing else but the licences' page and the source
+that the page's licence asks for. The page gets the icon inline, as its favicon, and the size of
+the .wasm, to show the download's progress whatever the host's compression does to
+Content-Length."""
 import argparse
 import base64
+import gzip
+import html
+import io
 import json
 import os
+import pathlib
 import shutil
+import subprocess
+import tarfile
 
 parser = argparse.ArgumentParser()
 parser.add_argument("--page", required=True)
@@ -16,6 +23,14 @@ parser.add_argument("--title", required=True, help="the game's name, the page's 
 parser.add_argument("--program", required=True, help="the program's path without .js or .wasm")
 parser.add_argument("--site", required=True)
 parser.add_argument("--rounds", default="", help="the example rounds' names, separated by ';'")
+parser.add_argument("--licence-page", required=True, help="the licences' page, licence.html")
+parser.add_argument("--licence", required=True, help="the game's own licence")
+parser.add_argument("--qt", required=True, help="Qt's prefix, with its licences and notices")
+parser.add_argument("--qt-parts", required=True,
+                    help="the parts of Qt's src/3rdparty that the program links, separated by ';'")
+parser.add_argument("--notice", action="append", default=[],
+                    help="NAME=FILE: the notice of another part that the program links")
+parser.add_argument("--source", required=True, help="the game's source tree")
 args = parser.parse_args()
 
 program_dir, name = os.path.split(args.program)
@@ -37,11 +52,102 @@ for key, value in values.items():
         raise SystemExit(f"{args.page} has no {key}")
     page = page.replace(key, value)
 
+
+
+def escaped(path):
+    return html.escape(pathlib.Path(path).read_text(encoding="utf-8", errors="replace"))
+
+
+def qt_parts(qt, names):
+    """Each linked part of Qt's third-party code as HTML: its name, version, copyright and
+    licence texts. Every bundled library in Qt's lib/ must be among them."""
+    notices = pathlib.Path(qt, "licenses", "3rdparty")
+    for library in pathlib.Path(qt, "lib").glob("libQt6Bundled*.a"):
+        bundled = library.name[len("libQt6Bundled"):-len(".a")].lower()
+        if not any(name.startswith(bundled) for name in names):
+            raise SystemExit(f"{library.name} is linked, but no part of --qt-parts names it")
+    sections = []
+    for name in names:
+        attribution = notices / name / "qt_attribution.json"
+        if not attribution.is_file():
+            raise SystemExit(f"Qt's prefix has no notice of {name}: {attribution}")
+        entries = json.loads(attribution.read_text(encoding="utf-8"), strict=False)
+        for entry in entries if isinstance(entries, list) else [entries]:
+            title = entry["Name"] + (" " + entry["Version"] if entry.get("Version") else "")
+            copyright = entry.get("Copyright") or ""
+            if isinstance(copyright, list):
+                copyright = "\n".join(copyright)
+            files = entry.get("LicenseFiles") or [entry.get("LicenseFile")]
+            if name == "freetype" and (notices / name / "docs" / "FTL.TXT").is_file():
+                files = files + ["docs/FTL.TXT"]
+            texts = "".join(f"<pre>{escaped(notices / name / f)}</pre>" for f in files if f)
+            sections.append(f"<h3>{html.escape(title)}</h3>\n<p>Licenca: {html.escape(entry['LicenseId'])}</p>\n"
+                            + (f"<pre>{html.escape(copyright)}</pre>" if copyright else "") + texts)
+    return "\n".join(sections)
+
+
+def source_archive(tree, path):
+    """The game's source, as its repository tracks it (or the whole tree, less its builds, where
+    there is no repository): a .tar.gz that is the same for the same source."""
+    tree = pathlib.Path(tree)
+    try:
+        listed = subprocess.run(["git", "-C", str(tree), "ls-files", "-z"], check=True,
+                                capture_output=True).stdout.decode("utf-8").split("\0")
+        files = [f for f in listed if f and (tree / f).is_file()]
+    except (OSError, subprocess.CalledProcessError):
+        files = [str(p.relative_to(tree)) for p in tree.rglob("*") if p.is_file()
+                 and not p.relative_to(tree).parts[0].startswith(("build", ".git"))]
+    buffer = io.BytesIO()
+    with tarfile.open(fileobj=buffer, mode="w", format=tarfile.PAX_FORMAT) as tar:
+        for name in sorted(files):
+            info = tar.gettarinfo(str(tree / name), arcname="tavirna-melskost/" + name)
+            info.uid = info.gid = 0
+            info.uname = info.gname = ""
+            info.mtime = 0
+            with open(tree / name, "rb") as f:
+                tar.addfile(info, f)
+    with open(path, "wb") as f, gzip.GzipFile(fileobj=f, mode="wb", mtime=0, filename="") as z:
+        z.write(buffer.getvalue())
+
+
+def licence_page(template):
+    qt = pathlib.Path(args.qt)
+    package = (qt / "source-package.txt").read_text(encoding="utf-8").split()
+    notices = []
+    for notice in args.notice:
+        name, file = notice.split("=", 1)
+        notices.append(f"<h3>{html.escape(name)}</h3>\n<pre>{escaped(file)}</pre>")
+    values = {
+        "@TITLE@": html.escape(args.title),
+        "@ICON@": icon,
+        "@GAME_LICENCE@": escaped(args.licence),
+        "@QT_PACKAGE@": html.escape(" ".join(package)),
+        "@QT_SNAPSHOT@": html.escape("https://snapshot.debian.org/package/{}/{}/".format(
+            package[0], package[1].replace("+", "%2B"))),
+        "@QT_APT@": html.escape("apt-get source {}={}".format(*package)),
+        "@GPL@": escaped(qt / "licenses" / "GPL-3.0-only.txt"),
+        "@LGPL@": escaped(qt / "licenses" / "LGPL-3.0-only.txt"),
+        "@QT_PARTS@": qt_parts(qt, [p for p in args.qt_parts.split(";") if p]),
+        "@NOTICES@": "\n".join(notices),
+    }
+    for key, value in values.items():
+        if key not in template:
+            raise SystemExit(f"{args.licence_page} has no {key}")
+        template = template.replace(key, value)
+    return template
+
+
+with open(args.licence_page, encoding="utf-8") as f:
+    licences = licence_page(f.read())
+
 partial = args.site + ".partial"
 shutil.rmtree(partial, ignore_errors=True)
 os.makedirs(partial)
 with open(os.path.join(partial, "index.html"), "w", encoding="utf-8") as f:
     f.write(page)
+with open(os.path.join(partial, "licence.html"), "w", encoding="utf-8") as f:
+    f.write(licences)
+source_archive(args.source, os.path.join(partial, "izvorni-kod.tar.gz"))
 for file in (name + ".js", name + ".wasm", "qtloader.js"):
     shutil.copy(os.path.join(program_dir, file), partial)
 shutil.rmtree(args.site, ignore_errors=True)

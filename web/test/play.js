@@ -1,7 +1,7 @@
 // Plays a whole game on the page in Debian's headless Chromium, with real clicks and key presses:
 // the first frame against the top cover's JPEG, a wrong answer, a correct one, a correct guess,
 // and the page's end of the game; then an example round's first frame and first question, the
-// built-in round for an empty ?round=, and an unknown round refused. Fails on any console error, uncaught exception or request that leaves
+// built-in round for an empty ?round=, an unknown round refused, and the licences. Fails on any console error, uncaught exception or request that leaves
 // the page's origin. Serves the site itself, on a free loopback port.
 //   node play.js --site DIR --images DIR --chromium PATH --shots DIR
 "use strict";
@@ -39,6 +39,7 @@ async function main() {
         await playRound(browser, origin, decoder);
         await emptyRound(browser, origin, decoder);
         await unknownRound(browser, origin);
+        await licences(browser, origin);
     } finally {
         await chromium.close();
         server.kill();
@@ -232,6 +233,37 @@ async function unknownRound(browser, origin) {
     check(problem && problem.includes("Nema runde „nema“") && problem.includes("ribar, baka"),
         `an unknown round is refused by name ("${problem}")`);
     check(wasm.length === 0, `nothing is downloaded for it (${wasm.join(", ")})`);
+    await page.close();
+}
+
+// The licences, reached from the page by a visible link and read from the site itself: the game's,
+// the page's as distributed (the GPL, with its source here and Qt's named), and every part's.
+async function licences(browser, origin) {
+    const page = await watchedPage(browser, origin);
+    await page.goto(origin + "/");
+    const link = await page.$eval("#licences", (e) => {
+        const box = e.getBoundingClientRect();
+        return { href: e.href, visible: box.width > 0 && box.top >= 0 && box.bottom <= innerHeight
+            && box.left >= 0 && box.right <= innerWidth && getComputedStyle(e).visibility === "visible" };
+    });
+    check(link.visible && link.href === origin + "/licence.html", `the page links its licences visibly (${JSON.stringify(link)})`);
+    await page.click("#licences");
+    await page.waitForSelector("#gpl");
+    const text = await page.evaluate(() => document.body.innerText);
+    for (const part of ["MIT License", "GNU GENERAL PUBLIC LICENSE", "Version 3, 29 June 2007",
+        "GNU LESSER GENERAL PUBLIC LICENSE", "Freetype 2", "The FreeType Project LICENSE",
+        "HarfBuzz-NG", "LibJPEG-turbo", "Independent JPEG Group", "LibPNG", "PCRE2",
+        "Data Compression Library (zlib)", "Efficient Binary-Decimal", "Robert Penner",
+        "DejaVu Fonts", "Bitstream Vera Font", "Emscripten", "musl", "toml++", "Mark Gillard",
+        "qt6-base 6.4.2"])
+        check(text.includes(part), `the licences' page has "${part}"`);
+    const source = await page.evaluate(async () => {
+        const response = await fetch("izvorni-kod.tar.gz");
+        return { ok: response.ok, bytes: Array.from(new Uint8Array(await response.arrayBuffer())) };
+    });
+    const tar = source.ok ? require("zlib").gunzipSync(Buffer.from(source.bytes)).toString("latin1") : "";
+    check(tar.includes("tavirna-melskost/web/make_site.py") && tar.includes("tavirna-melskost/scripts/qt-from-source.sh"),
+        "the source that the GPL asks for is on the site, with the scripts that build the page");
     await page.close();
 }
 
