@@ -30,6 +30,7 @@ void tellPageWhatIsShown()
 {
     web::announceFirstFrame();
     web::publishShownTexts();
+    web::keepKeyboardInWindow();
 }
 
 // Where the desktop program ends, the page's window takes no more input and the page says that

@@ -4,7 +4,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
+#include <QPointer>
 #include <QLabel>
 #include <QTimer>
 #include <QWidget>
@@ -49,6 +51,9 @@ emscripten::val shownTexts()
             add(*button, button->text());
         auto shown = emscripten::val::object();
         shown.set("title", toJs(window->windowTitle()));
+        shown.set("active", emscripten::val(window->isActiveWindow()));
+        const QWidget* focused = window->focusWidget();
+        shown.set("focus", focused ? toJs(focused->objectName()) : emscripten::val::null());
         shown.set("className", emscripten::val(window->metaObject()->className()));
         shown.set("texts", texts);
         windows.call<void>("push", shown);
@@ -68,7 +73,8 @@ void publishShownTexts()
         bool eventFilter(QObject* watched, QEvent* event) override
         {
             const QEvent::Type type = event->type();
-            if ((type == QEvent::Paint || type == QEvent::Show || type == QEvent::Hide)
+            if ((type == QEvent::Paint || type == QEvent::Show || type == QEvent::Hide
+                    || type == QEvent::FocusIn || type == QEvent::WindowActivate)
                 && watched->isWidgetType() && !pending_) {
                 // Once the event is handled, and once for all that come before the next turn.
                 pending_ = true;
@@ -84,6 +90,31 @@ void publishShownTexts()
         bool pending_ = false;
     };
     qApp->installEventFilter(new Publisher(qApp));
+}
+
+void keepKeyboardInWindow()
+{
+    class Keeper final : public QObject {
+    public:
+        using QObject::QObject;
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            auto* dialog = event->type() == QEvent::Hide ? qobject_cast<QDialog*>(watched) : nullptr;
+            if (dialog && dialog->isWindow() && dialog->parentWidget()) {
+                // Once Qt is done closing it: activated at once, the window would lose the
+                // keyboard again to the dialog's end.
+                QPointer<QWidget> under = dialog->parentWidget()->window();
+                QTimer::singleShot(0, this, [under] {
+                    if (under && under->isVisible() && !QApplication::activeModalWidget())
+                        under->activateWindow();
+                });
+            }
+            return false;
+        }
+    };
+    qApp->installEventFilter(new Keeper(qApp));
 }
 
 } // namespace web

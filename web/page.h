@@ -12,10 +12,16 @@ void tellPage(const char* type);
 void announceFirstFrame();
 
 // Keeps window.tavirnaShown up to date with what the program's windows show as text, after every
-// paint, show and hide: for each visible window, its class and title and the object name and text
-// of each of its visible labels and buttons. Qt 6.4 gives a page no accessibility tree, so this is
+// paint, show, hide, focus and activation: for each visible window, its class and title, whether it is active and
+// the object name of its focus widget, and the object name and text of each of its visible labels
+// and buttons. Qt 6.4 gives a page no accessibility tree, so this is
 // how a test in the browser reads captions, the score and the dialogs. It is pushed rather than
 // asked for, since the page cannot call into the program while a dialog waits.
 void publishShownTexts();
+
+// Gives the keyboard back to the window under a dialog once the dialog closes. The page's Qt
+// leaves no window active then, so that keys went nowhere until a click activated one again;
+// on a desktop the window manager does this.
+void keepKeyboardInWindow();
 
 } // namespace web

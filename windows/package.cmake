@@ -21,6 +21,10 @@ install(DIRECTORY examples/ DESTINATION examples)
 install(FILES ${QT6_INSTALL_PREFIX}/licenses/LGPL-3.0-only.txt
               ${QT6_INSTALL_PREFIX}/licenses/GPL-3.0-only.txt
         DESTINATION licenses/Qt)
+# And the notices of Qt's third-party code inside the executable (scripts/qt-notices.py).
+foreach(part IN LISTS TAVIRNA_QT_PARTS)
+    install(DIRECTORY ${QT6_INSTALL_PREFIX}/licenses/3rdparty/${part} DESTINATION licenses/Qt/3rdparty)
+endforeach()
 
 set(CPACK_GENERATOR ZIP NSIS)
 # Signed where a certificate is given (sign.cmake).

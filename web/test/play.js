@@ -1,7 +1,8 @@
 // Plays a whole game on the page in Debian's headless Chromium, with real clicks and key presses:
 // the first frame against the top cover's JPEG, a wrong answer, a correct one, a correct guess,
 // and the page's end of the game; then an example round's first frame and first question, the
-// built-in round for an empty ?round=, an unknown round refused, and the licences. Fails on any console error, uncaught exception or request that leaves
+// built-in round for an empty ?round=, a whole game with the keyboard alone, an unknown round
+// refused, and the licences. Fails on any console error, uncaught exception or request that leaves
 // the page's origin. Serves the site itself, on a free loopback port.
 //   node play.js --site DIR --images DIR --chromium PATH --shots DIR
 "use strict";
@@ -38,6 +39,7 @@ async function main() {
         await play(browser, origin, decoder);
         await playRound(browser, origin, decoder);
         await emptyRound(browser, origin, decoder);
+        await keyboardAlone(browser, origin);
         await unknownRound(browser, origin);
         await licences(browser, origin);
     } finally {
@@ -220,6 +222,69 @@ async function emptyRound(browser, origin, decoder) {
     const picture4 = await decode(decoder, fs.readFileSync(path.join(args.images, "picture4.jpg")), "image/jpeg");
     const difference = largestDifference(shot, picture4);
     check(difference <= jpegTolerance, `an empty ?round= plays the built-in round (largest difference ${difference})`);
+    await page.close();
+}
+
+// A whole game with the keyboard alone, as on the desktop: the guess button has the focus at the
+// start, Space opens its prompt and Escape closes it; after every prompt and message the keyboard
+// is back in the game, and Tab runs through Form1 in the desktop's order.
+async function keyboardAlone(browser, origin) {
+    const page = await watchedPage(browser, origin);
+    await page.goto(origin + "/");
+    await until("the first frame", () => page.evaluate(() => window.tavirnaFirstFrame));
+    const form1 = async () => (await shownOn(page)).find((w) => w.className === "window::Form1");
+    const focusIn = async (name) => until(`the focus in ${name}`, async () => {
+        const window = await form1();
+        return window.active && window.focus === name;
+    }, 5000).then(() => true, () => false);
+    const tabTo = async (name) => {
+        for (let i = 0; i < 10; ++i) {
+            const window = await form1();
+            if (window.active && window.focus === name)
+                return true;
+            await page.keyboard.press("Tab");
+            await settle(page);
+        }
+        return false;
+    };
+    check(await focusIn("Command1"), "the guess button has the focus at the start");
+
+    await page.keyboard.press("Space");
+    await until("the guess prompt", () => dialogOn(page));
+    await page.keyboard.press("Escape");
+    await until("the prompt to close", async () => !(await dialogOn(page)));
+    check(await focusIn("Command1"), "Escape gives the focus back to the guess button");
+
+    const order = [];
+    for (let i = 0; i < 8; ++i) {
+        await page.keyboard.press("Tab");
+        await settle(page);
+        order.push((await form1()).focus);
+    }
+    const desktop = ["Command2", "Command3", "Command4", "Picture1", "Picture2", "Picture3", "Picture4", "Command1"];
+    check(JSON.stringify(order) === JSON.stringify(desktop), `Tab runs in the desktop's order (${order.join(", ")})`);
+
+    check(await tabTo("Command4"), "Tab reaches the first question");
+    await page.keyboard.press("Space");
+    await until("the first question", () => dialogOn(page));
+    await page.keyboard.type("Bresan Valmirec");
+    await page.keyboard.press("Enter");
+    await until("the prompt to close", async () => !(await dialogOn(page)));
+    await settle(page);
+    check(await scoreOn(page) === "5", `the answer typed scores 5 ("${await scoreOn(page)}")`);
+
+    check(await tabTo("Command1"), "after the answer, Tab reaches the guess button");
+    await page.keyboard.press("Space");
+    await until("the guess prompt", () => dialogOn(page));
+    await page.keyboard.type("Drela Tomsetova");
+    await page.keyboard.press("Enter");
+    await until("the message", async () => {
+        const open = await dialogOn(page);
+        return open && open.texts.some((t) => t.text.startsWith("BRAVO"));
+    });
+    await page.keyboard.press("Enter");
+    await until("the end of the game", () => page.evaluate(() => window.tavirnaGameOver));
+    check(true, "a whole game is played with the keyboard alone");
     await page.close();
 }
 
