@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The page's figures: the game's site against the smallest Qt for WebAssembly page built the same
-# way (bench/baseline.cpp, as a page: one embedded 512 x 345 JPEG and one button). Sizes of the .wasm,
-# raw and gzipped, and of everything a first visit transfers; the .wasm's sections; and the time
-# from navigation to the first painted frame in headless Chromium, median of several runs.
+# way (bench/baseline.cpp, as a page: one embedded 512 x 345 JPEG and one button). Sizes of the
+# .wasm, raw, gzipped and in Brotli, and of everything a first visit transfers; the .wasm's
+# sections; and the time from navigation to the first painted frame in headless Chromium, median
+# of several runs.
 #   bench/web.sh [--quick] [PRESET]     (web unless given)
 # Builds the game and the baseline's page with web/build.sh, with Qt from its cache.
 set -euo pipefail
@@ -22,18 +23,20 @@ baseline_site=$build/bench/web/site
 node_modules=$(sed -n 's/^TAVIRNA_NODE_MODULES:PATH=//p' "$build/CMakeCache.txt")
 
 bytes() { stat -c %s "$1"; }
-gzipped() { gzip -9 -c "$1" | wc -c; }
 echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')"
+# A first visit reads the page, the loader, the program and the service worker: as they are, and
+# in the gzip (-9) and Brotli (11) forms that make_site.py leaves beside them.
 for site in "game=$game_site" "baseline=$baseline_site"; do
     name=${site%%=*} dir=${site#*=}
     wasm=$(ls "$dir"/*.wasm)
-    total=0 total_gz=0
-    for file in "$dir"/*; do
-        total=$((total + $(bytes "$file"))) total_gz=$((total_gz + $(gzipped "$file")))
+    total=0 total_gz=0 total_br=0
+    for file in "$dir"/index.html "$dir"/qtloader.*.js "${wasm%.wasm}.js" "$wasm" "$dir"/sw.js; do
+        total=$((total + $(bytes "$file")))
+        total_gz=$((total_gz + $(bytes "$file.gz"))) total_br=$((total_br + $(bytes "$file.br")))
     done
-    printf '%s: .wasm %d bytes, %d gzipped (-9); the whole site %d bytes, %d gzipped\n' \
-        "$name" "$(bytes "$wasm")" "$(gzipped "$wasm")" "$total" "$total_gz"
-    eval "${name}_wasm=$(bytes "$wasm") ${name}_wasm_gz=$(gzipped "$wasm")"
+    printf '%s: .wasm %d bytes, %d gzipped, %d in Brotli; a first visit %d bytes, %d gzipped, %d in Brotli\n' \
+        "$name" "$(bytes "$wasm")" "$(bytes "$wasm.gz")" "$(bytes "$wasm.br")" "$total" "$total_gz" "$total_br"
+    eval "${name}_wasm=$(bytes "$wasm") ${name}_wasm_gz=$(bytes "$wasm.gz")"
 done
 awk -v g="$game_wasm" -v b="$baseline_wasm" -v gz="$game_wasm_gz" -v bz="$baseline_wasm_gz" \
     'BEGIN { printf "ratio game/baseline: .wasm %.3f, gzipped %.3f\n", g / b, gz / bz }'

@@ -1,12 +1,18 @@
 #!/usr/bin/env python3
 """Makes the static site from the built program: the page, the program's .js and .wasm and Qt's
-loader, in a folder of their own that holds nothing else but the licences' page and the source
-that the page's licence asks for. The page gets the icon inline, as its favicon, and the size of
-the .wasm, to show the download's progress whatever the host's compression does to
-Content-Length."""
+loader, in a folder of their own that holds nothing else but the licences' page, the source that
+the page's licence asks for and the service worker that keeps the site for offline play. The page
+gets the icon inline, as its favicon, and the size of the .wasm, to show the download's progress
+whatever the host's compression does to Content-Length.
+
+The program and the loader are named by their content's hash, so that a host and the service
+worker may keep them for good; every file that a visit reads lies beside its Brotli and gzip
+forms, for a host that serves them as they are."""
 import argparse
 import base64
+import concurrent.futures
 import gzip
+import hashlib
 import html
 import io
 import json
@@ -31,17 +37,32 @@ parser.add_argument("--qt-parts", required=True,
 parser.add_argument("--notice", action="append", default=[],
                     help="NAME=FILE: the notice of another part that the program links")
 parser.add_argument("--source", required=True, help="the game's source tree")
+parser.add_argument("--service-worker", required=True, help="the service worker, sw.js")
 args = parser.parse_args()
 
 program_dir, name = os.path.split(args.program)
 wasm = args.program + ".wasm"
+
+
+def content_hash(*paths):
+    digest = hashlib.sha256()
+    for path in paths:
+        with open(path, "rb") as f:
+            digest.update(f.read())
+    return digest.hexdigest()[:12]
+
+
+# The .js and the .wasm go together, under one name that Qt's loader extends with each suffix.
+program = "{}.{}".format(name, content_hash(args.program + ".js", wasm))
+loader = "qtloader.{}.js".format(content_hash(os.path.join(program_dir, "qtloader.js")))
 with open(args.icon, "rb") as f:
     icon = base64.b64encode(f.read()).decode("ascii")
 with open(args.page, encoding="utf-8") as f:
     page = f.read()
 rounds = [r for r in args.rounds.split(";") if r]
 values = {
-    "@PROGRAM@": name,
+    "@PROGRAM@": program,
+    "@LOADER@": loader,
     "@ICON@": icon,
     "@TITLE@": args.title,
     "@WASM_BYTES@": str(os.path.getsize(wasm)),
@@ -140,6 +161,20 @@ def licence_page(template):
 with open(args.licence_page, encoding="utf-8") as f:
     licences = licence_page(f.read())
 
+
+
+def compress(path):
+    """PATH.gz and PATH.br beside it, each the smallest its format makes (gzip -9, Brotli 11),
+    and the same for the same file."""
+    with open(path, "rb") as f:
+        data = f.read()
+    with open(path + ".gz", "wb") as f, gzip.GzipFile(fileobj=f, mode="wb", compresslevel=9,
+                                                     mtime=0, filename="") as z:
+        z.write(data)
+    subprocess.run(["brotli", "--quality=11", "--force", "--output=" + path + ".br", path],
+                   check=True)
+
+
 partial = args.site + ".partial"
 shutil.rmtree(partial, ignore_errors=True)
 os.makedirs(partial)
@@ -148,7 +183,25 @@ with open(os.path.join(partial, "index.html"), "w", encoding="utf-8") as f:
 with open(os.path.join(partial, "licence.html"), "w", encoding="utf-8") as f:
     f.write(licences)
 source_archive(args.source, os.path.join(partial, "izvorni-kod.tar.gz"))
-for file in (name + ".js", name + ".wasm", "qtloader.js"):
-    shutil.copy(os.path.join(program_dir, file), partial)
+shutil.copy(args.program + ".js", os.path.join(partial, program + ".js"))
+shutil.copy(wasm, os.path.join(partial, program + ".wasm"))
+shutil.copy(os.path.join(program_dir, "qtloader.js"), os.path.join(partial, loader))
+# What the service worker keeps: everything but the source, which a player does not need.
+kept = ["./", loader, program + ".js", program + ".wasm", "licence.html"]
+with open(args.service_worker, encoding="utf-8") as f:
+    worker = f.read()
+worker_values = {
+    "@VERSION@": content_hash(*(os.path.join(partial, f) for f in ["index.html"] + kept[1:])),
+    "@FILES@": json.dumps(kept),
+}
+for key, value in worker_values.items():
+    if key not in worker:
+        raise SystemExit(f"{args.service_worker} has no {key}")
+    worker = worker.replace(key, value)
+with open(os.path.join(partial, "sw.js"), "w", encoding="utf-8") as f:
+    f.write(worker)
+readable = ["index.html", "sw.js"] + kept[1:]
+with concurrent.futures.ThreadPoolExecutor() as pool:
+    list(pool.map(compress, (os.path.join(partial, f) for f in readable)))
 shutil.rmtree(args.site, ignore_errors=True)
 os.rename(partial, args.site)

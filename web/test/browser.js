@@ -7,12 +7,12 @@ const os = require("os");
 const path = require("path");
 const puppeteer = require("puppeteer-core");
 
-// Serves DIR on 127.0.0.1; resolves to { server, origin } once Python says which port it took.
-// The server logs each request to stderr unless QUIET.
+// Serves DIR on 127.0.0.1 as a host should (web/serve.py); resolves to { server, origin } once
+// the server says which port it took. It logs each request to stderr unless QUIET.
 function serve(dir, { quiet = false } = {}) {
     return new Promise((resolve, reject) => {
-        const server = spawn("python3", ["-u", "-m", "http.server", "--bind", "127.0.0.1",
-            "--directory", dir, "0"], { stdio: ["ignore", "pipe", quiet ? "ignore" : "inherit"] });
+        const server = spawn("python3", ["-u", path.join(__dirname, "..", "serve.py"), dir, "0"],
+            { stdio: ["ignore", "pipe", quiet ? "ignore" : "inherit"] });
         server.on("error", reject);
         server.stdout.on("data", (data) => {
             const port = /port (\d+)/.exec(String(data));

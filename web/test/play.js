@@ -2,7 +2,7 @@
 // the first frame against the top cover's JPEG, a wrong answer, a correct one, a correct guess,
 // and the page's end of the game; then an example round's first frame and first question, the
 // built-in round for an empty ?round=, a whole game with the keyboard alone, an unknown round
-// refused, and the licences. Fails on any console error, uncaught exception or request that leaves
+// refused, and the licences; then a first visit in Brotli, and the game offline after it. Fails on any console error, uncaught exception or request that leaves
 // the page's origin. Serves the site itself, on a free loopback port.
 //   node play.js --site DIR --images DIR --chromium PATH --shots DIR
 "use strict";
@@ -43,8 +43,12 @@ async function main() {
         await unknownRound(browser, origin);
         await licences(browser, origin);
     } finally {
-        await chromium.close();
         server.kill();
+    }
+    try {
+        await offline(browser);
+    } finally {
+        await chromium.close();
     }
 }
 
@@ -78,7 +82,8 @@ function largestDifference(shot, jpeg) {
     return largest;
 }
 
-// A new tab whose console errors, uncaught exceptions and requests to another origin are failures.
+// A new tab (of BROWSER, or of a browser context) whose console errors, uncaught exceptions and
+// requests to another origin are failures.
 async function watchedPage(browser, origin) {
     const page = await browser.newPage();
     page.on("console", (message) => {
@@ -330,6 +335,50 @@ async function licences(browser, origin) {
     check(tar.includes("tavirna-melskost/web/make_site.py") && tar.includes("tavirna-melskost/scripts/qt-from-source.sh"),
         "the source that the GPL asks for is on the site, with the scripts that build the page");
     await page.close();
+}
+
+// A first visit, in a browser context with nothing cached, served as a host should serve the site
+// (web/serve.py): the bytes it transfers, each file in its Brotli form; then, with the server
+// gone, the game still plays from what the service worker kept, its example rounds and its
+// licences too.
+async function offline(browser) {
+    const { server, origin } = await serve(args.site, { quiet: true });
+    const context = await browser.createBrowserContext();
+    try {
+        const page = await watchedPage(context, origin);
+        const client = await page.target().createCDPSession();
+        await client.send("Network.enable");
+        const encodings = new Map();
+        let bytes = 0;
+        client.on("Network.responseReceived", (e) => {
+            const headers = Object.fromEntries(Object.entries(e.response.headers).map(([k, v]) => [k.toLowerCase(), v]));
+            encodings.set(new URL(e.response.url).pathname, headers["content-encoding"] || "none");
+        });
+        client.on("Network.loadingFinished", (e) => { bytes += e.encodedDataLength; });
+        await page.goto(origin + "/");
+        await until("the first frame", () => page.evaluate(() => window.tavirnaFirstFrame));
+        const worker = await page.evaluate(() => navigator.serviceWorker.ready.then((r) => r.active.state));
+        check(worker === "activated", `the service worker keeps the site (${worker})`);
+        const program = [...encodings.keys()].find((p) => p.endsWith(".wasm"));
+        check(/\.[0-9a-f]{12}\.wasm$/.test(program || ""), `the program is named by its content's hash (${program})`);
+        check([...encodings].every(([p, e]) => e === "br"), `a first visit reads every file as Brotli (${JSON.stringify([...encodings])})`);
+        console.log(`a first visit transferred ${bytes} bytes`);
+
+        server.kill();
+        await new Promise((resolve) => server.once("exit", resolve));
+        await page.reload();
+        await until("the first frame offline", () => page.evaluate(() => window.tavirnaFirstFrame));
+        check(true, "offline, the game starts again from what the service worker kept");
+        await page.goto(origin + "/?round=ribar");
+        await until("the round's first frame offline", () => page.evaluate(() => window.tavirnaFirstFrame));
+        check(true, "offline, an example round plays too");
+        await page.goto(origin + "/licence.html");
+        check(await page.$("#gpl") !== null, "offline, the licences can be read");
+        await page.close();
+    } finally {
+        server.kill();
+        await context.close();
+    }
 }
 
 main().then(() => {
