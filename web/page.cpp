@@ -3,14 +3,17 @@
 #include "window/nextpaint.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
-#include <QPointer>
 #include <QLabel>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <cstdint>
 #include <emscripten/val.h>
+#include <string>
 
 namespace web {
 
@@ -61,6 +64,75 @@ emscripten::val shownTexts()
     return windows;
 }
 
+// The ARIA role that the page gives an accessible object of this role, or none for one that the
+// page leaves out (and its children with it).
+const char* ariaRole(QAccessible::Role role)
+{
+    switch (role) {
+    case QAccessible::Window:
+        return "window";
+    case QAccessible::Dialog:
+        return "dialog";
+    case QAccessible::PushButton:
+        return "button";
+    case QAccessible::StaticText:
+        return "text";
+    case QAccessible::Graphic:
+        return "img";
+    case QAccessible::EditableText:
+        return "textbox";
+    default:
+        return nullptr;
+    }
+}
+
+// An accessible object and its children as the page mirrors them, pushed onto NODES: its role,
+// name, description, value (and whether it is one, as the score is) and state, with an id of its
+// own for as long as it lives. One of a role that the page leaves out (a button box, a layout's
+// group) gives its children in its place; an invisible one gives nothing.
+void describe(QAccessibleInterface& object, emscripten::val& nodes)
+{
+    const QAccessible::State state = object.state();
+    if (state.invisible)
+        return;
+    auto children = emscripten::val::array();
+    for (int i = 0; i < object.childCount(); ++i) {
+        if (QAccessibleInterface* child = object.child(i))
+            describe(*child, children);
+    }
+    const char* role = ariaRole(object.role());
+    if (!role) {
+        const int count = children["length"].as<int>();
+        for (int i = 0; i < count; ++i)
+            nodes.call<void>("push", children[i]);
+        return;
+    }
+    auto node = emscripten::val::object();
+    node.set("id", "a11y-" + std::to_string(reinterpret_cast<std::uintptr_t>(object.object())));
+    node.set("role", emscripten::val(role));
+    node.set("name", toJs(object.text(QAccessible::Name)));
+    node.set("description", toJs(object.text(QAccessible::Description)));
+    node.set("value", toJs(object.text(QAccessible::Value)));
+    node.set("focused", emscripten::val(bool(state.focused)));
+    node.set("hasValue", emscripten::val(object.valueInterface() != nullptr));
+    if (QObject* widget = object.object())
+        node.set("objectName", toJs(widget->objectName()));
+    node.set("children", children);
+    nodes.call<void>("push", node);
+}
+
+emscripten::val accessibleWindows()
+{
+    auto windows = emscripten::val::array();
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        if (QAccessibleInterface* object = QAccessible::queryAccessibleInterface(window))
+            describe(*object, windows);
+    }
+    return windows;
+}
+
 } // namespace
 
 void publishShownTexts()
@@ -80,7 +152,10 @@ void publishShownTexts()
                 pending_ = true;
                 QTimer::singleShot(0, this, [this] {
                     pending_ = false;
-                    emscripten::val::global("window").set("tavirnaShown", shownTexts());
+                    emscripten::val page = emscripten::val::global("window");
+                    page.set("tavirnaShown", shownTexts());
+                    page.set("tavirnaAccessible", accessibleWindows());
+                    tellPage("tavirna-shown");
                 });
             }
             return false;

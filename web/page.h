@@ -12,11 +12,14 @@ void tellPage(const char* type);
 void announceFirstFrame();
 
 // Keeps window.tavirnaShown up to date with what the program's windows show as text, after every
-// paint, show, hide, focus and activation: for each visible window, its class and title, whether it is active and
-// the object name of its focus widget, and the object name and text of each of its visible labels
-// and buttons. Qt 6.4 gives a page no accessibility tree, so this is
-// how a test in the browser reads captions, the score and the dialogs. It is pushed rather than
-// asked for, since the page cannot call into the program while a dialog waits.
+// paint, show, hide, focus and activation: for each visible window, its class and title, whether
+// it is active and the object name of its focus widget, and the object name and text of each of
+// its visible labels and buttons; a test in the browser reads captions, the score and the
+// dialogs there. And window.tavirnaAccessible: what a screen reader is told of each window on the
+// desktop (window/accessibility.cpp), as a tree of roles, names, descriptions, values and
+// states, which the page mirrors for the browser's accessibility tree, since Qt 6.4 gives a page
+// none. Both are pushed rather than asked for, as the page cannot call into the program while a
+// dialog waits; the page is told "tavirna-shown" after each push.
 void publishShownTexts();
 
 // Gives the keyboard back to the window under a dialog once the dialog closes. The page's Qt

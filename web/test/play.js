@@ -120,6 +120,27 @@ async function answer(page, box, button, text) {
     return prompt;
 }
 
+// What the browser's accessibility tree holds, as a screen reader reads it: each node that is not
+// ignored, with its role, name, description, value, text (its text children's, as a status is
+// read) and whether it is the canvas's active descendant.
+async function accessibleNodes(page) {
+    const client = await page.target().createCDPSession();
+    const { nodes } = await client.send("Accessibility.getFullAXTree");
+    await client.detach();
+    const byId = new Map(nodes.map((n) => [n.nodeId, n]));
+    const property = (n, name) => (n.properties || []).find((p) => p.name === name)?.value;
+    const active = nodes.map((n) => property(n, "activedescendant")?.relatedNodes?.[0]?.backendDOMNodeId)
+        .find((id) => id !== undefined);
+    return nodes.filter((n) => !n.ignored).map((n) => ({
+        role: n.role?.value, name: n.name?.value || "", description: n.description?.value || "",
+        value: n.value?.value || "",
+        text: (n.childIds || []).map((id) => byId.get(id)).filter((c) => c && c.role?.value === "StaticText")
+            .map((c) => c.name?.value || "").join(""),
+        active: active !== undefined && n.backendDOMNodeId === active,
+    }));
+}
+const nodeOf = (nodes, role, name) => nodes.find((n) => n.role === role && n.name === name);
+
 async function play(browser, origin, decoder) {
     const page = await watchedPage(browser, origin);
     await page.goto(origin + "/");
@@ -146,6 +167,32 @@ async function play(browser, origin, decoder) {
     const startScore = await score();
     await page.screenshot({ path: path.join(args.shots, "web-start.png") });
 
+    // A screen reader hears what the desktop's hears: the buttons with their descriptions, the
+    // score by its name, the picture by its covers and never by whom it shows, and the focus.
+    let nodes = await accessibleNodes(page);
+    const guessNode = nodeOf(nodes, "button", "Tavirna melskost");
+    check(guessNode && guessNode.description === "Pogodi ko je na slici; sto vise pokrivaca, veca nagrada" && guessNode.active,
+        `the guess button is heard, with its description, as the focus (${JSON.stringify(guessNode)})`);
+    for (const question of ["Pitanje1", "Pitanje2", "Pitanje3"])
+        check(nodeOf(nodes, "button", question), `the button ${question} is heard`);
+    check(nodeOf(nodes, "status", "Broj poena"), "the score is heard by its name");
+    const pictures = nodes.filter((n) => n.role === "image");
+    check(pictures.length === 1 && pictures[0].name === "Slika pod 3 pokrivaca"
+        && pictures[0].description === "Fotografija osobe koju treba pogoditi",
+        `the picture is one image, named by its covers (${JSON.stringify(pictures)})`);
+    check(!nodes.some((n) => /Drela|Tomsetova|Bresan|Valmirec/.test(n.name + n.description + n.text)),
+        "nothing heard says whom the picture shows");
+
+    await click(question1);
+    await until("the prompt", dialog);
+    nodes = await accessibleNodes(page);
+    const field = nodeOf(nodes, "textbox", "Ko je najbolji Srpski teniser?");
+    check(nodeOf(nodes, "dialog", "Tavirna melskost") && field && field.active,
+        `the prompt is heard as a dialog, its field named by the question and focused (${JSON.stringify(field)})`);
+    await page.keyboard.press("Escape");
+    await until("the prompt to close", async () => !(await dialog()));
+    await settle(page);
+
     let prompt = await answer(page, box, question1, "Pogrešno");
     check(prompt.texts.some((t) => t.text === "Ko je najbolji Srpski teniser?"),
         `the first question asks "Ko je najbolji Srpski teniser?" (${JSON.stringify(prompt.texts)})`);
@@ -157,6 +204,12 @@ async function play(browser, origin, decoder) {
     difference = largestDifference(await shotOfForm1(), await image("picture3.jpg"));
     check(difference <= jpegTolerance, `a correct answer uncovers picture3.jpg (largest difference ${difference})`);
     check(await score() === "5", `the score shows "5" ("${await score()}")`);
+    nodes = await accessibleNodes(page);
+    const scoreNode = nodeOf(nodes, "status", "Broj poena");
+    check(scoreNode && scoreNode.text === "5", `the new score is heard, as a status ("${scoreNode && scoreNode.text}")`);
+    check(nodeOf(nodes, "image", "Slika pod 2 pokrivaca"), "the picture is heard with one cover fewer");
+    const news = await page.$eval("#news", (e) => e.textContent);
+    check(news === "Slika pod 2 pokrivaca", `the uncovered picture is announced ("${news}")`);
     await page.screenshot({ path: path.join(args.shots, "web-answer.png") });
 
     await click(guessButton);
