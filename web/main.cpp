@@ -60,6 +60,7 @@ int main(int argc, char* argv[])
     window::Host page;
     page.setFonts = useLinuxFonts;
     page.started = tellPageWhatIsShown;
+    page.opening = web::fitWindowToCanvas;
     page.endGame = endInPage;
     return window::runGame(argc, argv, std::move(round), page);
 }

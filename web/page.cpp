@@ -9,8 +9,12 @@
 #include <QEvent>
 #include <QLabel>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QtGui/private/qhighdpiscaling_p.h>
+#include <qpa/qplatformscreen.h>
+#include <algorithm>
 #include <cstdint>
 #include <emscripten/val.h>
 #include <string>
@@ -165,6 +169,21 @@ void publishShownTexts()
         bool pending_ = false;
     };
     qApp->installEventFilter(new Publisher(qApp));
+}
+
+void fitWindowToCanvas(QWidget& window)
+{
+    QScreen* screen = window.screen();
+    const QSize size = window.size();
+    const auto fit = [screen, size] {
+        // The screen's own size is the canvas's, in the browser's CSS pixels.
+        const QSizeF canvas = screen->handle()->geometry().size();
+        const qreal factor = std::min(canvas.width() / size.width(), canvas.height() / size.height());
+        if (factor > 0 && !qFuzzyCompare(factor, QHighDpiScaling::factor(screen)))
+            QHighDpiScaling::setScreenFactor(screen, factor);
+    };
+    QObject::connect(screen, &QScreen::geometryChanged, &window, fit);
+    fit();
 }
 
 void keepKeyboardInWindow()

@@ -2,6 +2,8 @@
 
 // What a program in a page tells the page around it: DOM events on its window, and the texts that
 // its windows show.
+class QWidget;
+
 namespace web {
 
 // Dispatches an Event of that type on the page's window.
@@ -21,6 +23,11 @@ void announceFirstFrame();
 // none. Both are pushed rather than asked for, as the page cannot call into the program while a
 // dialog waits; the page is told "tavirna-shown" after each push.
 void publishShownTexts();
+
+// Scales the program so that WINDOW fills the canvas, whatever size the page gives the canvas, and
+// again whenever the page changes it: drawn at the browser's pixel ratio times that scale, sharp,
+// with the window's own layout in its own logical pixels.
+void fitWindowToCanvas(QWidget& window);
 
 // Gives the keyboard back to the window under a dialog once the dialog closes. The page's Qt
 // leaves no window active then, so that keys went nowhere until a click activated one again;

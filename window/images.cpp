@@ -152,13 +152,17 @@ bool showWithImages(Form1& form, const LayerImages& images)
     // answered: a prompt that a click opens meanwhile is still waiting for its answer.
     afterNextPaint(
         form, [&form, images, beneath = rows.subspan(1)] { giveImages(form, images, beneath); });
-    QObject::connect(form.windowHandle(), &QWindow::screenChanged, &form,
-        [&form, images, rows, shownAt = form.devicePixelRatioF()]() mutable {
-            if (form.devicePixelRatioF() == shownAt)
-                return;
-            shownAt = form.devicePixelRatioF();
-            giveImages(form, images, rows);
-        });
+    // Drawn anew for the window's pixel ratio whenever it changes: on another screen, or on the
+    // same one when its scale changes (as a page's does when it fits its window to the browser's).
+    auto shownAt = std::make_shared<qreal>(form.devicePixelRatioF());
+    const auto followRatio = [&form, images, rows, shownAt] {
+        if (form.devicePixelRatioF() == *shownAt)
+            return;
+        *shownAt = form.devicePixelRatioF();
+        giveImages(form, images, rows);
+    };
+    QObject::connect(form.windowHandle(), &QWindow::screenChanged, &form, followRatio);
+    QObject::connect(form.screen(), &QScreen::geometryChanged, &form, followRatio);
     return true;
 }
 

@@ -89,10 +89,12 @@ void setUpApplication()
     installAccessibility();
 }
 
-std::unique_ptr<Form1> openForm1(
-    const rules::Round& round, const LayerImages& images, qtservices::ProgramEnd end)
+std::unique_ptr<Form1> openForm1(const rules::Round& round, const LayerImages& images,
+    qtservices::ProgramEnd end, void (*opening)(QWidget&))
 {
     auto form = std::make_unique<Form1>(round, std::move(end));
+    if (opening)
+        opening(*form);
     if (!showWithImages(*form, images))
         return nullptr;
     return form;
@@ -124,10 +126,11 @@ int runGame(int& argc, char** argv, RoundToPlay round, const Host& host)
     if (round) {
         auto& opened = std::get<OpenedRound>(*round);
         form = openForm1(opened.file->round(),
-            photographImages(opened.photo, std::move(opened.fittingRatio1)), host.endGame);
+            photographImages(opened.photo, std::move(opened.fittingRatio1)), host.endGame,
+            host.opening);
     }
     else {
-        form = openForm1(rules::builtInRound, builtInImages(), host.endGame);
+        form = openForm1(rules::builtInRound, builtInImages(), host.endGame, host.opening);
     }
     if (!form)
         return EXIT_FAILURE;

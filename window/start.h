@@ -25,6 +25,8 @@ struct Host {
     void (*setFonts)() = nullptr;
     // Called once the application is set up, before Form1 is made.
     void (*started)() = nullptr;
+    // Called with Form1 once it is made, before it is first shown.
+    void (*opening)(QWidget& form) = nullptr;
     // What the guess that ends the game does last; empty, the event loop ends with status 0.
     qtservices::ProgramEnd endGame;
 };
@@ -36,10 +38,12 @@ void nameApplication();
 // and version, the stand-in for the labels' font, and what a screen reader is told of Form1.
 void setUpApplication();
 
-// Builds Form1 for the round and shows it with its images (see showWithImages); null when its
-// uppermost image cannot be had, which the player has been told of. round must outlive the window.
+// Builds Form1 for the round and shows it with its images (see showWithImages), with opening
+// called before; null when its uppermost image cannot be had, which the player has been told
+// of. round must outlive the window.
 std::unique_ptr<Form1> openForm1(const rules::Round& round = rules::builtInRound,
-    const LayerImages& images = builtInImages(), qtservices::ProgramEnd end = {});
+    const LayerImages& images = builtInImages(), qtservices::ProgramEnd end = {},
+    void (*opening)(QWidget&) = nullptr);
 
 // The whole program once the host knows which round: makes the application, tells the player of a
 // round refused, or opens Form1 for the round, and runs the event loop until the game ends.

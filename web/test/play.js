@@ -1,8 +1,8 @@
 // Plays a whole game on the page in Debian's headless Chromium, with real clicks and key presses:
 // the first frame against the top cover's JPEG, a wrong answer, a correct one, a correct guess,
 // and the page's end of the game; then an example round's first frame and first question, the
-// built-in round for an empty ?round=, a whole game with the keyboard alone, an unknown round
-// refused, and the licences; then a first visit in Brotli, and the game offline after it. Fails on any console error, uncaught exception or request that leaves
+// built-in round for an empty ?round=, a whole game with the keyboard alone, a phone upright
+// and on its side, an unknown round refused, and the licences; then a first visit in Brotli, and the game offline after it. Fails on any console error, uncaught exception or request that leaves
 // the page's origin. Serves the site itself, on a free loopback port.
 //   node play.js --site DIR --images DIR --chromium PATH --shots DIR
 "use strict";
@@ -40,6 +40,7 @@ async function main() {
         await playRound(browser, origin, decoder);
         await emptyRound(browser, origin, decoder);
         await keyboardAlone(browser, origin);
+        await phones(browser, origin);
         await unknownRound(browser, origin);
         await licences(browser, origin);
     } finally {
@@ -344,6 +345,33 @@ async function keyboardAlone(browser, origin) {
     await until("the end of the game", () => page.evaluate(() => window.tavirnaGameOver));
     check(true, "a whole game is played with the keyboard alone");
     await page.close();
+}
+
+// On a phone, upright and on its side: Form1 whole on the screen, scaled down and drawn at the
+// screen's pixel ratio; a tap on a button acts as a click.
+async function phones(browser, origin) {
+    for (const [width, height] of [[390, 844], [844, 390]]) {
+        const page = await watchedPage(browser, origin);
+        await page.setViewport({ width, height, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+        await page.goto(origin + "/");
+        await until("the first frame", () => page.evaluate(() => window.tavirnaFirstFrame));
+        await settle(page);
+        const shown = await page.$eval("#screen", (c) => ({ box: c.getBoundingClientRect().toJSON(),
+            pixels: [c.width, c.height], viewport: [innerWidth, innerHeight] }));
+        const { box } = shown;
+        const scale = box.width / 521;
+        check(box.left >= 0 && box.top >= 0 && box.right <= width + 0.5 && box.bottom <= height + 0.5
+            && Math.abs(box.height - 525 * scale) <= 1 && scale > 0.7,
+            `at ${width} x ${height} Form1 is whole on the screen (${JSON.stringify(shown)})`);
+        check(Math.abs(shown.pixels[0] - box.width * 3) <= 3 && Math.abs(shown.pixels[1] - box.height * 3) <= 3,
+            `at ${width} x ${height} it is drawn at the screen's pixel ratio (${shown.pixels})`);
+        await page.touchscreen.tap(box.x + (guessButton.x + guessButton.width / 2) * scale,
+            box.y + (guessButton.y + guessButton.height / 2) * scale);
+        const prompt = await until("the guess prompt", () => dialogOn(page), 5000).catch(() => null);
+        check(prompt && prompt.texts.some((t) => t.text === "Na slici je?"),
+            `at ${width} x ${height} a tap on the guess button opens its prompt`);
+        await page.close();
+    }
 }
 
 // A round that the page does not know: a clear message, and no program downloaded.
