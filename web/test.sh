@@ -7,4 +7,4 @@ preset=${1:-web}
 "$here/build.sh" "$preset"
 cd "$here/.."
 ctest --preset "$preset"
-echo "The site is in build/web-site: python3 -m http.server -d build/web-site"
+echo "The site is in build/web-site: web/serve.py build/web-site"
