@@ -1,6 +1,7 @@
 #include "qtservices/qtservices.h"
 
 #include "qtservices/qttext.h"
+#include "rules/quiz.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -13,11 +14,33 @@
 #include <map>
 #include <optional>
 #include <utility>
+#ifdef Q_OS_WASM
+#include <cstdlib>
+#include <emscripten/emscripten.h>
+
+// The page's own prompt (window.tavirnaPrompt, in its index.html): a real text field, which
+// on-screen keyboards, input methods, autocorrect and swipe typing all type into, where Qt's
+// canvas gets single key presses only. The program waits for it (Asyncify): the page resolves
+// the promise with the answer, or with null for none. Every text is UTF-8; the answer is the
+// caller's to free.
+EM_ASYNC_JS(char*, askPage, (const char* title, const char* question, const char* ok,
+                                const char* cancel), {
+    const answer = await window.tavirnaPrompt(UTF8ToString(title), UTF8ToString(question),
+        UTF8ToString(ok), UTF8ToString(cancel));
+    if (answer === null)
+        return 0;
+    const size = lengthBytesUTF8(answer) + 1;
+    const text = _malloc(size);
+    stringToUTF8(answer, text, size);
+    return text;
+});
+#endif
 
 namespace qtservices {
 
 namespace {
 
+#ifndef Q_OS_WASM
 // Each new prompt's buttons get new icons from the style where it gives buttons icons (X11 does),
 // and the pixmaps of each new icon fill Qt's pixmap cache anew, a little with every prompt, up to
 // the cache's limit. One icon for each kind of button serves every prompt instead. The icons go
@@ -40,6 +63,8 @@ void shareButtonIcons(QDialogButtonBox& buttons)
     }
 }
 
+#endif
+
 } // namespace
 
 QtServices::QtServices(QWidget* window, ProgramEnd end)
@@ -51,15 +76,37 @@ QtServices::QtServices(QWidget* window, ProgramEnd end)
 
 std::u16string QtServices::prompt(std::u16string_view prompt, std::u16string_view title)
 {
+    const std::optional<QString> answer = ask(toQString(prompt), toQString(title));
+    if (!answer || !window_)
+        return {};
+    // The same letters typed as one character or as a letter and its mark are the same answer.
+    return toText(answer->normalized(QString::NormalizationForm_C));
+}
+
+#ifdef Q_OS_WASM
+std::optional<QString> QtServices::ask(const QString& prompt, const QString& title)
+{
+    char* answer = askPage(title.toUtf8().constData(), prompt.toUtf8().constData(),
+        toQString(rules::okButton).toUtf8().constData(),
+        toQString(rules::cancelButton).toUtf8().constData());
+    if (!answer)
+        return std::nullopt;
+    QString text = QString::fromUtf8(answer);
+    std::free(answer);
+    return text;
+}
+#else
+std::optional<QString> QtServices::ask(const QString& prompt, const QString& title)
+{
     // The dialog is made here rather than by getText(), so that its field is named by the prompt
     // for screen readers. It is the window's and deletes itself once closed; should the window go
     // first, it goes with the window, unanswered.
     auto* dialog = new QInputDialog(window_);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(toQString(title));
-    dialog->setLabelText(toQString(prompt));
+    dialog->setWindowTitle(title);
+    dialog->setLabelText(prompt);
     dialog->setTextValue(QString());
-    dialog->findChild<QLineEdit*>()->setAccessibleName(toQString(prompt));
+    dialog->findChild<QLineEdit*>()->setAccessibleName(prompt);
     // The dialog lays itself out, buttons and all, when first asked for its size. A question too
     // long for one line of the window's width is wrapped to it.
     dialog->adjustSize();
@@ -75,11 +122,9 @@ std::u16string QtServices::prompt(std::u16string_view prompt, std::u16string_vie
     QObject::connect(dialog, &QInputDialog::textValueSelected,
         [&answer](const QString& text) { answer = text; });
     dialog->exec();
-    if (!answer || !window_)
-        return {};
-    // The same letters typed as one character or as a letter and its mark are the same answer.
-    return toText(answer->normalized(QString::NormalizationForm_C));
+    return answer;
 }
+#endif
 
 void QtServices::showMessage(std::u16string_view message, std::u16string_view title)
 {

@@ -3,8 +3,10 @@
 #include "rules/services.h"
 
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 namespace qtservices {
 
@@ -26,6 +28,10 @@ public:
     void endProgram() override;
 
 private:
+    // The player's answer as typed, or none when the prompt was cancelled: Qt's dialog, or in a
+    // page the page's own.
+    std::optional<QString> ask(const QString& prompt, const QString& title);
+
     QPointer<QWidget> window_;
     ProgramEnd end_;
 };

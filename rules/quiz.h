@@ -14,6 +14,9 @@
 namespace rules {
 
 inline constexpr std::u16string_view dialogTitle = u"Tavirna melskost";
+// The prompt's two buttons, as a Serbian system names its own.
+inline constexpr std::u16string_view okButton = u"U redu";
+inline constexpr std::u16string_view cancelButton = u"Otkazi";
 
 struct Question {
     QuestionButton button;

@@ -105,6 +105,14 @@ async function watchedPage(browser, origin) {
 // What the program's windows show, as it tells the page (web/page.h).
 const shownOn = (page) => page.evaluate(() => window.tavirnaShown || []);
 const dialogOn = async (page) => (await shownOn(page)).find((w) => w.className !== "window::Form1");
+// The page's prompt as it shows (web/index.html), or null while it is closed.
+const promptOn = (page) => page.evaluate(() => {
+    const dialog = document.getElementById("prompt");
+    const text = (id) => document.getElementById(id).textContent;
+    return dialog.open ? { title: text("prompt-title"), question: text("prompt-question"),
+        buttons: [text("prompt-ok"), text("prompt-cancel")], focused: document.activeElement.id } : null;
+});
+const promptClosed = async (page) => !(await promptOn(page));
 const scoreOn = async (page) => (await shownOn(page))[0].texts.find((t) => t.name === "Label1").text;
 // After a dialog closes, until the window has painted the result.
 const settle = (page) => page.evaluate(() => new Promise((r) =>
@@ -113,10 +121,10 @@ const settle = (page) => page.evaluate(() => new Promise((r) =>
 // Clicks a question button, types the answer and confirms it; returns the prompt as it was shown.
 async function answer(page, box, button, text) {
     await page.mouse.click(box.x + button.x + button.width / 2, box.y + button.y + button.height / 2);
-    const prompt = await until("the prompt", () => dialogOn(page));
+    const prompt = await until("the prompt", () => promptOn(page));
     await page.keyboard.type(text);
     await page.keyboard.press("Enter");
-    await until("the prompt to close", async () => !(await dialogOn(page)));
+    await until("the prompt to close", () => promptClosed(page));
     await settle(page);
     return prompt;
 }
@@ -138,6 +146,7 @@ async function accessibleNodes(page) {
         text: (n.childIds || []).map((id) => byId.get(id)).filter((c) => c && c.role?.value === "StaticText")
             .map((c) => c.name?.value || "").join(""),
         active: active !== undefined && n.backendDOMNodeId === active,
+        focused: property(n, "focused")?.value === true,
     }));
 }
 const nodeOf = (nodes, role, name) => nodes.find((n) => n.role === role && n.name === name);
@@ -185,18 +194,21 @@ async function play(browser, origin, decoder) {
         "nothing heard says whom the picture shows");
 
     await click(question1);
-    await until("the prompt", dialog);
+    const opened = await until("the prompt", () => promptOn(page));
+    check(opened.title === "Tavirna melskost" && opened.focused === "prompt-field"
+        && JSON.stringify(opened.buttons) === JSON.stringify(["U redu", "Otkazi"]),
+        `the prompt has the desktop's title, its field has the focus, its buttons are Serbian (${JSON.stringify(opened)})`);
     nodes = await accessibleNodes(page);
     const field = nodeOf(nodes, "textbox", "Ko je najbolji Srpski teniser?");
-    check(nodeOf(nodes, "dialog", "Tavirna melskost") && field && field.active,
+    check(nodeOf(nodes, "dialog", "Tavirna melskost") && field && field.focused,
         `the prompt is heard as a dialog, its field named by the question and focused (${JSON.stringify(field)})`);
     await page.keyboard.press("Escape");
-    await until("the prompt to close", async () => !(await dialog()));
+    await until("the prompt to close", () => promptClosed(page));
     await settle(page);
 
     let prompt = await answer(page, box, question1, "Pogrešno");
-    check(prompt.texts.some((t) => t.text === "Ko je najbolji Srpski teniser?"),
-        `the first question asks "Ko je najbolji Srpski teniser?" (${JSON.stringify(prompt.texts)})`);
+    check(prompt.question === "Ko je najbolji Srpski teniser?",
+        `the first question asks "Ko je najbolji Srpski teniser?" (${JSON.stringify(prompt)})`);
     difference = largestDifference(await shotOfForm1(), picture4);
     check(difference <= jpegTolerance && await score() === startScore,
         `a wrong answer changes nothing (difference ${difference}, score "${await score()}")`);
@@ -214,7 +226,7 @@ async function play(browser, origin, decoder) {
     await page.screenshot({ path: path.join(args.shots, "web-answer.png") });
 
     await click(guessButton);
-    await until("the guess prompt", dialog);
+    await until("the guess prompt", () => promptOn(page));
     await page.keyboard.type("Drela Tomsetova");
     await page.keyboard.press("Enter");
     const message = await until("the message", async () => {
@@ -247,8 +259,8 @@ async function playRound(browser, origin, decoder) {
     check(difference > 64, `?round=ribar does not show the built-in picture (largest difference ${difference})`);
 
     const prompt = await answer(page, box, question1, "pecaljku");
-    check(prompt.texts.some((t) => t.text === "Šta ribar drži u rukama?"),
-        `the round asks its own first question (${JSON.stringify(prompt.texts)})`);
+    check(prompt.question === "Šta ribar drži u rukama?",
+        `the round asks its own first question (${JSON.stringify(prompt)})`);
     check(await scoreOn(page) === "5", `its answer scores "5" ("${await scoreOn(page)}")`);
     // The first frame against the next: the top cover came off.
     const next = await shot();
@@ -309,9 +321,9 @@ async function keyboardAlone(browser, origin) {
     check(await focusIn("Command1"), "the guess button has the focus at the start");
 
     await page.keyboard.press("Space");
-    await until("the guess prompt", () => dialogOn(page));
+    await until("the guess prompt", () => promptOn(page));
     await page.keyboard.press("Escape");
-    await until("the prompt to close", async () => !(await dialogOn(page)));
+    await until("the prompt to close", () => promptClosed(page));
     check(await focusIn("Command1"), "Escape gives the focus back to the guess button");
 
     const order = [];
@@ -325,16 +337,16 @@ async function keyboardAlone(browser, origin) {
 
     check(await tabTo("Command4"), "Tab reaches the first question");
     await page.keyboard.press("Space");
-    await until("the first question", () => dialogOn(page));
+    await until("the first question", () => promptOn(page));
     await page.keyboard.type("Bresan Valmirec");
     await page.keyboard.press("Enter");
-    await until("the prompt to close", async () => !(await dialogOn(page)));
+    await until("the prompt to close", () => promptClosed(page));
     await settle(page);
     check(await scoreOn(page) === "5", `the answer typed scores 5 ("${await scoreOn(page)}")`);
 
     check(await tabTo("Command1"), "after the answer, Tab reaches the guess button");
     await page.keyboard.press("Space");
-    await until("the guess prompt", () => dialogOn(page));
+    await until("the guess prompt", () => promptOn(page));
     await page.keyboard.type("Drela Tomsetova");
     await page.keyboard.press("Enter");
     await until("the message", async () => {
@@ -367,8 +379,8 @@ async function phones(browser, origin) {
             `at ${width} x ${height} it is drawn at the screen's pixel ratio (${shown.pixels})`);
         await page.touchscreen.tap(box.x + (guessButton.x + guessButton.width / 2) * scale,
             box.y + (guessButton.y + guessButton.height / 2) * scale);
-        const prompt = await until("the guess prompt", () => dialogOn(page), 5000).catch(() => null);
-        check(prompt && prompt.texts.some((t) => t.text === "Na slici je?"),
+        const prompt = await until("the guess prompt", () => promptOn(page), 5000).catch(() => null);
+        check(prompt && prompt.question === "Na slici je?",
             `at ${width} x ${height} a tap on the guess button opens its prompt`);
         await page.close();
     }
