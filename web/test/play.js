@@ -2,13 +2,15 @@
 // the first frame against the top cover's JPEG, a wrong answer, a correct one, a correct guess,
 // and the page's end of the game; then an example round's first frame and first question, the
 // built-in round for an empty ?round=, a whole game with the keyboard alone, a phone upright
-// and on its side, an unknown round refused, and the licences; then a first visit in Brotli, and the game offline after it. Fails on any console error, uncaught exception or request that leaves
+// and on its side, whole words committed on the desktop, Android and an iPhone, an unknown round
+// refused, and the licences; then a first visit in Brotli, and the game offline after it. Fails on any console error, uncaught exception or request that leaves
 // the page's origin. Serves the site itself, on a free loopback port.
 //   node play.js --site DIR --images DIR --chromium PATH --shots DIR
 "use strict";
 const fs = require("fs");
 const path = require("path");
 const { serve, launch, until } = require("./browser");
+const { KnownDevices } = require("puppeteer-core");
 
 const args = {};
 for (let i = 2; i < process.argv.length; i += 2)
@@ -41,6 +43,7 @@ async function main() {
         await emptyRound(browser, origin, decoder);
         await keyboardAlone(browser, origin);
         await phones(browser, origin);
+        await wholeWords(browser, origin);
         await unknownRound(browser, origin);
         await licences(browser, origin);
     } finally {
@@ -382,6 +385,61 @@ async function phones(browser, origin) {
         const prompt = await until("the guess prompt", () => promptOn(page), 5000).catch(() => null);
         check(prompt && prompt.question === "Na slici je?",
             `at ${width} x ${height} a tap on the guess button opens its prompt`);
+        await page.close();
+    }
+}
+
+// Text committed as whole words, as on-screen keyboards, autocorrect, swipe typing and input
+// methods send it (DevTools' Input.insertText), on the desktop and on an emulated Android phone
+// and iPhone, with touch there: an example round played to its end with its own letters, and
+// the Cyrillic round's first answer.
+async function wholeWords(browser, origin) {
+    const devices = [["the desktop", null], ["Android", KnownDevices["Pixel 5"]], ["an iPhone", KnownDevices["iPhone 13"]]];
+    const commit = async (page, text) => {
+        const client = await page.target().createCDPSession();
+        await client.send("Input.insertText", { text });
+        await client.detach();
+    };
+    const play = async (page, device, round, answers) => {
+        await page.goto(`${origin}/?round=${round}`);
+        await until("the first frame", () => page.evaluate(() => window.tavirnaFirstFrame));
+        await settle(page);
+        const box = await page.$eval("#screen", (e) => e.getBoundingClientRect().toJSON());
+        const scale = box.width / 521;
+        const press = (control) => {
+            const x = box.x + (control.x + control.width / 2) * scale;
+            const y = box.y + (control.y + control.height / 2) * scale;
+            return device ? page.touchscreen.tap(x, y) : page.mouse.click(x, y);
+        };
+        for (const [control, text] of answers) {
+            await press(control);
+            const shown = await until("the prompt", () => promptOn(page), 5000).catch(() => null);
+            if (!shown)
+                return `no prompt for ${text}`;
+            await commit(page, text);
+            const typed = await page.$eval("#prompt-field", (e) => e.value);
+            if (typed !== text)
+                return `"${text}" arrived as "${typed}"`;
+            await page.keyboard.press("Enter");
+            await until("the prompt to close", () => promptClosed(page));
+            await settle(page);
+        }
+        return null;
+    };
+    for (const [name, device] of devices) {
+        const page = await watchedPage(browser, origin);
+        if (device)
+            await page.emulate(device);
+        let fault = await play(page, device, "ribar", [[question1, "štap"]]);
+        check(!fault && await scoreOn(page) === "5", `on ${name}, "štap" committed whole scores 5 (${fault || await scoreOn(page)})`);
+        fault = fault || await play(page, device, "ribar", [[guessButton, "Čika Đura"]]);
+        const message = fault ? null : await until("the message", async () => {
+            const open = await dialogOn(page);
+            return open && open.texts.some((t) => t.text.startsWith("BRAVO")) ? open : null;
+        }, 5000).catch(() => null);
+        check(message, `on ${name}, the guess "Čika Đura" committed whole is right${fault ? ` (${fault})` : ""}`);
+        fault = await play(page, device, "baka", [[question1, "сунцокрет"]]);
+        check(!fault && await scoreOn(page) === "5", `on ${name}, the Cyrillic "сунцокрет" committed whole scores 5 (${fault || await scoreOn(page)})`);
         await page.close();
     }
 }
