@@ -62,7 +62,7 @@ type_letters_of() {
     while IFS= read -r -n 1 letter; do
         [[ -z $letter || $letter == [[:ascii:]] ]] && continue
         keysym=$(printf 'U%04X' "'$letter")
-        xmodmap -pke | grep -qw "$keysym" && continue
+        xmodmap -pke | grep -w "$keysym" >/dev/null && continue
         xmodmap -e "keycode $keycode = $keysym" || return 1
         keycode=$((keycode + 1))
     done <<<"$1"

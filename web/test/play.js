@@ -69,6 +69,31 @@ async function decode(decoder, bytes, type) {
     }, bytes.toString("base64"), type);
 }
 
+// A screenshot of the page (OPTIONS as puppeteer takes them) whose game is drawn, decoded, with
+// its PNG. Headless Chromium now and then composes the game's WebGL canvas empty in a frame that a
+// screenshot forces while the program draws nothing new (every other shot, at times). A window of
+// its background colour alone is nothing that the game shows, so such a shot is taken again.
+async function drawnShot(page, decoder, options = {}) {
+    const canvas = await page.$eval("#screen", (e) => e.getBoundingClientRect().toJSON());
+    const origin = options.clip || { x: 0, y: 0 };
+    for (let attempt = 1; ; ++attempt) {
+        const png = await page.screenshot(options);
+        const image = await decode(decoder, png, "image/png");
+        const at = (x, y) => ((y - origin.y) * image.width + (x - origin.x)) * 4;
+        const first = at(Math.ceil(canvas.x), Math.ceil(canvas.y));
+        let drawn = false;
+        for (let y = Math.ceil(canvas.y); !drawn && y < Math.floor(canvas.y + canvas.height); ++y) {
+            for (let x = Math.ceil(canvas.x); !drawn && x < Math.floor(canvas.x + canvas.width); ++x) {
+                const i = at(x, y);
+                drawn = image.data[i] !== image.data[first] || image.data[i + 1] !== image.data[first + 1]
+                    || image.data[i + 2] !== image.data[first + 2];
+            }
+        }
+        if (drawn || attempt === 5)
+            return { png, image };
+    }
+}
+
 // The largest difference of a channel between the JPEG and the picture's image area (inside its
 // 2-pixel frame) in a screenshot of Form1.
 function largestDifference(shot, jpeg) {
@@ -169,7 +194,7 @@ async function play(browser, origin, decoder) {
     const form1 = { x: box.x, y: box.y, width: 521, height: 525 };
     const click = (control) => page.mouse.click(
         box.x + control.x + control.width / 2, box.y + control.y + control.height / 2);
-    const shotOfForm1 = async () => decode(decoder, await page.screenshot({ clip: form1 }), "image/png");
+    const shotOfForm1 = async () => (await drawnShot(page, decoder, { clip: form1 })).image;
     const image = (name) => decode(decoder, fs.readFileSync(path.join(args.images, name)), "image/jpeg");
     const score = () => scoreOn(page);
     const dialog = () => dialogOn(page);
@@ -178,7 +203,7 @@ async function play(browser, origin, decoder) {
     let difference = largestDifference(await shotOfForm1(), picture4);
     check(difference <= jpegTolerance, `the first frame shows picture4.jpg (largest difference ${difference})`);
     const startScore = await score();
-    await page.screenshot({ path: path.join(args.shots, "web-start.png") });
+    fs.writeFileSync(path.join(args.shots, "web-start.png"), (await drawnShot(page, decoder)).png);
 
     // A screen reader hears what the desktop's hears: the buttons with their descriptions, the
     // score by its name, the picture by its covers and never by whom it shows, and the focus.
@@ -226,7 +251,7 @@ async function play(browser, origin, decoder) {
     check(nodeOf(nodes, "image", "Slika pod 2 pokrivaca"), "the picture is heard with one cover fewer");
     const news = await page.$eval("#news", (e) => e.textContent);
     check(news === "Slika pod 2 pokrivaca", `the uncovered picture is announced ("${news}")`);
-    await page.screenshot({ path: path.join(args.shots, "web-answer.png") });
+    fs.writeFileSync(path.join(args.shots, "web-answer.png"), (await drawnShot(page, decoder)).png);
 
     await click(guessButton);
     await until("the guess prompt", () => promptOn(page));
@@ -255,7 +280,7 @@ async function playRound(browser, origin, decoder) {
     await until("the round's first frame", () => page.evaluate(() => window.tavirnaFirstFrame));
     const box = await page.$eval("#screen", (e) => e.getBoundingClientRect().toJSON());
     const form1 = { x: box.x, y: box.y, width: 521, height: 525 };
-    const shot = async () => decode(decoder, await page.screenshot({ clip: form1 }), "image/png");
+    const shot = async () => (await drawnShot(page, decoder, { clip: form1 })).image;
     const picture4 = await decode(decoder, fs.readFileSync(path.join(args.images, "picture4.jpg")), "image/jpeg");
     const first = await shot();
     let difference = largestDifference(first, picture4);
@@ -292,7 +317,7 @@ async function emptyRound(browser, origin, decoder) {
     check(texts[texts.length - 1] === "Pokretanje igre…" && texts.includes("Učitavanje igre… 100 %"),
         `the page says that the game starts once it has arrived (${JSON.stringify(texts.slice(-2))})`);
     const box = await page.$eval("#screen", (e) => e.getBoundingClientRect().toJSON());
-    const shot = await decode(decoder, await page.screenshot({ clip: { x: box.x, y: box.y, width: 521, height: 525 } }), "image/png");
+    const { image: shot } = await drawnShot(page, decoder, { clip: { x: box.x, y: box.y, width: 521, height: 525 } });
     const picture4 = await decode(decoder, fs.readFileSync(path.join(args.images, "picture4.jpg")), "image/jpeg");
     const difference = largestDifference(shot, picture4);
     check(difference <= jpegTolerance, `an empty ?round= plays the built-in round (largest difference ${difference})`);

@@ -18,7 +18,9 @@ source "$(dirname "$0")/packages.sh"
 start_work installer
 make_packages NSIS
 installer=$(package_file exe)
-"$windres" -i "$installer" -O rc | grep -q "VALUE \"ProductVersion\", \"$version\"" \
+# grep reads the whole of it: with -q it would stop at the match, and windres, writing on, would
+# die of SIGPIPE, which pipefail takes for a missing match.
+"$windres" -i "$installer" -O rc | grep "VALUE \"ProductVersion\", \"$version\"" >/dev/null \
     || fail "the installer has no version information $version"
 
 # The list of installed programs' entry: it must hold each of VALUES ("NAME TYPE DATA").

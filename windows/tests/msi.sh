@@ -20,7 +20,7 @@ programs_entry() {
     local key
     for key in $(wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' 2>/dev/null | tr -d '\r' | grep -o '{[-0-9A-F]*}$'); do
         if wine reg query "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$key" 2>/dev/null \
-            | tr -d '\r' | grep -q "DisplayName.*$name\$"; then
+            | tr -d '\r' | grep "DisplayName.*$name\$" >/dev/null; then
             echo "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$key"
             return 0
         fi
@@ -37,7 +37,7 @@ wait_all
 check_installed
 opens_round
 entry=$(programs_entry) || fail "no entry in the installed programs"
-wine reg query "$entry" 2>/dev/null | tr -d '\r' | grep -q "DisplayVersion.*$version" \
+wine reg query "$entry" 2>/dev/null | tr -d '\r' | grep "DisplayVersion.*$version" >/dev/null \
     || fail "the installed programs' entry has no version $version"
 
 wine msiexec /x "$(winepath -w "$work/game.msi")" /qn || fail "msiexec /x failed"

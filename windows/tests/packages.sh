@@ -110,7 +110,7 @@ check_installed() {
     [[ $target == "$installed\\tavirna-melskost.exe" ]] || fail "the Start menu entry starts $target"
     shows_form1 "$target"
 
-    wine reg query "${type_keys[0]}" 2>/dev/null | grep -q TavirnaMelskost.Runda \
+    wine reg query "${type_keys[0]}" 2>/dev/null | grep TavirnaMelskost.Runda >/dev/null \
         || fail "*.tavirna is not registered"
 }
 
