@@ -24,13 +24,15 @@ node_modules=$(sed -n 's/^TAVIRNA_NODE_MODULES:PATH=//p' "$build/CMakeCache.txt"
 
 bytes() { stat -c %s "$1"; }
 echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')"
-# A first visit reads the page, the loader, the program and the service worker: as they are, and
-# in the gzip (-9) and Brotli (11) forms that make_site.py leaves beside them.
+# A first visit reads the page, the loader, the program and the service worker, and the worker
+# reads the licences' page to keep it: as they are, and in the gzip (-9) and Brotli (11) forms
+# that make_site.py leaves beside them.
 for site in "game=$game_site" "baseline=$baseline_site"; do
     name=${site%%=*} dir=${site#*=}
     wasm=$(ls "$dir"/*.wasm)
     total=0 total_gz=0 total_br=0
-    for file in "$dir"/index.html "$dir"/qtloader.*.js "${wasm%.wasm}.js" "$wasm" "$dir"/sw.js; do
+    for file in "$dir"/index.html "$dir"/qtloader.*.js "${wasm%.wasm}.js" "$wasm" "$dir"/sw.js \
+        "$dir"/licence.html; do
         total=$((total + $(bytes "$file")))
         total_gz=$((total_gz + $(bytes "$file.gz"))) total_br=$((total_br + $(bytes "$file.br")))
     done
