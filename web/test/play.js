@@ -387,10 +387,11 @@ async function keyboardAlone(browser, origin) {
     await page.close();
 }
 
-// On a phone, upright and on its side: Form1 whole on the screen, scaled down and drawn at the
-// screen's pixel ratio; a tap on a button acts as a click.
+// On a phone, upright and on its side, and on the smallest phone there is: Form1 whole on the
+// screen, scaled down as far as the screen needs and no further, and drawn at the screen's pixel
+// ratio; a tap on a button acts as a click.
 async function phones(browser, origin) {
-    for (const [width, height] of [[390, 844], [844, 390]]) {
+    for (const [width, height] of [[390, 844], [844, 390], [320, 568]]) {
         const page = await watchedPage(browser, origin);
         await page.setViewport({ width, height, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
         await page.goto(origin + "/");
@@ -401,7 +402,8 @@ async function phones(browser, origin) {
         const { box } = shown;
         const scale = box.width / 521;
         check(box.left >= 0 && box.top >= 0 && box.right <= width + 0.5 && box.bottom <= height + 0.5
-            && Math.abs(box.height - 525 * scale) <= 1 && scale > 0.7,
+            && Math.abs(box.height - 525 * scale) <= 1
+            && Math.abs(scale - Math.min(width / 521, height / 525)) <= 0.005,
             `at ${width} x ${height} Form1 is whole on the screen (${JSON.stringify(shown)})`);
         check(Math.abs(shown.pixels[0] - box.width * 3) <= 3 && Math.abs(shown.pixels[1] - box.height * 3) <= 3,
             `at ${width} x ${height} it is drawn at the screen's pixel ratio (${shown.pixels})`);
