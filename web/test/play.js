@@ -3,11 +3,13 @@
 // and the page's end of the game; then an example round's first frame and first question, the
 // built-in round for an empty ?round=, a whole game with the keyboard alone, a phone upright
 // and on its side, whole words committed on the desktop, Android and an iPhone, an unknown round
-// refused, and the licences; then a first visit in Brotli, and the game offline after it. Fails on any console error, uncaught exception or request that leaves
+// refused, and the licences; then a first visit in Brotli, the game offline after it, and a new
+// version replacing the copy kept. Fails on any console error, uncaught exception or request that leaves
 // the page's origin. Serves the site itself, on a free loopback port.
 //   node play.js --site DIR --images DIR --chromium PATH --shots DIR
 "use strict";
 const fs = require("fs");
+const os = require("os");
 const path = require("path");
 const { serve, launch, until } = require("./browser");
 const { KnownDevices } = require("puppeteer-core");
@@ -51,6 +53,7 @@ async function main() {
     }
     try {
         await offline(browser);
+        await newVersion(browser);
     } finally {
         await chromium.close();
     }
@@ -556,6 +559,43 @@ async function offline(browser) {
     } finally {
         server.kill();
         await context.close();
+    }
+}
+
+// A new version of the site, here its service worker with a new version name: once the page is
+// visited again, the new worker keeps the site in its own copy and deletes the old one, and the
+// game plays. Served from a copy of the site, whose worker is then changed (its compressed forms
+// go, so the server sends the new text).
+async function newVersion(browser) {
+    const site = fs.mkdtempSync(path.join(os.tmpdir(), "tavirna-site-"));
+    fs.cpSync(args.site, site, { recursive: true });
+    const { server, origin } = await serve(site, { quiet: true });
+    const context = await browser.createBrowserContext();
+    try {
+        const page = await watchedPage(context, origin);
+        await page.goto(origin + "/");
+        await until("the first frame", () => page.evaluate(() => window.tavirnaFirstFrame));
+        await page.evaluate(() => navigator.serviceWorker.ready);
+        const kept = await page.evaluate(() => caches.keys());
+        const worker = path.join(site, "sw.js");
+        const text = fs.readFileSync(worker, "utf8");
+        const version = /const version = "([^"]+)"/.exec(text)[1];
+        fs.writeFileSync(worker, text.replace(`"${version}"`, `"${version}-new"`));
+        for (const compressed of ["sw.js.br", "sw.js.gz"])
+            fs.rmSync(path.join(site, compressed), { force: true });
+        await page.reload();
+        await until("the first frame of the new version", () => page.evaluate(() => window.tavirnaFirstFrame));
+        const now = await until("the new version's copy alone", async () => {
+            const names = await page.evaluate(() => caches.keys());
+            return names.length === 1 && names[0] === `${version}-new` && names;
+        }, 10000).catch(async () => page.evaluate(() => caches.keys()));
+        check(JSON.stringify(kept) === JSON.stringify([version]) && JSON.stringify(now) === JSON.stringify([`${version}-new`]),
+            `a new version's worker replaces the kept copy (${JSON.stringify(kept)}, then ${JSON.stringify(now)})`);
+        await page.close();
+    } finally {
+        server.kill();
+        await context.close();
+        fs.rmSync(site, { recursive: true, force: true });
     }
 }
 
