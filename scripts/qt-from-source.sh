@@ -2,20 +2,21 @@
 # Builds qtbase of the host Qt's version from Debian's own source package, for a platform that
 # Debian ships no Qt for, and keeps it in the cache outside the tree (scripts/cmake-cached.sh);
 # prints the folder it is installed in on standard output, and what it does on standard error.
-#   scripts/qt-from-source.sh NAME [--edit SCRIPT] [CMAKE FLAGS...]
+#   scripts/qt-from-source.sh NAME [--edit SCRIPT]... [CMAKE FLAGS...]
 # NAME names the build in the cache (mingw-w64-x86_64, wasm-emscripten); its flags come after the
-# game's own, QT_GAME_FLAGS below. With --edit, the build is of a copy of the source that SCRIPT
-# has edited first (run in the copy's root), and the script's text is part of the build's name.
+# game's own, QT_GAME_FLAGS below. With --edit, the build is of a copy of the source that each
+# SCRIPT has edited first, in turn (run in the copy's root), and the scripts' texts are part of
+# the build's name.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/tavirna-melskost
 name=$1
 shift
-edit=
-if [[ ${1-} == --edit ]]; then
-    edit=$(realpath "$2")
+edits=()
+while [[ ${1-} == --edit ]]; do
+    edits+=("$(realpath "$2")")
     shift 2
-fi
+done
 
 # The host's Qt, which a cross-built Qt needs for its tools (moc, rcc, uic): its Debian source
 # package and version, which the Qt built here is of.
@@ -79,17 +80,20 @@ qt_unpack_source() {
     rm -rf "$download"
 }
 
-# Makes a copy of the unpacked source that the script EDIT has edited, once for each text of the
-# script, and prints where it is. The copy's files are hard links to the unpacked source's, so the
-# script must replace a file (write a new one and move it over), never write into one.
+# Makes a copy of the unpacked source that the scripts EDITS have edited, once for each text of
+# the scripts, and prints where it is. The copy's files are hard links to the unpacked source's, so
+# a script must replace a file (write a new one and move it over), never write into one.
 qt_edited_source() {
-    local source=$1 edit=$2 edited
-    edited=$source-edit-$(sha256sum <"$edit" | cut -c1-16)
+    local source=$1 edit edited
+    shift
+    edited=$source-edit-$(cat "$@" | sha256sum | cut -c1-16)
     if [[ ! -f $edited/.edited ]]; then
-        echo "Editing a copy of Qt's source with $edit" >&2
         rm -rf "$edited.partial"
         cp -al "$source" "$edited.partial"
-        (cd "$edited.partial" && "$edit") >&2
+        for edit in "$@"; do
+            echo "Editing a copy of Qt's source with $edit" >&2
+            (cd "$edited.partial" && "$edit") >&2
+        done
         mv "$edited.partial" "$edited"
         touch "$edited/.edited"
     fi
@@ -166,8 +170,8 @@ QT_GAME_FLAGS=(
 )
 
 source=$(qt_fetch_source)
-if [[ -n $edit ]]; then
-    source=$(qt_edited_source "$source" "$edit")
+if ((${#edits[@]})); then
+    source=$(qt_edited_source "$source" "${edits[@]}")
     # The edit names the build: Qt's CMake never reads this, and says so in the build's log.
     QT_GAME_FLAGS+=("-DTAVIRNA_QT_SOURCE_EDIT=${source##*-edit-}")
 fi

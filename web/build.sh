@@ -38,8 +38,9 @@ web_emsdk() {
 web_emsdk
 
 # The game's qtbase (scripts/qt-from-source.sh), without threads: a page gets no shared memory
-# unless its host sends cross-origin isolation headers; its fonts cut down (web/qt-fonts.sh).
-web_qt=$(scripts/qt-from-source.sh wasm-emscripten --edit web/qt-fonts.sh \
+# unless its host sends cross-origin isolation headers; its fonts cut down (web/qt-fonts.sh), and
+# its faults where the page scales the program mended (web/qt-scaling.sh).
+web_qt=$(scripts/qt-from-source.sh wasm-emscripten --edit web/qt-fonts.sh --edit web/qt-scaling.sh \
     -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
     -DQT_QMAKE_TARGET_MKSPEC=wasm-emscripten \
     -DFEATURE_thread=OFF \

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QBackingStore>
 #include <QDialog>
 #include <QEvent>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <QtGui/private/qhighdpiscaling_p.h>
 #include <qpa/qplatformscreen.h>
 #include <algorithm>
@@ -175,12 +177,24 @@ void fitWindowToCanvas(QWidget& window)
 {
     QScreen* screen = window.screen();
     const QSize size = window.size();
-    const auto fit = [screen, size] {
+    const auto fit = [screen, size, &window] {
         // The screen's own size is the canvas's, in the browser's CSS pixels.
         const QSizeF canvas = screen->handle()->geometry().size();
         const qreal factor = std::min(canvas.width() / size.width(), canvas.height() / size.height());
-        if (factor > 0 && !qFuzzyCompare(factor, QHighDpiScaling::factor(screen)))
-            QHighDpiScaling::setScreenFactor(screen, factor);
+        if (factor <= 0 || qFuzzyCompare(factor, QHighDpiScaling::factor(screen)))
+            return;
+        QHighDpiScaling::setScreenFactor(screen, factor);
+        QWindow* shown = window.isVisible() ? window.windowHandle() : nullptr;
+        if (!shown)
+            return;
+        // Once shown, the window keeps its size in its own pixels, so Qt resizes nothing and
+        // would draw the old pixels scaled: the backing store is made anew at the new ratio, and
+        // everything repainted in it, as Qt does when a window moves to another screen (a slot of
+        // Qt's own window for widgets).
+        if (QBackingStore* store = window.backingStore())
+            store->resize(store->size());
+        if (!QMetaObject::invokeMethod(shown, "handleScreenChange"))
+            qWarning("The window is not repainted at the page's new scale");
     };
     QObject::connect(screen, &QScreen::geometryChanged, &window, fit);
     fit();

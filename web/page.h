@@ -25,8 +25,8 @@ void announceFirstFrame();
 void publishShownTexts();
 
 // Scales the program so that WINDOW fills the canvas, whatever size the page gives the canvas, and
-// again whenever the page changes it: drawn at the browser's pixel ratio times that scale, sharp,
-// with the window's own layout in its own logical pixels.
+// again whenever the page changes it (the window then repainted whole): drawn at the browser's
+// pixel ratio times that scale, sharp, with the window's own layout in its own logical pixels.
 void fitWindowToCanvas(QWidget& window);
 
 // Gives the keyboard back to the window under a dialog once the dialog closes. The page's Qt

@@ -2,7 +2,8 @@
 // the first frame against the top cover's JPEG, a wrong answer, a correct one, a correct guess,
 // and the page's end of the game; then an example round's first frame and first question, the
 // built-in round for an empty ?round=, a whole game with the keyboard alone, a phone upright
-// and on its side, whole words committed on the desktop, Android and an iPhone, an unknown round
+// and on its side, the page scaled after its first frame (a phone turned, a smaller window, full
+// screen), whole words committed on the desktop, Android and an iPhone, an unknown round
 // refused, and the licences; then a first visit in Brotli, the game offline after it, and a new
 // version replacing the copy kept. Fails on any console error, uncaught exception or request that leaves
 // the page's origin. Serves the site itself, on a free loopback port.
@@ -45,6 +46,7 @@ async function main() {
         await emptyRound(browser, origin, decoder);
         await keyboardAlone(browser, origin);
         await phones(browser, origin);
+        await scaledLater(browser, origin, decoder);
         await wholeWords(browser, origin);
         await unknownRound(browser, origin);
         await licences(browser, origin);
@@ -416,6 +418,85 @@ async function phones(browser, origin) {
         check(prompt && prompt.question === "Na slici je?",
             `at ${width} x ${height} a tap on the guess button opens its prompt`);
         await page.close();
+    }
+}
+
+// The page scaled after its first frame, as a phone turned on its side, a desktop browser's window
+// made smaller than the game and a projector's full screen scale it: Form1 drawn as a page opened
+// at that size draws it, in the same device pixels, and a click or a tap on the guess button
+// opens its prompt. Full screen is compared with a page whose layout gives the game the whole
+// height from the start.
+async function scaledLater(browser, origin, decoder) {
+    const phone = { deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+    const desktop = { deviceScaleFactor: 1 };
+    const cases = [
+        { name: "a phone turned on its side", shot: "turned", first: { width: 390, height: 844, ...phone },
+          then: { width: 844, height: 390, ...phone } },
+        { name: "a desktop browser's window made smaller than the game", shot: "smaller", first: { width: 800, height: 700, ...desktop },
+          then: { width: 400, height: 400, ...desktop } },
+        { name: "full screen on a projector", shot: "full-screen", first: { width: 1920, height: 1080, ...desktop }, fullScreen: true,
+          wholeHeight: "#game { width: calc(100vh * 521 / 525) !important; }" },
+    ];
+    // Form1 as the page shows it once the program has drawn it at the canvas's size.
+    const form1Shot = async (page) => {
+        await until("the program scaled to the canvas", () => page.$eval("#screen", (c) =>
+            Math.abs(c.width - Math.floor(c.getBoundingClientRect().width * devicePixelRatio)) <= 1));
+        await settle(page);
+        const box = await page.$eval("#screen", (c) => c.getBoundingClientRect().toJSON());
+        return { box, image: (await drawnShot(page, decoder, { clip: box })).image };
+    };
+    for (const { name, shot, first, then, fullScreen, wholeHeight } of cases) {
+        const page = await watchedPage(browser, origin);
+        await page.setViewport(first);
+        await page.goto(origin + "/");
+        await until("the first frame", () => page.evaluate(() => window.tavirnaFirstFrame));
+        await settle(page);
+        if (fullScreen) {
+            await page.click("#fullscreen");
+            await until("full screen", () => page.evaluate(() => document.fullscreenElement !== null));
+        } else {
+            await page.setViewport(then);
+        }
+        const { box, image } = await form1Shot(page);
+        const scale = box.height / 525;
+        const expectedScale = fullScreen ? 1080 / 525 : Math.min(then.width / 521, then.height / 525);
+        check(Math.abs(scale - expectedScale) <= 0.005, `${name}: Form1 is scaled by ${expectedScale.toFixed(3)} (${scale.toFixed(3)})`);
+
+        fs.writeFileSync(path.join(args.shots, `web-scaled-${shot}.png`),
+            (await drawnShot(page, decoder)).png);
+        const x = box.x + (guessButton.x + guessButton.width / 2) * scale;
+        const y = box.y + (guessButton.y + guessButton.height / 2) * scale;
+        await ((then || first).hasTouch ? page.touchscreen.tap(x, y) : page.mouse.click(x, y));
+        const prompt = await until("the guess prompt", () => promptOn(page), 5000).catch(() => null);
+        check(prompt && prompt.question === "Na slici je?", `${name}: a ${(then || first).hasTouch ? "tap" : "click"} on the guess button opens its prompt`);
+        // Another tab in front ends full screen: the page opened at that size comes after.
+        await page.close();
+
+        const fresh = await watchedPage(browser, origin);
+        await fresh.setViewport(then || first);
+        if (wholeHeight) {
+            await fresh.evaluateOnNewDocument((css) => document.addEventListener("DOMContentLoaded", () =>
+                document.head.appendChild(document.createElement("style")).textContent = css), wholeHeight);
+        }
+        await fresh.goto(origin + "/");
+        await until("the first frame", () => fresh.evaluate(() => window.tavirnaFirstFrame));
+        const expected = (await form1Shot(fresh)).image;
+        await fresh.close();
+        const width = Math.min(image.width, expected.width), height = Math.min(image.height, expected.height);
+        let differing = 0;
+        for (let y = 0; y < height; ++y) {
+            for (let x = 0; x < width; ++x) {
+                const a = (y * image.width + x) * 4, b = (y * expected.width + x) * 4;
+                if ([0, 1, 2].some((c) => Math.abs(image.data[a + c] - expected.data[b + c]) > 64))
+                    ++differing;
+            }
+        }
+        // A window drawn cut off, blown up or from old pixels differs in a large part of it; old
+        // pixels left where nothing paints (a band inside the picture's frame) in 0.4 % of it.
+        const share = differing / (width * height);
+        check(Math.abs(image.width - expected.width) <= 1 && Math.abs(image.height - expected.height) <= 1 && share < 0.001,
+            `${name}: Form1 is drawn as a page opened so draws it (${image.width} x ${image.height} and `
+            + `${expected.width} x ${expected.height}, ${(share * 100).toFixed(2)} % of pixels differ)`);
     }
 }
 
