@@ -3,7 +3,7 @@
 // and the page's end of the game; then an example round's first frame and first question, the
 // built-in round for an empty ?round=, a whole game with the keyboard alone, a phone upright
 // and on its side, the page scaled after its first frame (a phone turned, a smaller window, full
-// screen), whole words committed on the desktop, Android and an iPhone, an unknown round
+// screen), whole words committed on the desktop, Android, an iPhone and a touch Chromebook, an unknown round
 // refused, and the licences; then a first visit in Brotli, the game offline after it, and a new
 // version replacing the copy kept. Fails on any console error, uncaught exception or request that leaves
 // the page's origin. Serves the site itself, on a free loopback port.
@@ -501,11 +501,16 @@ async function scaledLater(browser, origin, decoder) {
 }
 
 // Text committed as whole words, as on-screen keyboards, autocorrect, swipe typing and input
-// methods send it (DevTools' Input.insertText), on the desktop and on an emulated Android phone
-// and iPhone, with touch there: an example round played to its end with its own letters, and
+// methods send it (DevTools' Input.insertText), on the desktop and on an emulated Android phone,
+// iPhone and touch Chromebook, with touch there: an example round played to its end with its own letters, and
 // the Cyrillic round's first answer.
 async function wholeWords(browser, origin) {
-    const devices = [["the desktop", null], ["Android", KnownDevices["Pixel 5"]], ["an iPhone", KnownDevices["iPhone 13"]]];
+    // A school's touch Chromebook: a laptop's screen and browser, with touch and an on-screen keyboard.
+    const chromebook = { userAgent: "Mozilla/5.0 (X11; CrOS x86_64 15359.58.0) AppleWebKit/537.36 "
+        + "(KHTML, like Gecko) Chrome/114.0.5735.201 Safari/537.36",
+        viewport: { width: 1366, height: 768, deviceScaleFactor: 1, isMobile: false, hasTouch: true } };
+    const devices = [["the desktop", null], ["Android", KnownDevices["Pixel 5"]], ["an iPhone", KnownDevices["iPhone 13"]],
+        ["a touch Chromebook", chromebook]];
     const commit = async (page, text) => {
         const client = await page.target().createCDPSession();
         await client.send("Input.insertText", { text });
