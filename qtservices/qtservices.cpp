@@ -106,6 +106,9 @@ std::optional<QString> QtServices::ask(const QString& prompt, const QString& tit
     dialog->setWindowTitle(title);
     dialog->setLabelText(prompt);
     dialog->setTextValue(QString());
+    // Qt has no Serbian of its own for the buttons.
+    dialog->setOkButtonText(toQString(rules::okButton));
+    dialog->setCancelButtonText(toQString(rules::cancelButton));
     dialog->findChild<QLineEdit*>()->setAccessibleName(prompt);
     // The dialog lays itself out, buttons and all, when first asked for its size. A question too
     // long for one line of the window's width is wrapped to it.
@@ -131,6 +134,7 @@ void QtServices::showMessage(std::u16string_view message, std::u16string_view ti
     // The box deletes itself when closed, or goes with the window if the window goes first.
     auto* box = new QMessageBox(
         QMessageBox::NoIcon, toQString(title), toQString(message), QMessageBox::Ok, window_);
+    box->button(QMessageBox::Ok)->setText(toQString(rules::okButton));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->exec();
 }

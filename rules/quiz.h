@@ -14,7 +14,7 @@
 namespace rules {
 
 inline constexpr std::u16string_view dialogTitle = u"Tavirna melskost";
-// The prompt's two buttons, as a Serbian system names its own.
+// The prompt's two buttons and the message box's one, as a Serbian system names its own.
 inline constexpr std::u16string_view okButton = u"U redu";
 inline constexpr std::u16string_view cancelButton = u"Otkazi";
 

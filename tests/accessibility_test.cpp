@@ -107,6 +107,7 @@ answers = ["hodvar plenteric", "Hodvar Plenteric", "HODVAR PLENTERIC"]
     void correctAnswerAnnouncesScoreAndPicture();
     void correctGuessAnnouncesScoreAndPicture();
     void promptFieldIsNamedByItsPrompt();
+    void dialogButtonsAreHeardInSerbian();
 
 private:
     QAccessibleInterface* accessible(const QString& name) const
@@ -248,6 +249,77 @@ void AccessibilityTest::promptFieldIsNamedByItsPrompt()
     });
     form->findChild<QPushButton*>(QStringLiteral("Command4"))->click();
     QCOMPARE(name, QStringLiteral("Ko je najbolji Srpski teniser?"));
+}
+
+namespace {
+
+// The names of the push buttons that a screen reader finds inside the object, in its order.
+QStringList heardButtons(QAccessibleInterface& object)
+{
+    QStringList names;
+    for (int i = 0; i < object.childCount(); ++i) {
+        QAccessibleInterface* child = object.child(i);
+        if (!child || child->state().invisible)
+            continue;
+        if (child->role() == QAccessible::PushButton)
+            names << child->text(QAccessible::Name);
+        names << heardButtons(*child);
+    }
+    return names;
+}
+
+// Presses the push button of that name inside the object, as a screen reader's user does; Qt
+// answers with an animated click, done a moment later.
+bool pressHeard(QAccessibleInterface& object, const QString& name)
+{
+    for (int i = 0; i < object.childCount(); ++i) {
+        QAccessibleInterface* child = object.child(i);
+        if (!child)
+            continue;
+        if (child->role() == QAccessible::PushButton && child->text(QAccessible::Name) == name
+            && child->actionInterface()) {
+            child->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            return true;
+        }
+        if (pressHeard(*child, name))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// The prompt's and the message box's buttons are heard by their Serbian names, and pressed by them.
+void AccessibilityTest::dialogButtonsAreHeardInSerbian()
+{
+    QStringList promptButtons;
+    bool cancelled = false;
+    const ModalAnswer<QInputDialog> prompt([&](QInputDialog& dialog) {
+        QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(&dialog);
+        promptButtons = heardButtons(*heard);
+        cancelled = pressHeard(*heard, QStringLiteral("Otkazi"));
+        QTRY_VERIFY(!dialog.isVisible());
+    });
+    form->findChild<QPushButton*>(QStringLiteral("Command4"))->click();
+    QCOMPARE(promptButtons, QStringList({ QStringLiteral("U redu"), QStringLiteral("Otkazi") }));
+    QVERIFY(cancelled);
+
+    const ModalAnswer<QInputDialog> typed([](QInputDialog& dialog) {
+        typeText(dialog.focusWidget(), QStringLiteral("Drela Tomsetova"));
+        QVERIFY(pressHeard(*QAccessible::queryAccessibleInterface(&dialog), QStringLiteral("U redu")));
+        QTRY_VERIFY(!dialog.isVisible());
+    });
+    QStringList messageButtons;
+    const ModalAnswer<QMessageBox> confirmed([&](QMessageBox& box) {
+        QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(&box);
+        messageButtons = heardButtons(*heard);
+        QVERIFY(pressHeard(*heard, QStringLiteral("U redu")));
+        QTRY_VERIFY(!box.isVisible());
+    });
+    QCOMPARE(exitStatusOf(
+                 [this] { form->findChild<QPushButton*>(QStringLiteral("Command1"))->click(); }),
+        0);
+    QCOMPARE(messageButtons, QStringList({ QStringLiteral("U redu") }));
 }
 
 QTEST_MAIN(AccessibilityTest)

@@ -633,7 +633,7 @@ void Form1Test::finalMessageClosedAnyWayEndsTheProgram_data()
     QTest::addColumn<int>("how");
     QTest::newRow("Escape") << 0;
     QTest::newRow("close box") << 1;
-    QTest::newRow("Space on OK") << 2;
+    QTest::newRow("Space on U redu") << 2;
 }
 
 void Form1Test::finalMessageClosedAnyWayEndsTheProgram()
@@ -646,7 +646,7 @@ void Form1Test::finalMessageClosedAnyWayEndsTheProgram()
         else if (how == 1)
             pressCloseBox(box);
         else
-            QTest::keyClick(box.button(QMessageBox::Ok), Qt::Key_Space);
+            QTest::keyClick(buttonNamed(box, QStringLiteral("U redu")), Qt::Key_Space);
     });
     QCOMPARE(exitStatusOf([this] { clickAt(guessButton); }), 0);
     QCOMPARE(score(), QStringLiteral("100"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
@@ -91,6 +92,21 @@ inline void typeText(QWidget* widget, const QString& text)
         else
             QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
+}
+
+// The visible button of the dialog that reads text, as a player finds it; null if there is none,
+// or more than one.
+inline QAbstractButton* buttonNamed(const QWidget& dialog, const QString& text)
+{
+    QAbstractButton* named = nullptr;
+    for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
+        if (button->isVisible() && button->text() == text) {
+            if (named)
+                return nullptr;
+            named = button;
+        }
+    }
+    return named;
 }
 
 // Runs the application's event loop with play() as its first event and returns the status the

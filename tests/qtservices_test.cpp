@@ -32,6 +32,7 @@ private Q_SLOTS:
     void promptAnswersEmptyWhenItsWindowGoesAway();
     void aLongPromptIsWrappedToItsWindow_data();
     void aLongPromptIsWrappedToItsWindow();
+    void messageBoxHasTitleTextAndOnlyAnOkButton_data();
     void messageBoxHasTitleTextAndOnlyAnOkButton();
     void endProgramStopsTheEventLoopWithStatusZero();
     void endProgramDoesWhatTheStartUpGave();
@@ -57,6 +58,10 @@ void QtServicesTest::promptShowsTitleAndPromptWithAnEmptyField()
         auto* buttons = dialog.findChild<QDialogButtonBox*>();
         QVERIFY(buttons);
         QCOMPARE(buttons->standardButtons(), QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+        // In Serbian, as every text the player sees; Return is still the first one's.
+        QCOMPARE(buttonNamed(dialog, QStringLiteral("U redu")), buttons->button(QDialogButtonBox::Ok));
+        QCOMPARE(buttonNamed(dialog, QStringLiteral("Otkazi")), buttons->button(QDialogButtonBox::Cancel));
+        QVERIFY(buttons->button(QDialogButtonBox::Ok)->isDefault());
         dialog.reject();
     });
     services.prompt(u"Na slici je?", u"Tavirna melskost");
@@ -70,7 +75,7 @@ void QtServicesTest::promptReturnsWhatWasConfirmed_data()
     QTest::addColumn<Close>("close");
     QTest::addColumn<QString>("returned");
 
-    QTest::newRow("OK") << "Drela Tomsetova" << Close::OkButton << "Drela Tomsetova";
+    QTest::newRow("U redu") << "Drela Tomsetova" << Close::OkButton << "Drela Tomsetova";
     QTest::newRow("Return") << "drela tomsetova" << Close::ReturnKey << "drela tomsetova";
     QTest::newRow("blanks kept") << " Drela  Tomsetova " << Close::OkButton << " Drela  Tomsetova ";
     QTest::newRow("letters beyond ASCII")
@@ -80,7 +85,7 @@ void QtServicesTest::promptReturnsWhatWasConfirmed_data()
         << QStringLiteral("C\u030Cika \u0110ura") << Close::ReturnKey
         << QStringLiteral("\u010Cika \u0110ura");
     QTest::newRow("nothing typed") << "" << Close::OkButton << "";
-    QTest::newRow("Cancel") << "Drela Tomsetova" << Close::CancelButton << "";
+    QTest::newRow("Otkazi") << "Drela Tomsetova" << Close::CancelButton << "";
     QTest::newRow("Escape") << "Drela Tomsetova" << Close::EscapeKey << "";
 }
 
@@ -94,16 +99,15 @@ void QtServicesTest::promptReturnsWhatWasConfirmed()
     const ModalAnswer<QInputDialog> answer([&](QInputDialog& dialog) {
         auto* field = dialog.findChild<QLineEdit*>();
         typeText(field, typed);
-        auto* buttons = dialog.findChild<QDialogButtonBox*>();
         switch (close) {
         case Close::OkButton:
-            QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+            QTest::mouseClick(buttonNamed(dialog, QStringLiteral("U redu")), Qt::LeftButton);
             break;
         case Close::ReturnKey:
             QTest::keyClick(field, Qt::Key_Return);
             break;
         case Close::CancelButton:
-            QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+            QTest::mouseClick(buttonNamed(dialog, QStringLiteral("Otkazi")), Qt::LeftButton);
             break;
         case Close::EscapeKey:
             QTest::keyClick(field, Qt::Key_Escape);
@@ -149,10 +153,19 @@ void QtServicesTest::promptAnswersEmptyWhenItsWindowGoesAway()
     QCOMPARE(services.prompt(u"Na slici je?", u"Tavirna melskost"), std::u16string());
 }
 
+void QtServicesTest::messageBoxHasTitleTextAndOnlyAnOkButton_data()
+{
+    QTest::addColumn<Close>("close");
+    QTest::newRow("U redu") << Close::OkButton;
+    QTest::newRow("Return") << Close::ReturnKey;
+    QTest::newRow("Escape") << Close::EscapeKey;
+}
+
 void QtServicesTest::messageBoxHasTitleTextAndOnlyAnOkButton()
 {
+    QFETCH(Close, close);
     QtServices services(window.get());
-    bool closedByOk = false;
+    bool closed = false;
     const ModalAnswer<QMessageBox> answer([&](QMessageBox& box) {
         QCOMPARE(box.windowTitle(), QStringLiteral("Tavirna melskost"));
         QCOMPARE(box.text(), QStringLiteral("BRAVO! POGODAK! Osvojeno 100 poena"));
@@ -160,13 +173,17 @@ void QtServicesTest::messageBoxHasTitleTextAndOnlyAnOkButton()
         QVERIFY(box.iconPixmap().isNull());
         QCOMPARE(box.standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
         QCOMPARE(box.buttons().size(), 1);
+        QCOMPARE(buttonNamed(box, QStringLiteral("U redu")), box.button(QMessageBox::Ok));
         QVERIFY(box.isModal());
         QCOMPARE(box.parentWidget(), window.get());
-        QTest::mouseClick(box.button(QMessageBox::Ok), Qt::LeftButton);
-        closedByOk = true;
+        if (close == Close::OkButton)
+            QTest::mouseClick(buttonNamed(box, QStringLiteral("U redu")), Qt::LeftButton);
+        else
+            QTest::keyClick(&box, close == Close::ReturnKey ? Qt::Key_Return : Qt::Key_Escape);
+        closed = !box.isVisible();
     });
     services.showMessage(u"BRAVO! POGODAK! Osvojeno 100 poena", u"Tavirna melskost");
-    QVERIFY(closedByOk);
+    QVERIFY(closed);
     // The box was deleted when it closed: nothing is left behind.
     QVERIFY(window->findChildren<QMessageBox*>().isEmpty());
 }

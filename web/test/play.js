@@ -268,6 +268,8 @@ async function play(browser, origin, decoder) {
     });
     const expected = "BRAVO! POGODAK! Osvojeno 85 poena";
     check(message.texts.some((t) => t.text === expected), `the message says "${expected}" (${JSON.stringify(message.texts)})`);
+    check(message.texts.some((t) => t.text === "U redu"), `the message's button says "U redu" (${JSON.stringify(message.texts)})`);
+    fs.writeFileSync(path.join(args.shots, "web-message.png"), (await drawnShot(page, decoder)).png);
     check(!(await page.evaluate(() => window.tavirnaGameOver)), "the game is not over while the message is open");
     await page.keyboard.press("Enter");
     await until("the end of the game", () => page.evaluate(() => window.tavirnaGameOver));
