@@ -1,5 +1,7 @@
 #include "rules/quiz.h"
 
+#include "rules/text.h"
+
 #include <algorithm>
 #include <cassert>
 #include <string>
@@ -8,13 +10,18 @@ namespace rules {
 
 namespace {
 
-// Opens the prompt and tells whether its answer is, character for character, one of the accepted
-// ones. A cancelled prompt answers the empty text, which no table accepts.
-bool answeredCorrectly(
-    Services& services, std::u16string_view prompt, std::span<const std::u16string_view> accepted)
+// Opens the prompt and tells whether its answer is one of the accepted ones, as matching
+// compares them. A cancelled prompt answers the empty text, which no table accepts, as no
+// accepted answer is blank.
+bool answeredCorrectly(Services& services, std::u16string_view prompt,
+    std::span<const std::u16string_view> accepted, Matching matching)
 {
     const std::u16string answer = services.prompt(prompt, dialogTitle);
-    return std::find(accepted.begin(), accepted.end(), answer) != accepted.end();
+    if (matching == Matching::Exact)
+        return std::find(accepted.begin(), accepted.end(), answer) != accepted.end();
+    return !answer.empty() && std::any_of(accepted.begin(), accepted.end(), [&](auto listed) {
+        return sameToAReader(answer, listed);
+    });
 }
 
 const Reward& rewardFor(Layer topmost)
@@ -29,7 +36,7 @@ const Reward& rewardFor(Layer topmost)
 
 void askQuestion(const Question& question, Board& board, Services& services)
 {
-    if (!answeredCorrectly(services, question.prompt, question.acceptedAnswers))
+    if (!answeredCorrectly(services, question.prompt, question.acceptedAnswers, question.matching))
         return;
     board.hideLayer(question.layer);
     board.hideQuestionButton(question.button);
@@ -38,7 +45,7 @@ void askQuestion(const Question& question, Board& board, Services& services)
 
 void guess(const Guess& guess, Board& board, Services& services)
 {
-    if (!answeredCorrectly(services, guess.prompt, guess.acceptedAnswers))
+    if (!answeredCorrectly(services, guess.prompt, guess.acceptedAnswers, guess.matching))
         return;
 
     const Reward& reward = rewardFor(topmostVisibleLayer(board));

@@ -18,11 +18,16 @@ inline constexpr std::u16string_view dialogTitle = u"Tavirna melskost";
 inline constexpr std::u16string_view okButton = u"U redu";
 inline constexpr std::u16string_view cancelButton = u"Otkazi";
 
+// How a typed answer counts: character for character as one of the accepted ones, or as one
+// of them to a reader of Serbian (sameToAReader in rules/text.h), where a round asks for it.
+enum class Matching { Exact, SameToAReader };
+
 struct Question {
     QuestionButton button;
     std::u16string_view prompt;
     std::span<const std::u16string_view> acceptedAnswers;
     Layer layer; // the cover that a correct answer takes off
+    Matching matching = Matching::Exact;
 };
 
 inline constexpr int pointsPerQuestion = 5;
@@ -50,6 +55,7 @@ inline constexpr std::array<Question, 3> questions { {
 struct Guess {
     std::u16string_view prompt;
     std::span<const std::u16string_view> acceptedAnswers;
+    Matching matching = Matching::Exact;
 };
 
 inline constexpr Guess mysteryGuess { u"Na slici je?", detail::guessAnswers };

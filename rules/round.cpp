@@ -83,15 +83,6 @@ const toml::node& required(const toml::table& table, std::string_view key, std::
     return *node;
 }
 
-// Unicode's blanks (White_Space), with the zero-width space and the byte-order mark, which show
-// as nothing.
-bool isBlank(char16_t c)
-{
-    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680
-        || (c >= 0x2000 && c <= 0x200B) || c == 0x2028 || c == 0x2029 || c == 0x202F
-        || c == 0x205F || c == 0x3000 || c == 0xFEFF;
-}
-
 std::string text(const toml::node& node, std::string_view name)
 {
     const auto* value = node.as_string();
@@ -128,8 +119,13 @@ std::vector<std::u16string> answers(const toml::node& node, std::string_view nam
 
 RoundFile::Texts read(const toml::table& root, Normalize normalize)
 {
-    onlyKnownKeys(root, { "photo", "guess", "question" }, "");
+    onlyKnownKeys(root, { "photo", "guess", "question", "lenient_answers" }, "");
     RoundFile::Texts texts;
+    if (const toml::node* lenient = root.get("lenient_answers")) {
+        if (!lenient->is_boolean())
+            fault(lenient->source(), "\"lenient_answers\" mora da bude true ili false");
+        texts.lenientAnswers = lenient->as_boolean()->get();
+    }
 
     const toml::node& photo = required(root, "photo", "photo");
     texts.photo = text(photo, "photo");
@@ -390,15 +386,16 @@ std::string roundFileTooLarge()
 RoundFile::RoundFile(Texts texts)
     : texts_(std::move(texts))
 {
+    const Matching matching = texts_.lenientAnswers ? Matching::SameToAReader : Matching::Exact;
     for (std::size_t i = 0; i < texts_.questions.size(); ++i) {
         questionAnswers_[i].assign(
             texts_.questions[i].answers.begin(), texts_.questions[i].answers.end());
         const Question& builtIn = builtInRound.questions[i];
-        round_.questions[i]
-            = { builtIn.button, texts_.questions[i].prompt, questionAnswers_[i], builtIn.layer };
+        round_.questions[i] = { builtIn.button, texts_.questions[i].prompt, questionAnswers_[i],
+            builtIn.layer, matching };
     }
     guessAnswers_.assign(texts_.guessAnswers.begin(), texts_.guessAnswers.end());
-    round_.guess = { texts_.guessPrompt, guessAnswers_ };
+    round_.guess = { texts_.guessPrompt, guessAnswers_, matching };
 }
 
 std::variant<std::unique_ptr<RoundFile>, RoundError> parseRound(

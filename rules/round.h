@@ -39,6 +39,9 @@ public:
             std::vector<std::u16string> answers;
         };
         std::array<Question, 3> questions;
+        // Answers count as the same to a reader of Serbian (lenient_answers = true): off unless
+        // the round says so.
+        bool lenientAnswers = false;
         // What a round may mean otherwise: an answer that starts or ends with a blank, which a
         // player can hardly type on purpose. The round can be played all the same.
         std::vector<RoundError> warnings;
@@ -72,7 +75,8 @@ inline constexpr int maxRoundNesting = 8;
 using Normalize = std::u16string (*)(std::u16string_view text);
 
 // Reads a round from the text of a round file: UTF-8 TOML with the keys photo, guess.prompt,
-// guess.answers and exactly three [[question]] tables of prompt and answers, and nothing else.
+// guess.answers and exactly three [[question]] tables of prompt and answers, and nothing else
+// but lenient_answers, true or false.
 // Every text must hold more than blanks, and the photograph's path no control character. The
 // answers are brought to normalize's form, where one is given. Never throws; an error names the
 // first fault and where it is, in Serbian, with the remedy where one is known.

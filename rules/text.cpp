@@ -56,4 +56,103 @@ std::string oneLine(std::string_view utf8)
     return line;
 }
 
+bool isBlank(char16_t c)
+{
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680
+        || (c >= 0x2000 && c <= 0x200B) || c == 0x2028 || c == 0x2029 || c == 0x202F
+        || c == 0x205F || c == 0x3000 || c == 0xFEFF;
+}
+
+namespace {
+
+// The small letter of a capital of Latin (Basic, Latin-1, Extended-A, the digraph letters) or
+// Cyrillic; any other character as it is.
+char16_t small(char16_t c)
+{
+    if ((c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
+        return c + 0x20;
+    // Extended-A pairs its letters capital first, from an even code point up to U+0137 and
+    // from U+014A to U+0177, and from an odd one in between and after; U+0130 and U+0131 are
+    // Turkish i's, and U+0138, U+0149 and U+017F have no pair.
+    if ((c >= 0x100 && c <= 0x12F) || (c >= 0x132 && c <= 0x137) || (c >= 0x14A && c <= 0x177))
+        return c | 1;
+    if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E))
+        return (c & 1) ? c + 1 : c;
+    if (c == 0x178)
+        return 0xFF;
+    if (c >= 0x1C4 && c <= 0x1CC) // DŽ Dž dž, LJ Lj lj, NJ Nj nj
+        return 0x1C6 + (c - 0x1C4) / 3 * 3;
+    if (c >= 0x410 && c <= 0x42F)
+        return c + 0x20;
+    if (c >= 0x400 && c <= 0x40F)
+        return c + 0x50;
+    return c;
+}
+
+// What a reader takes a small letter for: Serbian Cyrillic in Latin, without the marks that
+// the game's texts leave out; đ as dj, or as d where dAlone.
+std::u16string_view asRead(char16_t c, bool dAlone)
+{
+    switch (c) {
+    case 0x107: case 0x10D: case 0x446: case 0x447: case 0x45B: return u"c"; // ć č ц ч ћ
+    case 0x161: case 0x441: case 0x448: return u"s"; // š с ш
+    case 0x17E: case 0x436: case 0x437: return u"z"; // ž ж з
+    case 0x111: case 0x452: return dAlone ? u"d" : u"dj"; // đ ђ
+    case 0x1C6: case 0x45F: return u"dz"; // ǆ џ
+    case 0x1C9: case 0x459: return u"lj"; // ǉ љ
+    case 0x1CC: case 0x45A: return u"nj"; // ǌ њ
+    case 0x430: return u"a";
+    case 0x431: return u"b";
+    case 0x432: return u"v";
+    case 0x433: return u"g";
+    case 0x434: return u"d";
+    case 0x435: return u"e";
+    case 0x438: return u"i";
+    case 0x458: return u"j";
+    case 0x43A: return u"k";
+    case 0x43B: return u"l";
+    case 0x43C: return u"m";
+    case 0x43D: return u"n";
+    case 0x43E: return u"o";
+    case 0x43F: return u"p";
+    case 0x440: return u"r";
+    case 0x442: return u"t";
+    case 0x443: return u"u";
+    case 0x444: return u"f";
+    case 0x445: return u"h";
+    default: return {};
+    }
+}
+
+std::u16string asRead(std::u16string_view text, bool dAlone)
+{
+    std::u16string read;
+    read.reserve(text.size());
+    bool blankBefore = false;
+    for (const char16_t c : text) {
+        if (c == 0x200B || c == 0xFEFF)
+            continue;
+        if (isBlank(c)) {
+            blankBefore = !read.empty();
+            continue;
+        }
+        if (blankBefore)
+            read.push_back(u' ');
+        blankBefore = false;
+        const char16_t letter = small(c);
+        if (const std::u16string_view latin = asRead(letter, dAlone); !latin.empty())
+            read.append(latin);
+        else
+            read.push_back(letter);
+    }
+    return read;
+}
+
+} // namespace
+
+bool sameToAReader(std::u16string_view typed, std::u16string_view listed)
+{
+    return asRead(typed, false) == asRead(listed, false) || asRead(typed, true) == asRead(listed, true);
+}
+
 } // namespace rules

@@ -23,4 +23,18 @@ std::u16string textFromNumber(long long number);
 // a terminal a command. Everything else, invalid UTF-8 included, is left as it is.
 std::string oneLine(std::string_view utf8);
 
+// Unicode's blanks (White_Space), with the zero-width space and the byte-order mark, which show
+// as nothing.
+bool isBlank(char16_t c);
+
+// Whether a typed answer and a listed one are the same to a reader of Serbian, who writes it in
+// either script and may leave out what a keyboard makes hard: both are compared after blanks at
+// their ends are dropped and every run of blanks inside is one space (a zero-width space or a
+// byte-order mark is nothing), Cyrillic is written in Latin letter for letter (ђ đ, ж ž, љ lj,
+// њ nj, ћ ć, ч č, џ dž, ш š, the rest one to one), capitals are small (Latin, with its Latin-1 and
+// Extended-A letters, and Cyrillic), the digraph letters ǆ ǉ ǌ are their two letters, and č and
+// ć are c, š s, ž z, and đ dj, or d: "Đorđe", "djordje", "Dorde" and "Ђорђе" are the same. Both
+// are taken as they are otherwise, in Unicode's composed form where the caller brought them to it.
+bool sameToAReader(std::u16string_view typed, std::u16string_view listed);
+
 } // namespace rules

@@ -91,6 +91,7 @@ private Q_SLOTS:
     void phonePhotoIsShownUpright_data();
     void phonePhotoIsShownUpright();
     void namesAndAnswersMatchInAnyNormalForm();
+    void lenientAnswersAreTheRoundsToAskFor();
     void answerWithBlanksAtItsEndsIsWarnedOf();
     void exampleRoundsOpenWithTheirTextsAsWritten();
     void exampleRoundPlayedToItsEnd();
@@ -128,6 +129,9 @@ void RoundsTest::badRoundIsRefusedWithItsPlace_data()
         R"(:1:1: nedostaje kljuc "photo")");
     row("photo not a text", with("\"photo.jpg\"", "7"), jpeg,
         R"(:1:9: "photo" mora da bude tekst)");
+    row("lenient answers not true or false",
+        with("photo = \"photo.jpg\"", "photo = \"photo.jpg\"\nlenient_answers = \"da\""), jpeg,
+        R"(:2:19: "lenient_answers" mora da bude true ili false)");
     row("guess missing",
         with("[guess]\nprompt = \"Na slici je?\"\nanswers = [\"Drela Tomsetova\"]\n", ""), jpeg,
         R"(:1:1: nedostaje kljuc "guess")");
@@ -426,6 +430,26 @@ void RoundsTest::namesAndAnswersMatchInAnyNormalForm()
     // The answer as a player types it, composed (the prompt gives its answer composed).
     QCOMPARE(QStringView(file.round().questions[0].acceptedAnswers[0]), u"\u010Cika");
     QCOMPARE(QStringView(file.round().guess.acceptedAnswers[0]), u"Drela Tomsetova");
+}
+
+void RoundsTest::lenientAnswersAreTheRoundsToAskFor()
+{
+    QTemporaryDir folder;
+    write(folder.filePath(QStringLiteral("photo.jpg")), hostile::jpeg());
+    const QString plain = folder.filePath(QStringLiteral("plain.tavirna"));
+    const QString lenient = folder.filePath(QStringLiteral("lenient.tavirna"));
+    write(plain, goodRound);
+    write(lenient, "lenient_answers = true\n" + goodRound);
+    for (const auto& [path, matching] : { std::pair { plain, rules::Matching::Exact },
+             std::pair { lenient, rules::Matching::SameToAReader } }) {
+        const auto opened = window::openRound(path);
+        QVERIFY2(opened.index() == 0, qPrintable(why(opened)));
+        const rules::Round& round = std::get<window::OpenedRound>(opened).file->round();
+        QCOMPARE(round.guess.matching, matching);
+        for (const rules::Question& question : round.questions)
+            QCOMPARE(question.matching, matching);
+    }
+    QCOMPARE(rules::builtInRound.guess.matching, rules::Matching::Exact);
 }
 
 void RoundsTest::answerWithBlanksAtItsEndsIsWarnedOf()

@@ -218,6 +218,39 @@ TEST_F(Game, QuestionCanBeAskedAgainUntilAnswered)
     EXPECT_EQ(board.score, "5");
 }
 
+// A round that counts answers as a reader does: the same table asked with each matching.
+TEST_F(Game, LenientMatchingCountsWhatAReaderWouldAndExactMatchingDoesNot)
+{
+    static constexpr std::u16string_view cities[] = { u"Šabac" };
+    const struct {
+        rules::Matching matching;
+        std::string typed;
+        bool counts;
+    } cases[] {
+        { rules::Matching::Exact, "sabac", false },
+        { rules::Matching::SameToAReader, "sabac", true },
+        { rules::Matching::SameToAReader, "  SABAC ", true },
+        { rules::Matching::SameToAReader, "sapca", false },
+        { rules::Matching::SameToAReader, "", false }, // cancelled
+    };
+    for (const auto& c : cases) {
+        log.clear();
+        board.hidden.clear();
+        board.score.clear();
+        rules::Question question = rules::questions[0];
+        question.acceptedAnswers = cities;
+        question.matching = c.matching;
+        services.answers = { c.typed };
+        rules::askQuestion(question, board, services);
+        EXPECT_EQ(board.score, c.counts ? "5" : "") << c.typed;
+
+        rules::Guess guess { u"Na slici je?", cities, c.matching };
+        services.answers = { c.typed };
+        rules::guess(guess, board, services);
+        EXPECT_EQ(!log.empty() && log.back() == "end", c.counts) << c.typed;
+    }
+}
+
 // --- Mystery guess -----------------------------------------------------------------------------
 
 struct GuessCase {

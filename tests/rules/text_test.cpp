@@ -8,6 +8,7 @@
 namespace {
 
 using rules::numberFromText;
+using rules::sameToAReader;
 using rules::textFromNumber;
 
 std::string ascii(std::u16string_view text) { return { text.begin(), text.end() }; }
@@ -39,6 +40,99 @@ TEST(TextFromNumber, WholeNumbersArePlainDigitsAndReadBackUnchanged)
             EXPECT_EQ(numberFromText(textFromNumber(number)), number) << number;
         }
     }
+}
+
+struct Reading {
+    std::u16string typed;
+    std::u16string listed;
+    bool same;
+};
+
+std::string utf8(std::u16string_view text)
+{
+    std::string out;
+    for (const char16_t c : text) {
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+        }
+        else if (c < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+        else {
+            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}
+
+TEST(SameToAReader, FoldsCaseBlanksSerbianMarksAndScript)
+{
+    const std::vector<Reading> cases {
+        // Case, blanks at the ends and runs of blanks.
+        { u"sabac", u"Šabac", true },
+        { u"ŠABAC", u"šabac", true },
+        { u"  Novi   Sad ", u"Novi Sad", true },
+        { u"Novi\tSad", u"Novi Sad", true },
+        { u"Novi\u00A0Sad", u"Novi Sad", true },
+        { u"Novi\u200BSad", u"NoviSad", true }, // a zero-width space is nothing
+        { u"NoviSad", u"Novi Sad", false },      // but a missing blank is a different word
+        // The marks of Serbian Latin, and đ as dj or as d.
+        { u"Cacak", u"Čačak", true },
+        { u"cuprija", u"Ćuprija", true },
+        { u"Zabalj", u"Žabalj", true },
+        { u"Djordje", u"Đorđe", true },
+        { u"Dorde", u"Đorđe", true },
+        { u"Đorđe", u"Djordje", true },
+        { u"Đorđe", u"Dorde", true },
+        { u"Djorde", u"Đorđe", false }, // one đ as dj and the other as d is neither spelling
+        // Cyrillic, letter for letter, capitals too.
+        { u"Шабац", u"Šabac", true },
+        { u"шабац", u"sabac", true },
+        { u"Љубовија", u"Ljubovija", true },
+        { u"Њујорк", u"Njujork", true },
+        { u"Џеп", u"džep", true },
+        { u"ЋУПРИЈА", u"cuprija", true },
+        { u"Ђорђе", u"Dorde", true },
+        { u"ЖАБАЉ", u"zabalj", true },
+        { u"Чачак", u"Cacak", true },
+        { u"сунцокрет", u"suncokret", true },
+        { u"хлеб", u"hleb", true },
+        { u"Шабац", u"Шабац", true },
+        // The digraph letters of Latin are their two letters.
+        { u"\u01C5ep", u"džep", true },  // Dž as one letter
+        { u"\u01C8ubovija", u"Ljubovija", true },
+        // Nothing else is folded: other marks, other letters, a different word, nothing typed.
+        { u"Sabac", u"Šapca", false },
+        { u"cafe", u"café", false },
+        { u"Sabac", u"Sabac.", false },
+        { u"", u"Šabac", false },
+        { u"   ", u"Šabac", false },
+        { u"Beograd", u"Београд", true },
+        { u"Beograd", u"Бeoград", true }, // mixed scripts in one word, as a phone's keyboard switches
+        { u"Beograd", u"Beograde", false },
+    };
+    for (const auto& [typed, listed, same] : cases)
+        EXPECT_EQ(sameToAReader(typed, listed), same) << utf8(typed) << " / " << utf8(listed);
+}
+
+TEST(SameToAReader, CapitalsOfLatinAndCyrillicAreTheirSmallLetters)
+{
+    // Every capital of Latin-1, Extended-A and Cyrillic that has a small letter matches it.
+    const std::vector<std::pair<char16_t, char16_t>> pairs {
+        { u'A', u'a' }, { u'Z', u'z' }, { 0xC0, 0xE0 }, { 0xDE, 0xFE }, { 0x100, 0x101 },
+        { 0x10C, 0x10D }, { 0x106, 0x107 }, { 0x110, 0x111 }, { 0x139, 0x13A }, { 0x147, 0x148 },
+        { 0x14A, 0x14B }, { 0x160, 0x161 }, { 0x178, 0xFF }, { 0x17D, 0x17E }, { 0x400, 0x450 },
+        { 0x40F, 0x45F }, { 0x410, 0x430 }, { 0x42F, 0x44F },
+    };
+    for (const auto& [capital, smallLetter] : pairs) {
+        EXPECT_TRUE(sameToAReader(std::u16string(1, capital), std::u16string(1, smallLetter)))
+            << int(capital);
+    }
+    EXPECT_FALSE(sameToAReader(u"\u00D7", u"\u00F7")); // × and ÷ are no letters
+    EXPECT_FALSE(sameToAReader(u"I", u"\u0131"));      // nor is a Turkish dotless i an I
 }
 
 } // namespace
