@@ -83,4 +83,8 @@ using Normalize = std::u16string (*)(std::u16string_view text);
 std::variant<std::unique_ptr<RoundFile>, RoundError> parseRound(
     std::string_view text, Normalize normalize = nullptr);
 
+// The text of a round file that reads back as these texts (warnings aside): UTF-8 TOML in the
+// layout that the examples use, every text a basic string with what needs it escaped.
+std::string roundText(const RoundFile::Texts& texts);
+
 } // namespace rules

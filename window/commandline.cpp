@@ -1,12 +1,18 @@
 #include "window/commandline.h"
 
 #include "qtservices/qttext.h"
+#include "window/bundle.h"
 #include "window/console.h"
 #include "window/round.h"
+#include "window/strangersfile.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <cstdlib>
+#include <tuple>
 
 namespace window {
 
@@ -16,15 +22,20 @@ namespace {
 QString helpText(const QString& program)
 {
     return QStringLiteral(
-        "Upotreba: %1 [RUNDA.tavirna]\n"
+        "Upotreba: %1 [RUNDA.tavirna | PAKET.tavirna-paket]\n"
         "          %1 --check RUNDA.tavirna\n"
+        "          %1 --pack RUNDA.tavirna PAKET.tavirna-paket\n"
+        "          %1 --unpack PAKET.tavirna-paket FOLDER\n"
         "\n"
         "Kviz sa slikom: tri pitanja skidaju pokrivace sa slike, a pogodak donosi\n"
         "100, 80 ili 60 poena, po pokrivacima koji su jos na slici. Bez argumenta igra\n"
-        "ugradjenu rundu; sa datotekom runde igra tu rundu.\n"
+        "ugradjenu rundu; sa datotekom runde ili paketom igra tu rundu.\n"
         "\n"
         "Opcije:\n"
-        "  --check RUNDA.tavirna  proverava rundu bez otvaranja prozora (moze vise puta)\n"
+        "  --check RUNDA.tavirna  proverava rundu ili paket bez otvaranja prozora (moze\n"
+        "                         vise puta)\n"
+        "  --pack RUNDA PAKET     pravi od runde i njene slike jednu datoteku, paket\n"
+        "  --unpack PAKET FOLDER  vraca rundu i sliku iz paketa u folder\n"
         "  -h, --help             prikazuje ovu pomoc\n"
         "  -v, --version          prikazuje verziju\n")
         .arg(program);
@@ -40,7 +51,9 @@ Command readCommandLine(const QStringList& arguments)
     const QCommandLineOption version(
         QStringList { QStringLiteral("v"), QStringLiteral("version") });
     const QCommandLineOption check(QStringLiteral("check"), QString(), QStringLiteral("RUNDA"));
-    parser.addOptions({ help, version, check });
+    const QCommandLineOption pack(QStringLiteral("pack"), QString(), QStringLiteral("RUNDA"));
+    const QCommandLineOption unpack(QStringLiteral("unpack"), QString(), QStringLiteral("PAKET"));
+    parser.addOptions({ help, version, check, pack, unpack });
     parser.addPositionalArgument(QStringLiteral("RUNDA"), QString());
 
     const QString program = QStringLiteral("tavirna-melskost");
@@ -52,7 +65,7 @@ Command readCommandLine(const QStringList& arguments)
     };
     if (!parser.parse(arguments)) {
         const QString unknown = parser.unknownOptionNames().value(0);
-        return refuse(unknown.isEmpty() ? QStringLiteral("opcija --check trazi datoteku runde")
+        return refuse(unknown.isEmpty() ? QStringLiteral("opcija trazi datoteku runde")
                                         : QStringLiteral("nepoznata opcija \"%1\"").arg(unknown));
     }
     if (parser.isSet(help))
@@ -63,6 +76,16 @@ Command readCommandLine(const QStringList& arguments)
                 + u'\n',
             {} };
     const QStringList rounds = parser.positionalArguments();
+    for (const auto& [option, action, what] :
+        { std::tuple { &pack, Command::Pack, QStringLiteral("paket") },
+            std::tuple { &unpack, Command::Unpack, QStringLiteral("folder") } }) {
+        if (!parser.isSet(*option))
+            continue;
+        if (parser.values(*option).size() != 1 || rounds.size() != 1 || parser.isSet(check))
+            return refuse(QStringLiteral("uz --%1 idu datoteka i %2 u koji se pise")
+                              .arg(option->names().constFirst(), what));
+        return { action, {}, {}, { parser.value(*option), rounds.constFirst() } };
+    }
     if (parser.isSet(check)) {
         if (!rounds.isEmpty())
             return refuse(QStringLiteral("uz --check ide samo jedna datoteka runde"));
@@ -107,6 +130,92 @@ int checkRound(const QString& path)
     return 0;
 }
 
+namespace {
+
+// Writes the bytes to a file that does not exist yet, whole or not at all.
+QString writeNew(const QString& path, const QByteArray& bytes)
+{
+    if (QFileInfo::exists(path))
+        return qtservices::oneLine(path) + QStringLiteral(": vec postoji; izaberite drugo ime");
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return qtservices::oneLine(path) + QStringLiteral(": ne moze da se upise: ") + file.errorString();
+    return {};
+}
+
+QString photoEntryName(const Photo& photo)
+{
+    return photo.format == "png" ? QStringLiteral("slika.png") : QStringLiteral("slika.jpg");
+}
+
+QByteArray roundBytes(rules::RoundFile::Texts texts, const QString& photoName)
+{
+    texts.photo = photoName.toStdString();
+    return QByteArray::fromStdString(rules::roundText(texts));
+}
+
+} // namespace
+
+int packRound(const QString& round, const QString& out)
+{
+    const auto opened = openRound(round);
+    if (const auto* error = std::get_if<QString>(&opened)) {
+        writeText(Stream::Error, *error + u'\n');
+        return 1;
+    }
+    const auto& read = std::get<OpenedRound>(opened);
+    for (const QString& warning : roundWarnings(round, *read.file))
+        writeText(Stream::Error, warning + u'\n');
+    const QString name = photoEntryName(read.photo);
+    const QByteArray bundle = makeBundle(roundBytes(read.file->texts(), name), name, read.photo.bytes);
+    const QString error = bundle.isEmpty()
+        ? qtservices::oneLine(out) + QStringLiteral(": paket ne moze da se napravi")
+        : writeNew(out, bundle);
+    if (!error.isEmpty()) {
+        writeText(Stream::Error, error + u'\n');
+        return 1;
+    }
+    writeText(Stream::Output, qtservices::oneLine(out) + QStringLiteral(": paket runde je napravljen\n"));
+    return 0;
+}
+
+int unpackBundle(const QString& bundle, const QString& folder)
+{
+    const StrangersFile start = readStrangersFile(bundle, 4);
+    if (start.fault == StrangersFile::Read && !looksLikeBundle(start.bytes)) {
+        writeText(Stream::Error, qtservices::oneLine(bundle) + QStringLiteral(": to nije paket runde\n"));
+        return 1;
+    }
+    const auto opened = openRound(bundle);
+    if (const auto* error = std::get_if<QString>(&opened)) {
+        writeText(Stream::Error, *error + u'\n');
+        return 1;
+    }
+    const auto& read = std::get<OpenedRound>(opened);
+    const QString name = QFileInfo(bundle).completeBaseName();
+    const QString photoName = name + (read.photo.format == "png" ? QStringLiteral(".png") : QStringLiteral(".jpg"));
+    const QDir into(folder);
+    QString error;
+    if (!QDir().mkpath(folder))
+        error = qtservices::oneLine(folder) + QStringLiteral(": folder ne moze da se napravi");
+    else if (QFileInfo::exists(into.filePath(name + QStringLiteral(".tavirna")))
+        || QFileInfo::exists(into.filePath(photoName)))
+        error = qtservices::oneLine(into.filePath(name)) + QStringLiteral(
+                    ": runda ili slika tog imena vec postoji; izaberite drugi folder");
+    else
+        error = writeNew(into.filePath(photoName), read.photo.bytes);
+    if (error.isEmpty())
+        error = writeNew(into.filePath(name + QStringLiteral(".tavirna")), roundBytes(read.file->texts(), photoName));
+    if (!error.isEmpty()) {
+        writeText(Stream::Error, error + u'\n');
+        return 1;
+    }
+    writeText(Stream::Output,
+        qtservices::oneLine(into.filePath(name + QStringLiteral(".tavirna")))
+            + QStringLiteral(": runda je vracena iz paketa\n"));
+    return 0;
+}
+
 std::variant<int, RoundToPlay> obeyCommandLine(int& argc, char** argv)
 {
     if (argc <= 1)
@@ -124,6 +233,10 @@ std::variant<int, RoundToPlay> obeyCommandLine(int& argc, char** argv)
         return EXIT_FAILURE;
     case Command::Check:
         return checkRounds(command.rounds);
+    case Command::Pack:
+        return packRound(command.rounds[0], command.rounds[1]);
+    case Command::Unpack:
+        return unpackBundle(command.rounds[0], command.rounds[1]);
     case Command::Play:
         break;
     }

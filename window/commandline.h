@@ -11,14 +11,25 @@ namespace window {
 // What the game is asked to do by its command line:
 //   tavirna-melskost [RUNDA.tavirna]     plays the built-in round, or that one
 //   tavirna-melskost --check RUNDA.tavirna [--check DRUGA.tavirna ...]
+//   tavirna-melskost --pack RUNDA.tavirna PAKET.tavirna-paket
+//   tavirna-melskost --unpack PAKET.tavirna-paket FOLDER
 //   tavirna-melskost --help | --version
 struct Command {
-    enum Action { Play, Check, Help, Version, Refuse };
+    enum Action { Play, Check, Pack, Unpack, Help, Version, Refuse };
     Action action = Play;
     QString round; // for Play: empty for the built-in round
     QString text; // for Help, Version and Refuse: what to print
-    QStringList rounds; // for Check, each of them
+    QStringList rounds; // for Check, each of them; for Pack and Unpack, what is read and where to
 };
+
+// Makes the one file of a round and its photograph, at out, which must not exist yet: the round
+// checked as --check checks it, and written anew with the photograph's name inside the bundle.
+// Prints what it made or the error; the exit status is 0 or 1.
+int packRound(const QString& round, const QString& out);
+
+// Gives a bundle's round and photograph back, into folder (made where missing), as NAME.tavirna
+// and NAME.jpg or NAME.png after the bundle's name, neither of which may exist yet.
+int unpackBundle(const QString& bundle, const QString& folder);
 
 // Reads the arguments, the program's name first. Needs the application's name and version.
 Command readCommandLine(const QStringList& arguments);

@@ -1,6 +1,7 @@
 #include "window/round.h"
 
 #include "qtservices/qttext.h"
+#include "window/bundle.h"
 #include "window/strangersfile.h"
 
 #include <QDir>
@@ -73,6 +74,37 @@ PhotoFile photoFile(const QFileInfo& round, const QString& written)
     return { photo.canonicalFilePath(), {} };
 }
 
+// The round and its photograph from a bundle's bytes, read from path. The round must name the
+// photograph that the bundle holds; faults of the round are placed in it, inside the bundle.
+std::variant<OpenedRound, QString> openBundle(const QString& path, const QByteArray& bytes)
+{
+    auto bundle = readBundle(bytes);
+    if (const auto* error = std::get_if<QString>(&bundle))
+        return located(path, {}, *error);
+    auto& read = std::get<Bundle>(bundle);
+    const QString inside = path + u'/' + QString::fromUtf8(bundleRoundName);
+    auto parsed = rules::parseRound(
+        std::string_view(read.round.constData(), std::size_t(read.round.size())), composed);
+    if (auto* error = std::get_if<rules::RoundError>(&parsed))
+        return located(inside, error->at, QString::fromStdString(error->message));
+    auto round = std::get<std::unique_ptr<rules::RoundFile>>(std::move(parsed));
+    const rules::Position photoAt = round->texts().photoAt;
+    if (QString::fromStdString(round->texts().photo) != read.photoName)
+        return located(inside, photoAt,
+            QStringLiteral("u paketu je slika \"%1\", a runda trazi \"%2\"")
+                .arg(read.photoName, qtservices::oneLine(QString::fromStdString(round->texts().photo))));
+    auto photo = checkPhoto(std::move(read.photo));
+    if (const auto* error = std::get_if<QString>(&photo))
+        return located(inside, photoAt, *error);
+    auto& checked = std::get<Photo>(photo);
+    QString error;
+    QImage image = decodePhoto(checked, 1, &error);
+    if (image.isNull())
+        return located(inside, photoAt, error);
+    return OpenedRound { std::move(round), path + u'/' + read.photoName, std::move(checked),
+        std::move(image) };
+}
+
 } // namespace
 
 std::variant<OpenedRound, QString> openRound(const QString& path)
@@ -84,7 +116,8 @@ std::variant<OpenedRound, QString> openRound(const QString& path)
     };
     if (info.isDir())
         return refused({}, QStringLiteral("to je folder, a ne datoteka runde"));
-    const StrangersFile read = readStrangersFile(path, qint64(rules::maxRoundFileSize));
+    // Read as far as a bundle may be; a round's text is refused beyond its own limit below.
+    const StrangersFile read = readStrangersFile(path, qint64(maxBundleSize) * 1024 * 1024);
     switch (read.fault) {
     case StrangersFile::Missing:
         return refused({}, QStringLiteral("datoteka runde ne postoji"));
@@ -97,6 +130,10 @@ std::variant<OpenedRound, QString> openRound(const QString& path)
     case StrangersFile::Read:
         break;
     }
+    if (looksLikeBundle(read.bytes))
+        return openBundle(path, read.bytes);
+    if (read.bytes.size() > qsizetype(rules::maxRoundFileSize))
+        return refused({}, QString::fromStdString(rules::roundFileTooLarge()));
     const QByteArray& text = read.bytes;
 
     auto parsed = rules::parseRound(

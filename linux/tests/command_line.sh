@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The command line as an author and a script use it, with no display at all: --help, --version,
-# --check of a good and of a bad round, a wrong option; and the game itself started with no
+# --check of a good and of a bad round, --pack, --check and --unpack of a round in one file, a
+# wrong option; and the game itself started with no
 # display, which says so in one line and ends with status 1 instead of aborting.
 #   command_line.sh GAME VERSION EXAMPLES
 set -uo pipefail
@@ -28,7 +29,7 @@ expect() { # STATUS OUT-PATTERN ERR-PATTERN -- what
 }
 
 run --help
-expect 0 '^Upotreba: tavirna-melskost \[RUNDA\.tavirna\]' '^$' --help
+expect 0 '^Upotreba: tavirna-melskost \[RUNDA\.tavirna \| PAKET\.tavirna-paket\]' '^$' --help
 run --version
 expect 0 "^Tavirna melskost $version\$" '^$' --version
 for round in "$examples"/*/*.tavirna; do
@@ -51,6 +52,22 @@ run --check "$work/blank.tavirna"
 expect 0 "^$work/blank.tavirna: runda je ispravna" \
     "^$work/blank.tavirna:[0-9]+:[0-9]+: upozorenje: odgovor \" štap\" pocinje ili se zavrsava razmakom" \
     --check of a round with a blank before an answer
+# A round in one file, packed, checked and unpacked as a script for many rounds does it.
+run --pack "$good" "$work/ribar.tavirna-paket"
+expect 0 "^$work/ribar.tavirna-paket: paket runde je napravljen\$" '^$' --pack
+run --check "$work/ribar.tavirna-paket"
+expect 0 "^$work/ribar.tavirna-paket: runda je ispravna: slika 1600 x 1200, " '^$' --check of a bundle
+run --pack "$good" "$work/ribar.tavirna-paket"
+expect 1 '^$' "^$work/ribar.tavirna-paket: vec postoji; izaberite drugo ime\$" --pack over a file
+run --unpack "$work/ribar.tavirna-paket" "$work/vraceno"
+expect 0 "^$work/vraceno/ribar.tavirna: runda je vracena iz paketa\$" '^$' --unpack
+run --check "$work/vraceno/ribar.tavirna"
+expect 0 "^$work/vraceno/ribar.tavirna: runda je ispravna: slika 1600 x 1200, " '^$' --check of an unpacked round
+run --pack "$good"
+expect 1 '^$' '^tavirna-melskost: uz --pack idu datoteka i paket u koji se pise' --pack without where to
+printf 'PK\003\004 and no zip' >"$work/bad.tavirna-paket"
+run --check "$work/bad.tavirna-paket"
+expect 1 '^$' "^$work/bad.tavirna-paket: to nije paket runde: datoteka nije zip ili je ostecena\$" --check of a bad bundle
 run --check "$work/none.tavirna"
 expect 1 '^$' "^$work/none.tavirna: datoteka runde ne postoji\$" --check of no file
 run --nonsense

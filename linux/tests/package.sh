@@ -47,11 +47,22 @@ dpkg-deb -f "$deb" Section | grep -qx games || fail "the package is not in secti
 # desktop entry is the one that opens it.
 dpkg-deb -x "$deb" "$work/root"
 update-mime-database "$work/root/usr/share/mime" >/dev/null
-type=$(sed -n 's/^MimeType=\(.*\);$/\1/p' "$work/root/usr/share/applications/$id.desktop")
-[[ -n $type ]] || fail "the desktop entry names no type"
-known=$(XDG_DATA_DIRS=$work/root/usr/share:/usr/share XDG_DATA_HOME=$work/nothing \
-    xdg-mime query filetype "$work/root/usr/share/doc/tavirna-melskost/examples/ribar/ribar.tavirna")
+types=$(sed -n 's/^MimeType=\(.*\);$/\1/p' "$work/root/usr/share/applications/$id.desktop")
+IFS=';' read -r type bundle_type <<<"$types"
+[[ -n $type && -n $bundle_type ]] || fail "the desktop entry names no types for a round and a bundle ($types)"
+type_of() {
+    XDG_DATA_DIRS=$work/root/usr/share:/usr/share XDG_DATA_HOME=$work/nothing xdg-mime query filetype "$1"
+}
+round=$work/root/usr/share/doc/tavirna-melskost/examples/ribar/ribar.tavirna
+known=$(type_of "$round")
 [[ $known == "$type" ]] || fail "a round file is of type '$known', not '$type'"
+# A round in one file, packed by the unpacked game, is known by its name and by its content.
+"$work/root/usr/games/tavirna-melskost" --pack "$round" "$work/ribar.tavirna-paket" >/dev/null
+cp "$work/ribar.tavirna-paket" "$work/ribar-bez-imena"
+for file in "$work/ribar.tavirna-paket" "$work/ribar-bez-imena"; do
+    known=$(type_of "$file")
+    [[ $known == "$bundle_type" ]] || fail "$(basename "$file") is of type '$known', not '$bundle_type'"
+done
 
 # Unpacked, the game starts from it and ends by its close box, with status 0.
 "$work/root/usr/games/tavirna-melskost" &

@@ -3,7 +3,8 @@
 # the rules, seeded with the kept inputs in regressions/ and the answers' dictionary; the reading
 # of a round file, seeded with the rounds in rounds/ and the example rounds, up to a length past
 # the 64 KiB that a round may have; and the checking and decoding of a photograph, seeded with the
-# small photos in tests/photo_fuzz/photos/. An input that
+# small photos in tests/photo_fuzz/photos/; and the reading of a round in one file, seeded with
+# the bundles in tests/bundle_fuzz/bundles/. An input that
 # breaks a promise is kept beside the seeds, for the ordinary suite to replay once it is
 # committed, and fails the run.
 #   run.sh [SECONDS] [PRESET]     (fuzz unless given; CI passes ci-fuzz)
@@ -15,7 +16,7 @@ preset=${2:-fuzz}
 cd "$root"
 
 cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" --target rules_fuzz round_fuzz photo_fuzz >/dev/null
+cmake --build --preset "$preset" --target rules_fuzz round_fuzz photo_fuzz bundle_fuzz >/dev/null
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -53,11 +54,14 @@ round=$!
 # A photo may take the decoder 256 MiB, and AddressSanitizer more besides.
 fuzz photo_fuzz "$root/tests/photo_fuzz/photos" "" 65536 2048 >"$work/photo.out" 2>&1 &
 photo=$!
+fuzz bundle_fuzz "$root/tests/bundle_fuzz/bundles" "" 65536 512 >"$work/bundle.out" 2>&1 &
+bundle=$!
 status=0
 wait "$rules" || status=1
 wait "$round" || status=1
 wait "$photo" || status=1
-cat "$work/rules.out" "$work/round.out" "$work/photo.out"
+wait "$bundle" || status=1
+cat "$work/rules.out" "$work/round.out" "$work/photo.out" "$work/bundle.out"
 if [[ $status -ne 0 ]]; then
     echo "fuzzing: FAILED" >&2
     exit 1

@@ -1,0 +1,295 @@
+// A round in one file: good bundles and hostile ones, made with libzip as any zip tool makes them;
+// a round and its bundle played the same; packed and unpacked again.
+#include "hostile.h"
+#include "window/bundle.h"
+#include "window/commandline.h"
+#include "window/form1.h"
+#include "window/images.h"
+#include "window/round.h"
+#include "window/start.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <vector>
+#include <zip.h>
+
+namespace {
+
+struct ZipEntry {
+    QByteArray name;
+    QByteArray bytes;
+    zip_int32_t method = ZIP_CM_DEFLATE;
+    zip_uint16_t encryption = ZIP_EM_NONE;
+    quint32 unixMode = 0; // 0: as libzip writes it
+};
+
+// A zip of the entries, in their order.
+QByteArray zipOf(const std::vector<ZipEntry>& entries)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* target = zip_source_buffer_create(nullptr, 0, 0, &error);
+    zip_t* archive = zip_open_from_source(target, ZIP_TRUNCATE, &error);
+    zip_error_fini(&error);
+    zip_source_keep(target);
+    for (const ZipEntry& entry : entries) {
+        zip_source_t* data = zip_source_buffer(archive, entry.bytes.constData(), entry.bytes.size(), 0);
+        const zip_int64_t index = zip_file_add(archive, entry.name.constData(), data, ZIP_FL_ENC_UTF_8);
+        zip_set_file_compression(archive, zip_uint64_t(index), entry.method, 0);
+        if (entry.encryption != ZIP_EM_NONE)
+            zip_file_set_encryption(archive, zip_uint64_t(index), entry.encryption, "tajna");
+        if (entry.unixMode)
+            zip_file_set_external_attributes(archive, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, entry.unixMode << 16);
+    }
+    zip_close(archive);
+    zip_stat_t stat;
+    zip_source_stat(target, &stat);
+    QByteArray out(qsizetype(stat.size), Qt::Uninitialized);
+    zip_source_open(target);
+    zip_source_read(target, out.data(), stat.size);
+    zip_source_close(target);
+    zip_source_free(target);
+    return out;
+}
+
+const QByteArray bundleRound = QByteArray(hostile::goodRound).replace("photo.jpg", "slika.jpg");
+
+// A good bundle's entries, with changes.
+std::vector<ZipEntry> goodEntries()
+{
+    return { { "mimetype", window::bundleMimeType, ZIP_CM_STORE }, { "verzija", "1\n" },
+        { "runda.tavirna", bundleRound }, { "slika.jpg", hostile::jpeg(), ZIP_CM_STORE } };
+}
+
+std::vector<ZipEntry> with(std::vector<ZipEntry> entries, const QByteArray& name, const ZipEntry& changed)
+{
+    for (ZipEntry& entry : entries) {
+        if (entry.name == name)
+            entry = changed;
+    }
+    return entries;
+}
+
+std::vector<ZipEntry> plus(std::vector<ZipEntry> entries, const ZipEntry& added)
+{
+    entries.push_back(added);
+    return entries;
+}
+
+std::vector<ZipEntry> without(std::vector<ZipEntry> entries, const QByteArray& name)
+{
+    std::erase_if(entries, [&](const ZipEntry& entry) { return entry.name == name; });
+    return entries;
+}
+
+// The little-endian 32-bit field at offset after each of the headers that start with signature
+// and name the entry, set to value: a zip whose headers lie, consistently.
+QByteArray withField(QByteArray zip, const QByteArray& name, quint32 value)
+{
+    for (const auto& [signature, offset, nameAt] :
+        { std::tuple { QByteArray("PK\x03\x04"), 22, 30 }, std::tuple { QByteArray("PK\x01\x02"), 24, 46 } }) {
+        for (qsizetype at = zip.indexOf(signature); at >= 0; at = zip.indexOf(signature, at + 4)) {
+            if (zip.mid(at + nameAt, name.size()) != name)
+                continue;
+            for (int i = 0; i < 4; ++i)
+                zip[at + offset + i] = char((value >> (8 * i)) & 0xFF);
+        }
+    }
+    return zip;
+}
+
+QString why(const std::variant<window::OpenedRound, QString>& opened)
+{
+    return opened.index() == 1 ? std::get<QString>(opened) : QString();
+}
+
+void write(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// Form1's first frame for a round, as the player sees it.
+QImage firstFrame(const window::OpenedRound& round)
+{
+    auto form = window::openForm1(round.file->round(), window::photographImages(round.photo, round.fittingRatio1));
+    if (!form || !QTest::qWaitForWindowExposed(form.get()))
+        return {};
+    return form->grab().toImage();
+}
+
+} // namespace
+
+class BundlesTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { QVERIFY(folder.isValid()); }
+
+    void goodBundleOpens();
+    void hostileBundleIsRefused_data();
+    void hostileBundleIsRefused();
+    void roundAndItsBundlePlayTheSame();
+    void packedAndUnpackedAgain();
+
+private:
+    QTemporaryDir folder;
+};
+
+void BundlesTest::goodBundleOpens()
+{
+    const QString path = folder.filePath(QStringLiteral("dobar.tavirna-paket"));
+    write(path, zipOf(goodEntries()));
+    const auto opened = window::openRound(path);
+    QVERIFY2(opened.index() == 0, qPrintable(why(opened)));
+    const auto& round = std::get<window::OpenedRound>(opened);
+    QCOMPARE(QStringView(round.file->round().questions[0].prompt), u"Prvo?");
+    QCOMPARE(round.photo.bytes, hostile::jpeg());
+    // A file manager knows it by its first bytes, as it knows an OpenDocument file.
+    const QByteArray bytes = window::makeBundle(bundleRound, QStringLiteral("slika.jpg"), hostile::jpeg());
+    QCOMPARE(bytes.mid(30, 8), QByteArray("mimetype"));
+    QCOMPARE(bytes.mid(38, qsizetype(sizeof window::bundleMimeType) - 1), QByteArray(window::bundleMimeType));
+    QVERIFY(window::readBundle(bytes).index() == 0);
+}
+
+void BundlesTest::hostileBundleIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("bundle");
+    QTest::addColumn<QString>("error"); // after "FILE: ", a regular expression
+
+    const auto row = [](const char* name, const QByteArray& bundle, const char* error) {
+        QTest::newRow(name) << bundle << QString::fromUtf8(error);
+    };
+    const auto good = goodEntries();
+    row("no zip", "PK\x03\x04 and nothing of a zip", "to nije paket runde: datoteka nije zip ili je ostecena");
+    row("five entries", zipOf(plus(good, { "citaj.txt", "x" })),
+        R"(paket ima vise stavki \(5\) nego sto runda treba \(4\))");
+    row("an entry of another name", zipOf(with(good, "slika.jpg", { "slika.gif", hostile::jpeg() })),
+        R"(nepoznata stavka u paketu: "slika.gif")");
+    row("a folder", zipOf(with(good, "slika.jpg", { "slike/", {} })), R"(nepoznata stavka u paketu: "slike/")");
+    row("an entry up and out", zipOf(with(good, "runda.tavirna", { "../runda.tavirna", bundleRound })),
+        R"(stavka "\.\./runda\.tavirna" izlazi iz paketa)");
+    row("an absolute name", zipOf(with(good, "runda.tavirna", { "/tmp/runda.tavirna", bundleRound })),
+        R"(stavka "/tmp/runda\.tavirna" izlazi iz paketa)");
+    row("a Windows drive", zipOf(with(good, "runda.tavirna", { "C:runda.tavirna", bundleRound })),
+        R"(stavka "C:runda\.tavirna" izlazi iz paketa)");
+    row("a link", zipOf(with(good, "slika.jpg", { "slika.jpg", "/etc/passwd", ZIP_CM_STORE, ZIP_EM_NONE, 0120777 })),
+        R"(stavka "slika\.jpg" je veza, a ne datoteka)");
+    row("an entry twice",
+        zipOf(plus(without(good, "slika.jpg"), { "runda.tavirnb", bundleRound })).replace("runda.tavirnb", "runda.tavirna"),
+        "to nije paket runde: datoteka nije zip ili je ostecena");
+    // 17 MiB of nothing deflates to 17 KiB: refused by its header, never inflated.
+    row("a zip bomb for a photograph",
+        zipOf(with(good, "slika.jpg", { "slika.jpg", QByteArray(17 * 1024 * 1024, '\0') })),
+        R"(stavka "slika\.jpg" je veca od 16 MiB)");
+    // Its headers say 100 bytes; it inflates to 1 MiB, and reading stops at the round's limit.
+    row("a round whose headers lie",
+        withField(zipOf(with(good, "runda.tavirna", { "runda.tavirna", bundleRound + QByteArray(1024 * 1024, '#') })),
+            "runda.tavirna", 100),
+        R"(stavka "runda\.tavirna" (je veca od 64 KiB|je ostecena))");
+    row("an encrypted entry", zipOf(with(good, "runda.tavirna", { "runda.tavirna", bundleRound, ZIP_CM_DEFLATE, ZIP_EM_AES_256 })),
+        R"(stavka "runda\.tavirna" je sifrovana)");
+    row("bzip2", zipOf(with(good, "runda.tavirna", { "runda.tavirna", bundleRound, ZIP_CM_BZIP2 })),
+        R"(stavka "runda\.tavirna" je sabijena nepoznatim nacinom)");
+    row("a damaged entry", zipOf(with(good, "verzija", { "verzija", "1\n", ZIP_CM_STORE })).replace("1\nPK", "2\nPK"),
+        R"(stavka "verzija" je ostecena)");
+    row("another type", zipOf(with(good, "mimetype", { "mimetype", "application/zip", ZIP_CM_STORE })),
+        R"(paket nije runda ove igre \(tip "application/zip"\))");
+    row("a newer version", zipOf(with(good, "verzija", { "verzija", "2\n" })),
+        R"(nepoznata verzija paketa "2": otvorite ga novijom verzijom igre)");
+    row("no type", zipOf(without(good, "mimetype")), R"(u paketu nedostaje stavka "mimetype")");
+    row("no round", zipOf(without(good, "runda.tavirna")), R"(u paketu nedostaje stavka "runda\.tavirna")");
+    row("no photograph", zipOf(without(good, "slika.jpg")), R"(u paketu nedostaje slika "slika\.jpg" ili "slika\.png")");
+    row("no version", zipOf(without(good, "verzija")), R"(u paketu nedostaje stavka "verzija")");
+    // A second photograph instead of the version: one entry too few for the one, too many for
+    // the other.
+    row("two photographs", zipOf(plus(without(good, "verzija"), { "slika.png", hostile::jpeg() })),
+        R"(u paketu nedostaje stavka "verzija")");
+    // What is inside: placed in the round inside the bundle.
+    row("a round naming another photograph",
+        zipOf(with(good, "runda.tavirna", { "runda.tavirna", hostile::goodRound })),
+        R"(/runda\.tavirna:1:9: u paketu je slika "slika\.jpg", a runda trazi "photo\.jpg")");
+    row("a round that is no TOML",
+        zipOf(with(good, "runda.tavirna", { "runda.tavirna", QByteArray(bundleRound).replace("[guess]", "[guess") })),
+        R"(/runda\.tavirna:2:7: naslov tabele nije ispravan.*)");
+    row("a photograph that is none", zipOf(with(good, "slika.jpg", { "slika.jpg", "nije slika" })),
+        R"(/runda\.tavirna:1:9: .+)");
+    row("too large a file", "PK\x03\x04" + QByteArray(18 * 1024 * 1024, 'x'), R"(datoteka je veca od .+)");
+}
+
+void BundlesTest::hostileBundleIsRefused()
+{
+    QFETCH(QByteArray, bundle);
+    QFETCH(QString, error);
+    const QString path = folder.filePath(QStringLiteral("los.tavirna-paket"));
+    write(path, bundle);
+    const auto opened = window::openRound(path);
+    QVERIFY2(opened.index() == 1, "a hostile bundle was opened");
+    const QString message = std::get<QString>(opened);
+    QVERIFY2(!message.contains(u'\n'), qPrintable(message));
+    const QRegularExpression expected(QRegularExpression::anchoredPattern(QRegularExpression::escape(path) + QStringLiteral("(: |)") + error));
+    QVERIFY2(expected.match(message).hasMatch(), qPrintable(message));
+}
+
+void BundlesTest::roundAndItsBundlePlayTheSame()
+{
+    const QString round = QStringLiteral(TAVIRNA_EXAMPLES "/ribar/ribar.tavirna");
+    const QString bundle = folder.filePath(QStringLiteral("ribar.tavirna-paket"));
+    QCOMPARE(window::packRound(round, bundle), 0);
+    QCOMPARE(window::checkRound(bundle), 0);
+
+    const auto fromRound = window::openRound(round);
+    const auto fromBundle = window::openRound(bundle);
+    QVERIFY2(fromRound.index() == 0 && fromBundle.index() == 0, qPrintable(why(fromRound) + why(fromBundle)));
+    const auto& a = std::get<window::OpenedRound>(fromRound);
+    const auto& b = std::get<window::OpenedRound>(fromBundle);
+    QCOMPARE(b.photo.bytes, a.photo.bytes);
+    QCOMPARE(b.file->texts().guessAnswers, a.file->texts().guessAnswers);
+    for (std::size_t i = 0; i < a.file->texts().questions.size(); ++i) {
+        QCOMPARE(b.file->texts().questions[i].prompt, a.file->texts().questions[i].prompt);
+        QCOMPARE(b.file->texts().questions[i].answers, a.file->texts().questions[i].answers);
+    }
+    const QImage shown = firstFrame(a);
+    QVERIFY(!shown.isNull());
+    QCOMPARE(firstFrame(b), shown);
+}
+
+void BundlesTest::packedAndUnpackedAgain()
+{
+    // A round with every text that needs escaping, packed, then given back.
+    const QString round = folder.filePath(QStringLiteral("svasta.tavirna"));
+    write(folder.filePath(QStringLiteral("photo.png")), hostile::encoded(hostile::picture({ 300, 200 }), "png"));
+    write(round,
+        "lenient_answers = true\n"
+        + QByteArray(hostile::goodRound)
+              .replace("photo.jpg", "photo.png")
+              .replace("\"Prvo?\"", R"("Navodnik \" i kosa crta \\ i\ttab?")")
+              .replace("\"jedan\"", "\"Шабац\", \"\\u0007zvono\""));
+    const QString bundle = folder.filePath(QStringLiteral("svasta.tavirna-paket"));
+    QCOMPARE(window::packRound(round, bundle), 0);
+    QCOMPARE(window::packRound(round, bundle), 1); // never over a file there is
+
+    const QString out = folder.filePath(QStringLiteral("vraceno"));
+    QCOMPARE(window::unpackBundle(bundle, out), 0);
+    QVERIFY(QFile::exists(out + QStringLiteral("/svasta.png")));
+    QCOMPARE(window::unpackBundle(bundle, out), 1); // nor over these
+    QCOMPARE(window::unpackBundle(round, out), 1); // a round's text is no bundle
+
+    const auto original = window::openRound(round);
+    const auto unpacked = window::openRound(out + QStringLiteral("/svasta.tavirna"));
+    QVERIFY2(original.index() == 0 && unpacked.index() == 0, qPrintable(why(original) + why(unpacked)));
+    const auto& a = std::get<window::OpenedRound>(original);
+    const auto& b = std::get<window::OpenedRound>(unpacked);
+    QCOMPARE(b.photo.bytes, a.photo.bytes);
+    QVERIFY(b.file->texts().lenientAnswers);
+    QCOMPARE(b.file->texts().questions[0].prompt, a.file->texts().questions[0].prompt);
+    QCOMPARE(QStringView(b.file->texts().questions[0].prompt), u"Navodnik \" i kosa crta \\ i\ttab?");
+    QCOMPARE(b.file->texts().questions[0].answers, a.file->texts().questions[0].answers);
+    QCOMPARE(b.file->texts().guessAnswers, a.file->texts().guessAnswers);
+}
+
+QTEST_MAIN(BundlesTest)
+#include "bundles_test.moc"
