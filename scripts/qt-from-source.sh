@@ -23,61 +23,9 @@ done
 read -r package version <<<"$(dpkg-query -W -f='${source:Package} ${source:Version}' qt6-base-dev)"
 [[ $package == qt6-base ]] || { echo "qt6-base-dev comes from $package, not qt6-base" >&2; exit 1; }
 
-# Runs apt-get with source lists of its own, the deb-src twins of the machine's deb lines, and with
-# lists and caches in our cache folder: the machine's apt setup and state stay as they are.
-qt_private_apt() {
-    local apt=$cache/apt
-    mkdir -p "$apt/parts" "$apt/lists/partial" "$apt/cache/archives/partial"
-    rm -f "$apt/parts/"*
-    if [[ -f /etc/apt/sources.list ]]; then
-        sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' /etc/apt/sources.list >"$apt/sources.list"
-    else
-        : >"$apt/sources.list"
-    fi
-    local f
-    for f in /etc/apt/sources.list.d/*.list; do
-        [[ -e $f ]] || continue
-        sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "$f" >"$apt/parts/$(basename "$f")"
-    done
-    for f in /etc/apt/sources.list.d/*.sources; do
-        [[ -e $f ]] || continue
-        sed 's/^Types:.*/Types: deb-src/' "$f" >"$apt/parts/$(basename "$f")"
-    done
-    # Under root apt downloads as _apt, who cannot enter a home folder; these files are ours.
-    apt-get -q \
-        -o Dir::Etc::SourceList="$apt/sources.list" \
-        -o Dir::Etc::SourceParts="$apt/parts" \
-        -o Dir::State::Lists="$apt/lists" \
-        -o Dir::Cache="$apt/cache" \
-        -o APT::Sandbox::User="$(id -un)" \
-        "$@"
-}
-
-# Unpacks Debian's qt6-base source of the host Qt's version into the cache, once, and prints
-# where it is.
+# Debian's qt6-base source of the host Qt's version, unpacked into the cache once.
 qt_fetch_source() {
-    local source=$cache/source/$package-$version
-    if [[ ! -f $source/.unpacked ]]; then
-        qt_unpack_source "$package" "$version" "$source" >&2
-    fi
-    echo "$source"
-}
-
-qt_unpack_source() {
-    local package=$1 version=$2 source=$3
-    echo "Fetching Debian's source of $package $version"
-    local download=$cache/source/download
-    rm -rf "$download" "$source"
-    mkdir -p "$download"
-    qt_private_apt update >"$download/update.log" 2>&1 || { tail -20 "$download/update.log" >&2; return 1; }
-    (cd "$download" && qt_private_apt source --download-only "$package=$version") >"$download/source.log" 2>&1 \
-        || { tail -20 "$download/source.log" >&2; return 1; }
-    # Unpacked with Debian's patches applied: the very source of the host's Qt.
-    dpkg-source -x "$download/${package}_${version#*:}.dsc" "$source.partial" >"$download/unpack.log" 2>&1 \
-        || { tail -20 "$download/unpack.log" >&2; return 1; }
-    mv "$source.partial" "$source"
-    touch "$source/.unpacked"
-    rm -rf "$download"
+    "$here/debian-source.sh" "$package" "$version"
 }
 
 # Makes a copy of the unpacked source that the scripts EDITS have edited, once for each text of

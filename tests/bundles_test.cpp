@@ -190,10 +190,14 @@ void BundlesTest::hostileBundleIsRefused_data()
         withField(zipOf(with(good, "runda.tavirna", { "runda.tavirna", bundleRound + QByteArray(1024 * 1024, '#') })),
             "runda.tavirna", 100),
         R"(stavka "runda\.tavirna" (je veca od 64 KiB|je ostecena))");
-    row("an encrypted entry", zipOf(with(good, "runda.tavirna", { "runda.tavirna", bundleRound, ZIP_CM_DEFLATE, ZIP_EM_AES_256 })),
-        R"(stavka "runda\.tavirna" je sifrovana)");
-    row("bzip2", zipOf(with(good, "runda.tavirna", { "runda.tavirna", bundleRound, ZIP_CM_BZIP2 })),
-        R"(stavka "runda\.tavirna" je sabijena nepoznatim nacinom)");
+    // Made where the libzip that makes them can (Debian's; the game's own for Windows and the
+    // page has neither).
+    if (zip_encryption_method_supported(ZIP_EM_AES_256, 1))
+        row("an encrypted entry", zipOf(with(good, "runda.tavirna", { "runda.tavirna", bundleRound, ZIP_CM_DEFLATE, ZIP_EM_AES_256 })),
+            R"(stavka "runda\.tavirna" je sifrovana)");
+    if (zip_compression_method_supported(ZIP_CM_BZIP2, 1))
+        row("bzip2", zipOf(with(good, "runda.tavirna", { "runda.tavirna", bundleRound, ZIP_CM_BZIP2 })),
+            R"(stavka "runda\.tavirna" je sabijena nepoznatim nacinom)");
     row("a damaged entry", zipOf(with(good, "verzija", { "verzija", "1\n", ZIP_CM_STORE })).replace("1\nPK", "2\nPK"),
         R"(stavka "verzija" je ostecena)");
     row("another type", zipOf(with(good, "mimetype", { "mimetype", "application/zip", ZIP_CM_STORE })),

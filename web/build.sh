@@ -58,8 +58,16 @@ if [[ ! -f $node_dir/.complete ]]; then
     touch "$node_dir/.complete"
 fi
 
+# libzip, for a round in one file, against the zlib inside that Qt.
+# CMake's check of a type's size reads a number that a WebAssembly program cannot give it
+# (7 for every type): the sizes are Emscripten's own, given.
+web_libzip=$(scripts/libzip-from-source.sh wasm-emscripten "$web_qt" \
+    -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
+    -DHAVE_SIZEOF_OFF_T=TRUE -DSIZEOF_OFF_T=8 -DHAVE_SIZEOF_SIZE_T=TRUE -DSIZEOF_SIZE_T=4)
+
 export TAVIRNA_WEB_QT=$web_qt
-scripts/configure-with-qt.sh "$preset" "$web_qt" -DTAVIRNA_NODE_MODULES="$node_dir/node_modules"
+scripts/configure-with-qt.sh "$preset" "$web_qt" -DTAVIRNA_NODE_MODULES="$node_dir/node_modules" \
+    -Dlibzip_DIR="$web_libzip/lib/cmake/libzip"
 targets=()
 [[ $# -eq 0 ]] || targets=(--target "$@")
 cmake --build --preset "$preset" "${targets[@]}"

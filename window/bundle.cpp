@@ -11,21 +11,6 @@
 #include <memory>
 #include <optional>
 
-#ifdef TAVIRNA_NO_LIBZIP
-// Where libzip is not built yet for the platform, a bundle is told apart and refused.
-namespace window {
-
-bool looksLikeBundle(const QByteArray& bytes) { return bytes.startsWith("PK\x03\x04"); }
-
-std::variant<Bundle, QString> readBundle(const QByteArray&)
-{
-    return QStringLiteral("ova verzija igre jos ne otvara pakete runda");
-}
-
-QByteArray makeBundle(const QByteArray&, const QString&, const QByteArray&) { return {}; }
-
-} // namespace window
-#else
 #include <zip.h>
 
 namespace window {
@@ -243,4 +228,3 @@ QByteArray makeBundle(const QByteArray& round, const QString& photoName, const Q
 }
 
 } // namespace window
-#endif

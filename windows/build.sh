@@ -31,7 +31,12 @@ windows_gtest=$(scripts/cmake-cached.sh googletest-mingw-w64-x86_64 "${gtest_ver
     -DCMAKE_BUILD_TYPE=Release \
     -DBUILD_GMOCK=OFF)
 
-scripts/configure-with-qt.sh "$preset" "$windows_qt" -DCMAKE_PREFIX_PATH="$windows_qt;$windows_gtest"
+# libzip, for a round in one file, against the zlib inside that Qt.
+windows_libzip=$(scripts/libzip-from-source.sh mingw-w64-x86_64 "$windows_qt" \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain")
+
+scripts/configure-with-qt.sh "$preset" "$windows_qt" \
+    -DCMAKE_PREFIX_PATH="$windows_qt;$windows_gtest" -Dlibzip_DIR="$windows_libzip/lib/cmake/libzip"
 cmake --build --preset "$preset"
 (cd "build/$preset" && cpack -G ZIP && cpack -G NSIS)
 cmake --build --preset "$preset" --target msi

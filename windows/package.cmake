@@ -21,10 +21,13 @@ install(DIRECTORY examples/ DESTINATION examples)
 install(FILES ${QT6_INSTALL_PREFIX}/licenses/LGPL-3.0-only.txt
               ${QT6_INSTALL_PREFIX}/licenses/GPL-3.0-only.txt
         DESTINATION licenses/Qt)
-# And the notices of Qt's third-party code inside the executable (scripts/qt-notices.py).
+# And the notices of Qt's third-party code inside the executable (scripts/qt-notices.py), and of
+# the libraries that the game links besides, as Debian describes them.
 foreach(part IN LISTS TAVIRNA_QT_PARTS)
     install(DIRECTORY ${QT6_INSTALL_PREFIX}/licenses/3rdparty/${part} DESTINATION licenses/Qt/3rdparty)
 endforeach()
+install(FILES /usr/share/doc/libtomlplusplus-dev/copyright DESTINATION licenses/toml++ RENAME copyright.txt)
+install(FILES /usr/share/doc/libzip-dev/copyright DESTINATION licenses/libzip RENAME copyright.txt)
 
 set(CPACK_GENERATOR ZIP NSIS)
 # Signed where a certificate is given (sign.cmake).
@@ -68,16 +71,23 @@ set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 # For the current user, or for everyone when run elevated; the desktop shortcut's page.
 include(${CMAKE_CURRENT_LIST_DIR}/nsis-template.cmake)
 
-# The type of a round file, *.tavirna, opened with the game and shown with its icon, as both the
-# installer and the MSI register it: each value a row of its key under Software\Classes, its name
-# (none for the key's default) and its text, where <dir> stands for the install folder.
+# The types of a round file, *.tavirna, and of a round in one file, *.tavirna-paket, opened with
+# the game and shown with its icon, as both the installer and the MSI register them: each value a
+# row of its key under Software\Classes, its name (none for the key's default) and its text, where
+# <dir> stands for the install folder.
 set(prog_id "TavirnaMelskost.Runda")
+set(bundle_prog_id "TavirnaMelskost.Paket")
 set(round_type
     ".tavirna||${prog_id}"
     ".tavirna|Content Type|${TAVIRNA_ROUND_MIME_TYPE}"
     "${prog_id}||Runda igre ${TAVIRNA_DISPLAY_NAME}"
     "${prog_id}\\DefaultIcon||<dir>tavirna-melskost.exe,0"
-    "${prog_id}\\shell\\open\\command||\"<dir>tavirna-melskost.exe\" \"%1\"")
+    "${prog_id}\\shell\\open\\command||\"<dir>tavirna-melskost.exe\" \"%1\""
+    ".tavirna-paket||${bundle_prog_id}"
+    ".tavirna-paket|Content Type|${TAVIRNA_BUNDLE_MIME_TYPE}"
+    "${bundle_prog_id}||Runda igre ${TAVIRNA_DISPLAY_NAME} u jednoj datoteci"
+    "${bundle_prog_id}\\DefaultIcon||<dir>tavirna-melskost.exe,0"
+    "${bundle_prog_id}\\shell\\open\\command||\"<dir>tavirna-melskost.exe\" \"%1\"")
 set(round_type_nsis)
 set(round_type_msi)
 foreach(row IN LISTS round_type)
@@ -118,6 +128,10 @@ string(JOIN "\n" CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS
     "  StrCmp $0 ${prog_id} 0 +2"
     "  DeleteRegKey SHCTX \"Software\\Classes\\.tavirna\""
     "  DeleteRegKey SHCTX \"Software\\Classes\\${prog_id}\""
+    "  ReadRegStr $0 SHCTX \"Software\\Classes\\.tavirna-paket\" \"\""
+    "  StrCmp $0 ${bundle_prog_id} 0 +2"
+    "  DeleteRegKey SHCTX \"Software\\Classes\\.tavirna-paket\""
+    "  DeleteRegKey SHCTX \"Software\\Classes\\${bundle_prog_id}\""
     "  DeleteRegKey SHCTX \"Software\\${TAVIRNA_VENDOR}\\${TAVIRNA_DISPLAY_NAME}\""
     "  DeleteRegKey /ifempty SHCTX \"Software\\${TAVIRNA_VENDOR}\""
     "  System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'")

@@ -594,6 +594,7 @@ async function licences(browser, origin) {
         "HarfBuzz-NG", "LibJPEG-turbo", "Independent JPEG Group", "LibPNG", "PCRE2",
         "Data Compression Library (zlib)", "Efficient Binary-Decimal", "Robert Penner",
         "DejaVu Fonts", "Bitstream Vera Font", "Emscripten", "musl", "toml++", "Mark Gillard",
+        "libzip", "Dieter Baron",
         "qt6-base 6.4.2"])
         check(text.includes(part), `the licences' page has "${part}"`);
     const source = await page.evaluate(async () => {

@@ -37,7 +37,8 @@ install_for() {
     fi
     installed_dir=$prefix/drive_c/${installed#C:\\}
     installed_dir=${installed_dir//\\//}
-    type_keys=("$root\\Software\\Classes\\.tavirna" "$root\\Software\\Classes\\TavirnaMelskost.Runda")
+    type_keys=("$root\\Software\\Classes\\.tavirna" "$root\\Software\\Classes\\TavirnaMelskost.Runda"
+        "$root\\Software\\Classes\\.tavirna-paket" "$root\\Software\\Classes\\TavirnaMelskost.Paket")
     vendor_key="$root\\Software\\The Tavirna melskost developers"
 }
 
@@ -89,7 +90,7 @@ shows_form1() {
 }
 
 # The files that a player needs; the Start menu entry, whose own target (as the .lnk names it,
-# not the path the test expects) starts the game; the round files' type.
+# not the path the test expects) starts the game; the types of round files and bundles.
 check_installed() {
     local file text
     for file in tavirna-melskost.exe README.txt LICENSE.txt licenses/Qt/LGPL-3.0-only.txt \
@@ -112,13 +113,20 @@ check_installed() {
 
     wine reg query "${type_keys[0]}" 2>/dev/null | grep TavirnaMelskost.Runda >/dev/null \
         || fail "*.tavirna is not registered"
+    wine reg query "${type_keys[2]}" 2>/dev/null | grep TavirnaMelskost.Paket >/dev/null \
+        || fail "*.tavirna-paket is not registered"
 }
 
-# An example round, opened as a double-click in Explorer opens it, plays: Form1 would not show
+# An example round and its bundle, opened as a double-click in Explorer opens them, play: Form1 would not show
 # otherwise. Only for an install for everyone: Wine does not merge the user's classes
 # (HKCU\Software\Classes) into HKEY_CLASSES_ROOT, as Windows does.
 opens_round() {
     shows_form1 start /wait "$installed\\examples\\ribar\\ribar.tavirna"
+    # And a round in one file, as the installed game packs it.
+    wine "$installed\\tavirna-melskost.exe" --pack "$installed\\examples\\ribar\\ribar.tavirna" \
+        'C:\ribar.tavirna-paket' >/dev/null 2>&1 || fail "the installed game did not pack a round"
+    shows_form1 start /wait 'C:\ribar.tavirna-paket'
+    rm -f "$prefix/drive_c/ribar.tavirna-paket"
 }
 
 # The program that a shortcut starts, as the .lnk names it.
