@@ -153,6 +153,11 @@ void BundlesTest::goodBundleOpens()
     QCOMPARE(bytes.mid(30, 8), QByteArray("mimetype"));
     QCOMPARE(bytes.mid(38, qsizetype(sizeof window::bundleMimeType) - 1), QByteArray(window::bundleMimeType));
     QVERIFY(window::readBundle(bytes).index() == 0);
+    // As the page gives them, bytes already read.
+    QVERIFY2(window::openBundleBytes(QStringLiteral("dobar"), bytes).index() == 0,
+        qPrintable(why(window::openBundleBytes(QStringLiteral("dobar"), bytes))));
+    QCOMPARE(why(window::openBundleBytes(QStringLiteral("tekst.tavirna"), bundleRound)),
+        QStringLiteral("tekst.tavirna: to nije paket runde"));
 }
 
 void BundlesTest::hostileBundleIsRefused_data()

@@ -2,12 +2,14 @@
 // has no system fonts, only Qt's own; there is no command line but the page's address; and the
 // program cannot end, since the tab stays open.
 #include "web/page.h"
+#include "window/round.h"
 #include "window/start.h"
 
 #include <QApplication>
 #include <QFont>
 #include <QWidget>
 #include <emscripten/val.h>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -50,12 +52,30 @@ QString roundName()
     return name.isString() ? QString::fromStdString(name.as<std::string>()) : QString();
 }
 
+// A round in one file that the page has read (a file chosen or dropped, or one of its own site's,
+// ?round=URL), as the page tells it: its bytes and its name; none where the page has read none.
+std::optional<window::RoundToPlay> bundleFromPage()
+{
+    const emscripten::val page = emscripten::val::global("window");
+    const emscripten::val bytes = page["tavirnaRoundBytes"];
+    if (!bytes.instanceof(emscripten::val::global("Uint8Array")))
+        return std::nullopt;
+    QByteArray read(bytes["length"].as<qsizetype>(), Qt::Uninitialized);
+    emscripten::val(emscripten::typed_memory_view(std::size_t(read.size()), reinterpret_cast<unsigned char*>(read.data())))
+        .call<void>("set", bytes);
+    const emscripten::val name = page["tavirnaRoundFile"];
+    return window::openBundleBytes(
+        name.isString() ? QString::fromStdString(name.as<std::string>()) : QStringLiteral("runda"), read);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     window::RoundToPlay round;
-    if (const QString name = roundName(); !name.isEmpty())
+    if (auto read = bundleFromPage())
+        round = std::move(*read);
+    else if (const QString name = roundName(); !name.isEmpty())
         round = window::openRound(QStringLiteral(":/rounds/%1/%1.tavirna").arg(name));
     window::Host page;
     page.setFonts = useLinuxFonts;

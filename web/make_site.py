@@ -29,6 +29,8 @@ parser.add_argument("--title", required=True, help="the game's name, the page's 
 parser.add_argument("--program", required=True, help="the program's path without .js or .wasm")
 parser.add_argument("--site", required=True)
 parser.add_argument("--rounds", default="", help="the example rounds' names, separated by ';'")
+parser.add_argument("--bundle-type", required=True, help="the type of a round in one file")
+parser.add_argument("--max-bundle-mib", required=True, help="the largest round in one file read")
 parser.add_argument("--licence-page", required=True, help="the licences' page, licence.html")
 parser.add_argument("--licence", required=True, help="the game's own licence")
 parser.add_argument("--qt", required=True, help="Qt's prefix, with its licences and notices")
@@ -67,6 +69,8 @@ values = {
     "@TITLE@": args.title,
     "@WASM_BYTES@": str(os.path.getsize(wasm)),
     "@ROUNDS@": json.dumps(rounds),
+    "@BUNDLE_TYPE@": args.bundle_type,
+    "@MAX_BUNDLE_MIB@": str(int(args.max_bundle_mib)),
 }
 for key, value in values.items():
     if key not in page:

@@ -16,8 +16,9 @@ inline constexpr char bundleExtension[] = ".tavirna-paket";
 inline constexpr char bundleVersion[] = "1";
 inline constexpr char bundleRoundName[] = "runda.tavirna";
 
-// The largest bundle file that is read, in MiB: a photograph and a round.
-inline constexpr int maxBundleSize = 17;
+// The largest bundle file that is read, in MiB: a photograph and a round (the build's one
+// number, which the page's site is told too).
+inline constexpr int maxBundleSize = TAVIRNA_MAX_BUNDLE_MIB;
 
 struct Bundle {
     QByteArray round; // the round file's text

@@ -157,6 +157,15 @@ std::variant<OpenedRound, QString> openRound(const QString& path)
     return OpenedRound { std::move(round), file.path, std::move(checked), std::move(image) };
 }
 
+std::variant<OpenedRound, QString> openBundleBytes(const QString& name, const QByteArray& bytes)
+{
+    if (bytes.size() > qsizetype(maxBundleSize) * 1024 * 1024)
+        return located(name, {}, QStringLiteral("paket je veci od %1 MiB").arg(maxBundleSize));
+    if (!looksLikeBundle(bytes))
+        return located(name, {}, QStringLiteral("to nije paket runde"));
+    return openBundle(name, bytes);
+}
+
 QStringList roundWarnings(const QString& path, const rules::RoundFile& file)
 {
     QStringList lines;

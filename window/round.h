@@ -30,6 +30,10 @@ struct OpenedRound {
 // and writes nothing.
 std::variant<OpenedRound, QString> openRound(const QString& path);
 
+// The same for a round in one file whose bytes are already in memory (the page reads them from a
+// chosen file or its own site), named for the messages.
+std::variant<OpenedRound, QString> openBundleBytes(const QString& name, const QByteArray& bytes);
+
 // The round's own messages that do not stop it from being played, as lines like the error's.
 QStringList roundWarnings(const QString& path, const rules::RoundFile& file);
 

@@ -3,11 +3,12 @@
 // and the page's end of the game; then an example round's first frame and first question, the
 // built-in round for an empty ?round=, a whole game with the keyboard alone, a phone upright
 // and on its side, the page scaled after its first frame (a phone turned, a smaller window, full
-// screen), whole words committed on the desktop, Android, an iPhone and a touch Chromebook, an unknown round
-// refused, and the licences; then a first visit in Brotli, the game offline after it, and a new
-// version replacing the copy kept. Fails on any console error, uncaught exception or request that leaves
+// screen), whole words committed on the desktop, Android, an iPhone and a touch Chromebook, an
+// unknown round refused, and the licences; then rounds in one file (on the site, chosen,
+// dropped, refused), a first visit in Brotli, the game offline after it, and a new version
+// replacing the copy kept. Fails on any console error, uncaught exception or request that leaves
 // the page's origin. Serves the site itself, on a free loopback port.
-//   node play.js --site DIR --images DIR --chromium PATH --shots DIR
+//   node play.js --site DIR --images DIR --bundles DIR --chromium PATH --shots DIR
 "use strict";
 const fs = require("fs");
 const os = require("os");
@@ -54,6 +55,7 @@ async function main() {
         server.kill();
     }
     try {
+        await bundles(browser);
         await offline(browser);
         await newVersion(browser);
     } finally {
@@ -605,6 +607,74 @@ async function licences(browser, origin) {
     check(tar.includes("tavirna-melskost/web/make_site.py") && tar.includes("tavirna-melskost/scripts/qt-from-source.sh"),
         "the source that the GPL asks for is on the site, with the scripts that build the page");
     await page.close();
+}
+
+// Rounds in one file, read in the browser only: one on the page's own site by ?round=PATH, one
+// chosen with "Otvori rundu" and one dropped on the page, each played; a bad one refused with the
+// desktop's line; one on another site refused before any request. Served from a copy of the site
+// with the bundles added.
+async function bundles(browser) {
+    const site = fs.mkdtempSync(path.join(os.tmpdir(), "tavirna-site-"));
+    fs.cpSync(args.site, site, { recursive: true });
+    const good = path.join(args.bundles, "jpeg.tavirna-paket");
+    fs.mkdirSync(path.join(site, "runde"));
+    fs.copyFileSync(good, path.join(site, "runde", "proba.tavirna-paket"));
+    fs.writeFileSync(path.join(site, "runde", "los.tavirna-paket"), "PK\x03\x04 and no zip");
+    const { server, origin } = await serve(site, { quiet: true });
+    const context = await browser.createBrowserContext();
+    try {
+        const page = await watchedPage(context, origin);
+        const plays = async (how) => {
+            await until(`the first frame of a round ${how}`, () => page.evaluate(() => window.tavirnaFirstFrame));
+            await settle(page);
+            const box = await page.$eval("#screen", (e) => e.getBoundingClientRect().toJSON());
+            const prompt = await answer(page, box, question1, "JEDAN ");
+            check(prompt.question === "Prvo?" && await scoreOn(page) === "5",
+                `a round in one file ${how} plays its own question, its answer counted as a reader would (${JSON.stringify(prompt)}, score ${await scoreOn(page)})`);
+        };
+
+        await page.goto(origin + "/?round=runde/proba.tavirna-paket");
+        await plays("on the site");
+
+        await page.goto(origin + "/?round=runde/los.tavirna-paket");
+        const refused = await until("the refusal", async () => {
+            const open = await dialogOn(page);
+            return open && open.texts.find((t) => t.text.includes("los.tavirna-paket"));
+        });
+        check(refused.text.endsWith("los.tavirna-paket: to nije paket runde: datoteka nije zip ili je ostecena"),
+            `a bad one is refused with the desktop's line ("${refused.text}")`);
+
+        const elsewhere = origin.replace("127.0.0.1", "localhost");
+        const wasm = [];
+        const counted = (request) => { if (request.url().endsWith(".wasm")) wasm.push(request.url()); };
+        page.on("request", counted);
+        await page.goto(`${origin}/?round=${encodeURIComponent(elsewhere + "/runde/proba.tavirna-paket")}`);
+        const problem = await page.$eval("#problem", (e) => getComputedStyle(e).display !== "none" && e.innerText);
+        check(problem && problem.includes("sa drugog sajta") && wasm.length === 0,
+            `one on another site is refused before any request ("${problem}")`);
+        page.off("request", counted);
+
+        await page.goto(origin + "/");
+        await until("the first frame", () => page.evaluate(() => window.tavirnaFirstFrame));
+        const chooser = await page.$("#open-round-file");
+        await Promise.all([page.waitForNavigation(), chooser.uploadFile(good)]);
+        await plays("chosen with \"Otvori rundu\"");
+
+        await page.goto(origin + "/");
+        await until("the first frame", () => page.evaluate(() => window.tavirnaFirstFrame));
+        await Promise.all([page.waitForNavigation(), page.evaluate((base64) => {
+            const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+            const data = new DataTransfer();
+            data.items.add(new File([bytes], "ispustena.tavirna-paket"));
+            document.body.dispatchEvent(new DragEvent("drop", { dataTransfer: data, bubbles: true, cancelable: true }));
+        }, fs.readFileSync(good).toString("base64"))]);
+        await plays("dropped on the page");
+        await page.close();
+    } finally {
+        server.kill();
+        await context.close();
+        fs.rmSync(site, { recursive: true, force: true });
+    }
 }
 
 // A first visit, in a browser context with nothing cached, served as a host should serve the site
