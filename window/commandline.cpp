@@ -26,6 +26,7 @@ QString helpText(const QString& program)
         "          %1 --check RUNDA.tavirna\n"
         "          %1 --pack RUNDA.tavirna PAKET.tavirna-paket\n"
         "          %1 --unpack PAKET.tavirna-paket FOLDER\n"
+        "          %1 --edit [PAKET.tavirna-paket]\n"
         "\n"
         "Kviz sa slikom: tri pitanja skidaju pokrivace sa slike, a pogodak donosi\n"
         "100, 80 ili 60 poena, po pokrivacima koji su jos na slici. Bez argumenta igra\n"
@@ -36,6 +37,7 @@ QString helpText(const QString& program)
         "                         vise puta)\n"
         "  --pack RUNDA PAKET     pravi od runde i njene slike jednu datoteku, paket\n"
         "  --unpack PAKET FOLDER  vraca rundu i sliku iz paketa u folder\n"
+        "  --edit [PAKET]         otvara prozor u kome se pravi ili menja runda\n"
         "  -h, --help             prikazuje ovu pomoc\n"
         "  -v, --version          prikazuje verziju\n")
         .arg(program);
@@ -53,7 +55,8 @@ Command readCommandLine(const QStringList& arguments)
     const QCommandLineOption check(QStringLiteral("check"), QString(), QStringLiteral("RUNDA"));
     const QCommandLineOption pack(QStringLiteral("pack"), QString(), QStringLiteral("RUNDA"));
     const QCommandLineOption unpack(QStringLiteral("unpack"), QString(), QStringLiteral("PAKET"));
-    parser.addOptions({ help, version, check, pack, unpack });
+    const QCommandLineOption edit(QStringLiteral("edit"));
+    parser.addOptions({ help, version, check, pack, unpack, edit });
     parser.addPositionalArgument(QStringLiteral("RUNDA"), QString());
 
     const QString program = QStringLiteral("tavirna-melskost");
@@ -85,6 +88,11 @@ Command readCommandLine(const QStringList& arguments)
             return refuse(QStringLiteral("uz --%1 idu datoteka i %2 u koji se pise")
                               .arg(option->names().constFirst(), what));
         return { action, {}, {}, { parser.value(*option), rounds.constFirst() } };
+    }
+    if (parser.isSet(edit)) {
+        if (rounds.size() > 1 || parser.isSet(check))
+            return refuse(QStringLiteral("uz --edit ide najvise jedna runda"));
+        return { Command::Edit, rounds.value(0), {}, {} };
     }
     if (parser.isSet(check)) {
         if (!rounds.isEmpty())
@@ -216,7 +224,7 @@ int unpackBundle(const QString& bundle, const QString& folder)
     return 0;
 }
 
-std::variant<int, RoundToPlay> obeyCommandLine(int& argc, char** argv)
+std::variant<int, RoundToPlay, EditRound> obeyCommandLine(int& argc, char** argv)
 {
     if (argc <= 1)
         return RoundToPlay();
@@ -237,6 +245,8 @@ std::variant<int, RoundToPlay> obeyCommandLine(int& argc, char** argv)
         return packRound(command.rounds[0], command.rounds[1]);
     case Command::Unpack:
         return unpackBundle(command.rounds[0], command.rounds[1]);
+    case Command::Edit:
+        return EditRound { command.round };
     case Command::Play:
         break;
     }

@@ -13,11 +13,12 @@ namespace window {
 //   tavirna-melskost --check RUNDA.tavirna [--check DRUGA.tavirna ...]
 //   tavirna-melskost --pack RUNDA.tavirna PAKET.tavirna-paket
 //   tavirna-melskost --unpack PAKET.tavirna-paket FOLDER
+//   tavirna-melskost --edit [PAKET.tavirna-paket | RUNDA.tavirna]
 //   tavirna-melskost --help | --version
 struct Command {
-    enum Action { Play, Check, Pack, Unpack, Help, Version, Refuse };
+    enum Action { Play, Check, Pack, Unpack, Edit, Help, Version, Refuse };
     Action action = Play;
-    QString round; // for Play: empty for the built-in round
+    QString round; // for Play: empty for the built-in round; for Edit: empty for a new round
     QString text; // for Help, Version and Refuse: what to print
     QStringList rounds; // for Check, each of them; for Pack and Unpack, what is read and where to
 };
@@ -42,10 +43,15 @@ int checkRound(const QString& path);
 // Checks each round in turn: 1 if any of them cannot be played.
 int checkRounds(const QStringList& paths);
 
+// The editor asked for, with what it opens (empty for a new round).
+struct EditRound {
+    QString file;
+};
+
 // The desktop's command line, obeyed before any window: the exit status when it asks for nothing
-// to be played (--help, --version, --check, a wrong option), else the round to play. A round
-// that cannot be played is told on standard error here; runGame() shows it to the player too.
-// Without arguments nothing is made or read.
-std::variant<int, RoundToPlay> obeyCommandLine(int& argc, char** argv);
+// to be played or edited (--help, --version, --check, a wrong option), the editor for --edit,
+// else the round to play. A round that cannot be played is told on standard error here;
+// runGame() shows it to the player too. Without arguments nothing is made or read.
+std::variant<int, RoundToPlay, EditRound> obeyCommandLine(int& argc, char** argv);
 
 } // namespace window

@@ -9,5 +9,7 @@ int main(int argc, char* argv[])
     auto asked = window::obeyCommandLine(argc, argv);
     if (const int* status = std::get_if<int>(&asked))
         return *status;
+    if (const auto* edit = std::get_if<window::EditRound>(&asked))
+        return window::runEditor(argc, argv, edit->file);
     return window::runGame(argc, argv, std::get<window::RoundToPlay>(std::move(asked)));
 }

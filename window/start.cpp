@@ -2,12 +2,14 @@
 
 #include "qtservices/qttext.h"
 #include "window/accessibility.h"
+#include "window/editor.h"
 
 #include <QApplication>
 #include <QFont>
 #include <QMessageBox>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -62,6 +64,18 @@ private:
     static inline std::vector<Held> held_;
 };
 
+// The application, where there is a display; else the one line of DisplayGuard, and the end.
+// Where the desktop gives no session bus (xvfb-run, ssh -X, an X session without a desktop),
+// libdbus would start one for Qt's platform integration: a dbus-daemon left running and a file
+// written under ~/.dbus. The game needs no bus of its own; a desktop's bus is still used.
+std::unique_ptr<QApplication> makeApplication(int& argc, char** argv, bool quiet)
+{
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    std::optional<DisplayGuard> guard(std::in_place, quiet);
+    return std::make_unique<QApplication>(argc, argv);
+}
+
 } // namespace
 
 void nameApplication()
@@ -103,14 +117,7 @@ std::unique_ptr<Form1> openForm1(const rules::Round& round, const LayerImages& i
 int runGame(int& argc, char** argv, RoundToPlay round, const Host& host)
 {
     const QString* refused = round ? std::get_if<QString>(&*round) : nullptr;
-    // Where the desktop gives no session bus (xvfb-run, ssh -X, an X session without a desktop),
-    // libdbus would start one for Qt's platform integration: a dbus-daemon left running and a
-    // file written under ~/.dbus. The game needs no bus of its own; a desktop's bus is still used.
-    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
-        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
-    std::optional<DisplayGuard> guard(std::in_place, refused != nullptr);
-    QApplication app(argc, argv);
-    guard.reset();
+    const auto app = makeApplication(argc, argv, refused != nullptr);
     if (host.setFonts)
         host.setFonts();
     setUpApplication();
@@ -134,6 +141,17 @@ int runGame(int& argc, char** argv, RoundToPlay round, const Host& host)
     }
     if (!form)
         return EXIT_FAILURE;
+    return QApplication::exec();
+}
+
+int runEditor(int& argc, char** argv, const QString& file)
+{
+    const auto app = makeApplication(argc, argv, false);
+    setUpApplication();
+    Editor editor;
+    if (!file.isEmpty())
+        editor.open(file);
+    editor.show();
     return QApplication::exec();
 }
 

@@ -50,4 +50,8 @@ std::unique_ptr<Form1> openForm1(const rules::Round& round = rules::builtInRound
 // Returns the program's exit status.
 int runGame(int& argc, char** argv, RoundToPlay round = {}, const Host& host = {});
 
+// The editor of rounds in a window of its own, with the round or bundle at file where one is
+// given, until it is closed.
+int runEditor(int& argc, char** argv, const QString& file);
+
 } // namespace window

@@ -39,14 +39,18 @@ set(CPACK_PACKAGE_FILE_NAME "${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-win64")
 # Start menu: the game by its name, with the executable's own icon; on the desktop too where the
 # installer's page or /DESKTOP asks for it (installer.nsh). Made here rather than by CPack, whose
 # shortcuts point into a bin\ folder: the executable is at the top of the install folder.
+# Beside it, the editor of rounds.
 set(shortcut "${TAVIRNA_DISPLAY_NAME}.lnk")
+set(editor_shortcut "Napravi rundu.lnk")
 string(JOIN "\n" CPACK_NSIS_CREATE_ICONS_EXTRA
     "  CreateShortCut \"$SMPROGRAMS\\$STARTMENU_FOLDER\\${shortcut}\" \"$INSTDIR\\tavirna-melskost.exe\""
+    "  CreateShortCut \"$SMPROGRAMS\\$STARTMENU_FOLDER\\${editor_shortcut}\" \"$INSTDIR\\tavirna-melskost.exe\" \"--edit\""
     "  StrCpy $INSTALL_DESKTOP $DesktopShortcut"
     "  StrCmp $INSTALL_DESKTOP 1 0 +2"
     "  CreateShortCut \"$DESKTOP\\${shortcut}\" \"$INSTDIR\\tavirna-melskost.exe\"")
 string(JOIN "\n" CPACK_NSIS_DELETE_ICONS_EXTRA
     "  Delete \"$SMPROGRAMS\\$MUI_TEMP\\${shortcut}\""
+    "  Delete \"$SMPROGRAMS\\$MUI_TEMP\\${editor_shortcut}\""
     "  Delete \"$DESKTOP\\${shortcut}\"")
 
 # The installer is 64-bit like the game: Debian ships NSIS's amd64-unicode stubs and plugins, and a

@@ -17,6 +17,8 @@ pid=
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
 share=$work/prefix/share
 desktop-file-validate "$share/applications/$id.desktop" || fail "the desktop entry is not valid"
+grep -qx 'Exec=tavirna-melskost --edit' "$share/applications/$id.desktop" \
+    || fail "the desktop entry has no action for the editor"
 appstreamcli validate --no-net --explain "$share/metainfo/$id.metainfo.xml" ||
     fail "the AppStream metadata is not valid"
 [[ -x $work/prefix/games/tavirna-melskost ]] || fail "no executable in games/"

@@ -110,6 +110,11 @@ check_installed() {
         || fail "no Start menu entry that names the game"
     [[ $target == "$installed\\tavirna-melskost.exe" ]] || fail "the Start menu entry starts $target"
     shows_form1 "$target"
+    target=$(shortcut_target "$menu/Tavirna melskost/Napravi rundu.lnk") \
+        || fail "no Start menu entry for the editor"
+    [[ $target == "$installed\\tavirna-melskost.exe" ]] || fail "the editor's entry starts $target"
+    strings -n 6 -el "$menu/Tavirna melskost/Napravi rundu.lnk" | grep -qx -- --edit \
+        || fail "the editor's entry does not start the game with --edit"
 
     wine reg query "${type_keys[0]}" 2>/dev/null | grep TavirnaMelskost.Runda >/dev/null \
         || fail "*.tavirna is not registered"
