@@ -37,14 +37,16 @@ web_emsdk() {
 }
 web_emsdk
 
-# The game's qtbase (scripts/qt-from-source.sh), without threads: a page gets no shared memory
-# unless its host sends cross-origin isolation headers; its fonts cut down (web/qt-fonts.sh), and
-# its faults where the page scales the program mended (web/qt-scaling.sh).
+# The game's qtbase (scripts/qt-from-source.sh), without threads (a page gets no shared memory
+# unless its host sends cross-origin isolation headers) and without the file dialog, which only
+# the desktop's editor uses; its fonts cut down (web/qt-fonts.sh), and its faults where the page
+# scales the program mended (web/qt-scaling.sh).
 web_qt=$(scripts/qt-from-source.sh wasm-emscripten --edit web/qt-fonts.sh --edit web/qt-scaling.sh \
     -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
     -DQT_QMAKE_TARGET_MKSPEC=wasm-emscripten \
     -DFEATURE_thread=OFF \
-    -DFEATURE_testlib=OFF)
+    -DFEATURE_testlib=OFF \
+    -DFEATURE_filedialog=OFF)
 
 # puppeteer-core drives Debian's Chromium in the browser test; it is kept in the cache, at a
 # version that runs on Debian 12's node, and downloads no browser of its own.

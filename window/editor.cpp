@@ -370,4 +370,15 @@ void Editor::tryRound()
     trial_ = openForm1(tried_->round(), photographImages(*photo_, fitted_), [](QWidget& form) { form.close(); });
 }
 
+int runEditor(int& argc, char** argv, const QString& file)
+{
+    const auto app = makeApplication(argc, argv, false);
+    setUpApplication();
+    Editor editor;
+    if (!file.isEmpty())
+        editor.open(file);
+    editor.show();
+    return QApplication::exec();
+}
+
 } // namespace window

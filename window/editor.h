@@ -68,4 +68,8 @@ private:
     std::unique_ptr<Form1> trial_;
 };
 
+// The editor in a window of its own, with the round or bundle at file where one is given, until
+// it is closed; the desktop's --edit.
+int runEditor(int& argc, char** argv, const QString& file);
+
 } // namespace window

@@ -1,4 +1,5 @@
 #include "window/commandline.h"
+#include "window/editor.h"
 #include "window/start.h"
 
 #include <utility>

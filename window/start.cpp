@@ -2,7 +2,6 @@
 
 #include "qtservices/qttext.h"
 #include "window/accessibility.h"
-#include "window/editor.h"
 
 #include <QApplication>
 #include <QFont>
@@ -64,7 +63,8 @@ private:
     static inline std::vector<Held> held_;
 };
 
-// The application, where there is a display; else the one line of DisplayGuard, and the end.
+} // namespace
+
 // Where the desktop gives no session bus (xvfb-run, ssh -X, an X session without a desktop),
 // libdbus would start one for Qt's platform integration: a dbus-daemon left running and a file
 // written under ~/.dbus. The game needs no bus of its own; a desktop's bus is still used.
@@ -75,8 +75,6 @@ std::unique_ptr<QApplication> makeApplication(int& argc, char** argv, bool quiet
     std::optional<DisplayGuard> guard(std::in_place, quiet);
     return std::make_unique<QApplication>(argc, argv);
 }
-
-} // namespace
 
 void nameApplication()
 {
@@ -141,17 +139,6 @@ int runGame(int& argc, char** argv, RoundToPlay round, const Host& host)
     }
     if (!form)
         return EXIT_FAILURE;
-    return QApplication::exec();
-}
-
-int runEditor(int& argc, char** argv, const QString& file)
-{
-    const auto app = makeApplication(argc, argv, false);
-    setUpApplication();
-    Editor editor;
-    if (!file.isEmpty())
-        editor.open(file);
-    editor.show();
     return QApplication::exec();
 }
 

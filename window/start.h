@@ -6,6 +6,7 @@
 #include "window/images.h"
 #include "window/round.h"
 
+#include <QApplication>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -50,8 +51,8 @@ std::unique_ptr<Form1> openForm1(const rules::Round& round = rules::builtInRound
 // Returns the program's exit status.
 int runGame(int& argc, char** argv, RoundToPlay round = {}, const Host& host = {});
 
-// The editor of rounds in a window of its own, with the round or bundle at file where one is
-// given, until it is closed.
-int runEditor(int& argc, char** argv, const QString& file);
+// The application, made where there is a display; where there is none, one line says so (unless
+// quiet) and the program ends with status 1.
+std::unique_ptr<QApplication> makeApplication(int& argc, char** argv, bool quiet);
 
 } // namespace window
