@@ -10,18 +10,21 @@ namespace rules {
 
 namespace {
 
+enum class Answer { Correct, Wrong, Cancelled };
+
 // Opens the prompt and tells whether its answer is one of the accepted ones, as matching
 // compares them. A cancelled prompt answers the empty text, which no table accepts, as no
 // accepted answer is blank.
-bool answeredCorrectly(Services& services, std::u16string_view prompt,
+Answer answerTo(Services& services, std::u16string_view prompt,
     std::span<const std::u16string_view> accepted, Matching matching)
 {
     const std::u16string answer = services.prompt(prompt, dialogTitle);
-    if (matching == Matching::Exact)
-        return std::find(accepted.begin(), accepted.end(), answer) != accepted.end();
-    return !answer.empty() && std::any_of(accepted.begin(), accepted.end(), [&](auto listed) {
-        return sameToAReader(answer, listed);
-    });
+    if (answer.empty())
+        return Answer::Cancelled;
+    const bool correct = matching == Matching::Exact
+        ? std::find(accepted.begin(), accepted.end(), answer) != accepted.end()
+        : std::any_of(accepted.begin(), accepted.end(), [&](auto listed) { return sameToAReader(answer, listed); });
+    return correct ? Answer::Correct : Answer::Wrong;
 }
 
 const Reward& rewardFor(Layer topmost)
@@ -36,7 +39,7 @@ const Reward& rewardFor(Layer topmost)
 
 void askQuestion(const Question& question, Board& board, Services& services)
 {
-    if (!answeredCorrectly(services, question.prompt, question.acceptedAnswers, question.matching))
+    if (answerTo(services, question.prompt, question.acceptedAnswers, question.matching) != Answer::Correct)
         return;
     board.hideLayer(question.layer);
     board.hideQuestionButton(question.button);
@@ -45,7 +48,12 @@ void askQuestion(const Question& question, Board& board, Services& services)
 
 void guess(const Guess& guess, Board& board, Services& services)
 {
-    if (!answeredCorrectly(services, guess.prompt, guess.acceptedAnswers, guess.matching))
+    const Answer answer = answerTo(services, guess.prompt, guess.acceptedAnswers, guess.matching);
+    if (answer == Answer::Wrong && guess.wrongGuess == WrongGuess::CostsACover) {
+        if (const Layer topmost = topmostVisibleLayer(board); topmost != Layer::Picture1)
+            board.hideLayer(topmost);
+    }
+    if (answer != Answer::Correct)
         return;
 
     const Reward& reward = rewardFor(topmostVisibleLayer(board));

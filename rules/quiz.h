@@ -52,10 +52,15 @@ inline constexpr std::array<Question, 3> questions { {
         Layer::Picture2 },
 } };
 
+// What a wrong guess costs: nothing, as in a single round, or, where a quiz night says so, the
+// next cover, so that the reward falls one step and guessing again and again no longer pays.
+enum class WrongGuess { Free, CostsACover };
+
 struct Guess {
     std::u16string_view prompt;
     std::span<const std::u16string_view> acceptedAnswers;
     Matching matching = Matching::Exact;
+    WrongGuess wrongGuess = WrongGuess::Free;
 };
 
 inline constexpr Guess mysteryGuess { u"Na slici je?", detail::guessAnswers };
@@ -107,7 +112,8 @@ void askQuestion(const Question& question, Board& board, Services& services);
 
 // Asks for the mystery person. A correct guess hides the layers of the reward row, adds its points,
 // shows the message naming the score read back from the board, and ends the program once the
-// message is closed; any other answer changes nothing.
+// message is closed; any other answer changes nothing, unless a wrong guess costs a cover: then a
+// wrong answer (not a cancelled prompt) hides the topmost cover still on, if any.
 void guess(const Guess& guess, Board& board, Services& services);
 
 } // namespace rules

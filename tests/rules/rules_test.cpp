@@ -251,6 +251,42 @@ TEST_F(Game, LenientMatchingCountsWhatAReaderWouldAndExactMatchingDoesNot)
     }
 }
 
+// Where a night says a wrong guess costs, each wrong one takes the next cover off, so the reward
+// falls a step; a cancelled prompt costs nothing; the single round's guess is free.
+TEST_F(Game, AWrongGuessCostsACoverWhereTheNightSaysSo)
+{
+    const struct {
+        rules::WrongGuess cost;
+        std::vector<std::string> answers; // the last one right
+        std::set<std::string> hiddenBeforeTheRightOne;
+        std::string score;
+    } cases[] {
+        { rules::WrongGuess::Free, { "Tomsetova", "Drela Tomsetova" }, {}, "100" },
+        { rules::WrongGuess::CostsACover, { "Tomsetova", "Drela Tomsetova" }, { "Picture4" }, "80" },
+        { rules::WrongGuess::CostsACover, { "a", "b", "c", "Drela Tomsetova" }, { "Picture4", "Picture3", "Picture2" },
+            "BRAVO! POGODAK! Osvojeno 50 poena" },
+        { rules::WrongGuess::CostsACover, { "a", "b", "c", "d", "Drela Tomsetova" }, { "Picture4", "Picture3", "Picture2" },
+            "BRAVO! POGODAK! Osvojeno 50 poena" }, // the photograph itself is never covered off
+        { rules::WrongGuess::CostsACover, { "", "Drela Tomsetova" }, {}, "100" }, // cancelled
+    };
+    for (const auto& c : cases) {
+        log.clear();
+        board.hidden.clear();
+        board.score.clear();
+        rules::Guess guess = rules::mysteryGuess;
+        guess.wrongGuess = c.cost;
+        for (std::size_t i = 0; i + 1 < c.answers.size(); ++i) {
+            services.answers = { c.answers[i] };
+            rules::guess(guess, board, services);
+        }
+        EXPECT_EQ(board.hidden, c.hiddenBeforeTheRightOne) << c.answers.size();
+        services.answers = { c.answers.back() };
+        rules::guess(guess, board, services);
+        const std::string shown = board.score.empty() ? log.at(log.size() - 2) : board.score;
+        EXPECT_NE(shown.find(c.score), std::string::npos) << shown;
+    }
+}
+
 // --- Mystery guess -----------------------------------------------------------------------------
 
 struct GuessCase {
