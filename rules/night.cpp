@@ -1,5 +1,7 @@
 #include "rules/night.h"
 
+#include "rules/text.h"
+
 #include <algorithm>
 
 namespace rules {
@@ -45,37 +47,6 @@ std::vector<int> winnersOf(const std::vector<int>& totals)
 
 namespace {
 
-std::string utf8(std::u16string_view text)
-{
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-        else if (c >= 0xD800 && c <= 0xDFFF)
-            c = 0xFFFD;
-        if (c < 0x80) {
-            out.push_back(char(c));
-        }
-        else if (c < 0x800) {
-            out.push_back(char(0xC0 | (c >> 6)));
-            out.push_back(char(0x80 | (c & 0x3F)));
-        }
-        else if (c < 0x10000) {
-            out.push_back(char(0xE0 | (c >> 12)));
-            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(char(0x80 | (c & 0x3F)));
-        }
-        else {
-            out.push_back(char(0xF0 | (c >> 18)));
-            out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
-            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(char(0x80 | (c & 0x3F)));
-        }
-    }
-    return out;
-}
-
 std::string field(std::string text)
 {
     if (text.find_first_of(",\"\r\n") == std::string::npos)
@@ -99,7 +70,7 @@ std::string resultsCsv(const std::vector<std::u16string>& teams, const std::vect
     const std::string end = "\r\n";
     std::string csv = "\xEF\xBB\xBF" "Tim,Runda,Poeni,Pokrivaca pri pogotku" + end;
     const auto name = [&](int team) {
-        return team >= 0 && std::size_t(team) < teams.size() ? field(utf8(teams[std::size_t(team)])) : std::string();
+        return team >= 0 && std::size_t(team) < teams.size() ? field(utf8Of(teams[std::size_t(team)])) : std::string();
     };
     for (int team = 0; std::size_t(team) < teams.size(); ++team) {
         for (const TurnResult& result : results) {

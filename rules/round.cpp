@@ -422,38 +422,6 @@ std::variant<std::unique_ptr<RoundFile>, RoundError> parseRound(
 
 namespace {
 
-std::string utf8(std::u16string_view text)
-{
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00
-            && text[i + 1] <= 0xDFFF)
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-        else if (c >= 0xD800 && c <= 0xDFFF)
-            c = 0xFFFD;
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-        }
-        else if (c < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
-        else if (c < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
-        else {
-            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
-    }
-    return out;
-}
-
 // A TOML basic string: quotes and backslashes escaped, and every control character.
 std::string tomlString(std::string_view utf8Text)
 {
@@ -479,7 +447,7 @@ std::string answerList(const std::vector<std::u16string>& answers)
 {
     std::string list = "[";
     for (std::size_t i = 0; i < answers.size(); ++i)
-        list.append(i ? ", " : "").append(tomlString(utf8(answers[i])));
+        list.append(i ? ", " : "").append(tomlString(utf8Of(answers[i])));
     return list + "]";
 }
 
@@ -490,10 +458,10 @@ std::string roundText(const RoundFile::Texts& texts)
     std::string text = "# Tavirna melskost\nphoto = " + tomlString(texts.photo) + "\n";
     if (texts.lenientAnswers)
         text += "lenient_answers = true\n";
-    text += "\n[guess]\nprompt = " + tomlString(utf8(texts.guessPrompt))
+    text += "\n[guess]\nprompt = " + tomlString(utf8Of(texts.guessPrompt))
         + "\nanswers = " + answerList(texts.guessAnswers) + "\n";
     for (const auto& question : texts.questions)
-        text += "\n[[question]]\nprompt = " + tomlString(utf8(question.prompt))
+        text += "\n[[question]]\nprompt = " + tomlString(utf8Of(question.prompt))
             + "\nanswers = " + answerList(question.answers) + "\n";
     return text;
 }

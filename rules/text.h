@@ -23,6 +23,9 @@ std::u16string textFromNumber(long long number);
 // a terminal a command. Everything else, invalid UTF-8 included, is left as it is.
 std::string oneLine(std::string_view utf8);
 
+// A text as UTF-8; a lone surrogate is written as U+FFFD.
+std::string utf8Of(std::u16string_view text);
+
 // Unicode's blanks (White_Space), with the zero-width space and the byte-order mark, which show
 // as nothing.
 bool isBlank(char16_t c);

@@ -48,26 +48,6 @@ struct Reading {
     bool same;
 };
 
-std::string utf8(std::u16string_view text)
-{
-    std::string out;
-    for (const char16_t c : text) {
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-        }
-        else if (c < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
-        else {
-            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
-    }
-    return out;
-}
-
 TEST(SameToAReader, FoldsCaseBlanksSerbianMarksAndScript)
 {
     const std::vector<Reading> cases {
@@ -115,7 +95,7 @@ TEST(SameToAReader, FoldsCaseBlanksSerbianMarksAndScript)
         { u"Beograd", u"Beograde", false },
     };
     for (const auto& [typed, listed, same] : cases)
-        EXPECT_EQ(sameToAReader(typed, listed), same) << utf8(typed) << " / " << utf8(listed);
+        EXPECT_EQ(sameToAReader(typed, listed), same) << rules::utf8Of(typed) << " / " << rules::utf8Of(listed);
 }
 
 TEST(SameToAReader, CapitalsOfLatinAndCyrillicAreTheirSmallLetters)
