@@ -285,7 +285,10 @@ void BundlesTest::packedAndUnpackedAgain()
     QCOMPARE(window::unpackBundle(bundle, out), 0);
     QVERIFY(QFile::exists(out + QStringLiteral("/svasta.png")));
     QCOMPARE(window::unpackBundle(bundle, out), 1); // nor over these
-    QCOMPARE(window::unpackBundle(round, out), 1); // a round's text is no bundle
+    // A round's text is no bundle, even where nothing of its name is in the way.
+    const QString empty = folder.filePath(QStringLiteral("prazan"));
+    QCOMPARE(window::unpackBundle(round, empty), 1);
+    QVERIFY(!QFile::exists(empty + QStringLiteral("/svasta.tavirna")));
 
     const auto original = window::openRound(round);
     const auto unpacked = window::openRound(out + QStringLiteral("/svasta.tavirna"));

@@ -98,6 +98,11 @@ std::variant<QByteArray, QString> inflated(zip_t* archive, zip_uint64_t index, c
 
 } // namespace
 
+QString bundlePhotoName(const QByteArray& format)
+{
+    return QString::fromUtf8(entries[format == "png" ? 4 : 3].name);
+}
+
 bool looksLikeBundle(const QByteArray& bytes) { return bytes.startsWith("PK\x03\x04"); }
 
 std::variant<Bundle, QString> readBundle(const QByteArray& bytes)

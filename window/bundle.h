@@ -26,6 +26,9 @@ struct Bundle {
     QByteArray photo; // the photograph's file
 };
 
+// The name of a photograph of that format ("jpeg" or "png") inside a bundle.
+QString bundlePhotoName(const QByteArray& format);
+
 // Whether the bytes start as a zip does: a bundle, not a round's text.
 bool looksLikeBundle(const QByteArray& bytes);
 

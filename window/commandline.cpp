@@ -4,7 +4,6 @@
 #include "window/bundle.h"
 #include "window/console.h"
 #include "window/round.h"
-#include "window/strangersfile.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -114,14 +113,27 @@ int checkRounds(const QStringList& paths)
     return status;
 }
 
+namespace {
+
+// The round opened, or none, its error told on standard error.
+const OpenedRound* openedOrTold(const std::variant<OpenedRound, QString>& opened)
+{
+    if (const auto* error = std::get_if<QString>(&opened)) {
+        writeText(Stream::Error, *error + u'\n');
+        return nullptr;
+    }
+    return &std::get<OpenedRound>(opened);
+}
+
+} // namespace
+
 int checkRound(const QString& path)
 {
     const auto opened = openRound(path);
-    if (const auto* error = std::get_if<QString>(&opened)) {
-        writeText(Stream::Error, *error + u'\n');
+    const OpenedRound* told = openedOrTold(opened);
+    if (!told)
         return 1;
-    }
-    const auto& round = std::get<OpenedRound>(opened);
+    const auto& round = *told;
     for (const QString& warning : roundWarnings(path, *round.file))
         writeText(Stream::Error, warning + u'\n');
     const rules::Round& rules = round.file->round();
@@ -151,11 +163,6 @@ QString writeNew(const QString& path, const QByteArray& bytes)
     return {};
 }
 
-QString photoEntryName(const Photo& photo)
-{
-    return photo.format == "png" ? QStringLiteral("slika.png") : QStringLiteral("slika.jpg");
-}
-
 QByteArray roundBytes(rules::RoundFile::Texts texts, const QString& photoName)
 {
     texts.photo = photoName.toStdString();
@@ -167,14 +174,13 @@ QByteArray roundBytes(rules::RoundFile::Texts texts, const QString& photoName)
 int packRound(const QString& round, const QString& out)
 {
     const auto opened = openRound(round);
-    if (const auto* error = std::get_if<QString>(&opened)) {
-        writeText(Stream::Error, *error + u'\n');
+    const OpenedRound* told = openedOrTold(opened);
+    if (!told)
         return 1;
-    }
-    const auto& read = std::get<OpenedRound>(opened);
+    const auto& read = *told;
     for (const QString& warning : roundWarnings(round, *read.file))
         writeText(Stream::Error, warning + u'\n');
-    const QString name = photoEntryName(read.photo);
+    const QString name = bundlePhotoName(read.photo.format);
     const QByteArray bundle = makeBundle(roundBytes(read.file->texts(), name), name, read.photo.bytes);
     const QString error = bundle.isEmpty()
         ? qtservices::oneLine(out) + QStringLiteral(": paket ne moze da se napravi")
@@ -189,19 +195,17 @@ int packRound(const QString& round, const QString& out)
 
 int unpackBundle(const QString& bundle, const QString& folder)
 {
-    const StrangersFile start = readStrangersFile(bundle, 4);
-    if (start.fault == StrangersFile::Read && !looksLikeBundle(start.bytes)) {
+    const auto opened = openRound(bundle);
+    const OpenedRound* told = openedOrTold(opened);
+    if (!told)
+        return 1;
+    const auto& read = *told;
+    if (!read.fromBundle) {
         writeText(Stream::Error, qtservices::oneLine(bundle) + QStringLiteral(": to nije paket runde\n"));
         return 1;
     }
-    const auto opened = openRound(bundle);
-    if (const auto* error = std::get_if<QString>(&opened)) {
-        writeText(Stream::Error, *error + u'\n');
-        return 1;
-    }
-    const auto& read = std::get<OpenedRound>(opened);
     const QString name = QFileInfo(bundle).completeBaseName();
-    const QString photoName = name + (read.photo.format == "png" ? QStringLiteral(".png") : QStringLiteral(".jpg"));
+    const QString photoName = name + u'.' + QFileInfo(bundlePhotoName(read.photo.format)).suffix();
     const QDir into(folder);
     QString error;
     if (!QDir().mkpath(folder))

@@ -198,7 +198,7 @@ rules::RoundFile::Texts Editor::texts() const
 {
     rules::RoundFile::Texts texts;
     if (photo_)
-        texts.photo = photo_->format == "png" ? "slika.png" : "slika.jpg";
+        texts.photo = bundlePhotoName(photo_->format).toStdString();
     for (const Field& field : fields_) {
         const QString text = field.text();
         if (field.question < 0 && field.answers)

@@ -102,7 +102,7 @@ std::variant<OpenedRound, QString> openBundle(const QString& path, const QByteAr
     if (image.isNull())
         return located(inside, photoAt, error);
     return OpenedRound { std::move(round), path + u'/' + read.photoName, std::move(checked),
-        std::move(image) };
+        std::move(image), true };
 }
 
 } // namespace

@@ -17,6 +17,7 @@ struct OpenedRound {
     QString photoPath;
     Photo photo;
     QImage fittingRatio1;
+    bool fromBundle = false; // read from a round in one file
 };
 
 // Reads the round file at path and its photograph, and refuses what cannot be played: a file
