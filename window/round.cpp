@@ -74,6 +74,35 @@ PhotoFile photoFile(const QFileInfo& round, const QString& written)
     return { photo.canonicalFilePath(), {} };
 }
 
+// The round in a round file's text, or the line that refuses it, placed in file.
+std::variant<std::unique_ptr<rules::RoundFile>, QString> parsedRound(
+    const QString& file, const QByteArray& text)
+{
+    auto parsed = rules::parseRound(
+        std::string_view(text.constData(), std::size_t(text.size())), composed);
+    if (const auto* error = std::get_if<rules::RoundError>(&parsed))
+        return located(file, error->at, QString::fromStdString(error->message));
+    return std::get<std::unique_ptr<rules::RoundFile>>(std::move(parsed));
+}
+
+// The round with its photograph as read and checked, decoded, or the line that refuses it,
+// placed in file at the round's photo key.
+std::variant<OpenedRound, QString> withPhoto(const QString& file,
+    std::unique_ptr<rules::RoundFile> round, std::variant<Photo, QString> photo,
+    const QString& photoPath, bool fromBundle)
+{
+    const rules::Position photoAt = round->texts().photoAt;
+    if (const auto* error = std::get_if<QString>(&photo))
+        return located(file, photoAt, *error);
+    auto& checked = std::get<Photo>(photo);
+    QString error;
+    QImage image = decodePhoto(checked, 1, &error);
+    if (image.isNull())
+        return located(file, photoAt, error);
+    return OpenedRound { std::move(round), photoPath, std::move(checked), std::move(image),
+        fromBundle };
+}
+
 // The round and its photograph from a bundle's bytes, read from path. The round must name the
 // photograph that the bundle holds; faults of the round are placed in it, inside the bundle.
 std::variant<OpenedRound, QString> openBundle(const QString& path, const QByteArray& bytes)
@@ -83,26 +112,17 @@ std::variant<OpenedRound, QString> openBundle(const QString& path, const QByteAr
         return located(path, {}, *error);
     auto& read = std::get<Bundle>(bundle);
     const QString inside = path + u'/' + QString::fromUtf8(bundleRoundName);
-    auto parsed = rules::parseRound(
-        std::string_view(read.round.constData(), std::size_t(read.round.size())), composed);
-    if (auto* error = std::get_if<rules::RoundError>(&parsed))
-        return located(inside, error->at, QString::fromStdString(error->message));
+    auto parsed = parsedRound(inside, read.round);
+    if (const auto* error = std::get_if<QString>(&parsed))
+        return *error;
     auto round = std::get<std::unique_ptr<rules::RoundFile>>(std::move(parsed));
-    const rules::Position photoAt = round->texts().photoAt;
-    if (QString::fromStdString(round->texts().photo) != read.photoName)
-        return located(inside, photoAt,
+    const QString named = QString::fromStdString(round->texts().photo);
+    if (named != read.photoName)
+        return located(inside, round->texts().photoAt,
             QStringLiteral("u paketu je slika \"%1\", a runda trazi \"%2\"")
-                .arg(read.photoName, qtservices::oneLine(QString::fromStdString(round->texts().photo))));
-    auto photo = checkPhoto(std::move(read.photo));
-    if (const auto* error = std::get_if<QString>(&photo))
-        return located(inside, photoAt, *error);
-    auto& checked = std::get<Photo>(photo);
-    QString error;
-    QImage image = decodePhoto(checked, 1, &error);
-    if (image.isNull())
-        return located(inside, photoAt, error);
-    return OpenedRound { std::move(round), path + u'/' + read.photoName, std::move(checked),
-        std::move(image), true };
+                .arg(read.photoName, qtservices::oneLine(named)));
+    return withPhoto(inside, std::move(round), checkPhoto(std::move(read.photo)),
+        path + u'/' + read.photoName, true);
 }
 
 } // namespace
@@ -134,27 +154,14 @@ std::variant<OpenedRound, QString> openRound(const QString& path)
         return openBundle(path, read.bytes);
     if (read.bytes.size() > qsizetype(rules::maxRoundFileSize))
         return refused({}, QString::fromStdString(rules::roundFileTooLarge()));
-    const QByteArray& text = read.bytes;
-
-    auto parsed = rules::parseRound(
-        std::string_view(text.constData(), std::size_t(text.size())), composed);
-    if (auto* error = std::get_if<rules::RoundError>(&parsed))
-        return refused(error->at, QString::fromStdString(error->message));
+    auto parsed = parsedRound(path, read.bytes);
+    if (const auto* error = std::get_if<QString>(&parsed))
+        return *error;
     auto round = std::get<std::unique_ptr<rules::RoundFile>>(std::move(parsed));
-    const rules::Position photoAt = round->texts().photoAt;
-
     const auto file = photoFile(info, QString::fromStdString(round->texts().photo));
     if (!file.error.isEmpty())
-        return refused(photoAt, file.error);
-    auto photo = readPhoto(file.path);
-    if (const auto* error = std::get_if<QString>(&photo))
-        return refused(photoAt, *error);
-    auto& checked = std::get<Photo>(photo);
-    QString error;
-    QImage image = decodePhoto(checked, 1, &error);
-    if (image.isNull())
-        return refused(photoAt, error);
-    return OpenedRound { std::move(round), file.path, std::move(checked), std::move(image) };
+        return refused(round->texts().photoAt, file.error);
+    return withPhoto(path, std::move(round), readPhoto(file.path), file.path, false);
 }
 
 std::variant<OpenedRound, QString> openBundleBytes(const QString& name, const QByteArray& bytes)
