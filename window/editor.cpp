@@ -210,7 +210,7 @@ rules::RoundFile::Texts Editor::texts() const
         else
             texts.questions[std::size_t(field.question)].prompt = qtservices::toText(text);
     }
-    texts.lenientAnswers = lenient_ && lenient_->isChecked();
+    texts.lenientAnswers = lenient_->isChecked();
     return texts;
 }
 
@@ -226,10 +226,8 @@ void Editor::check()
         field.edit->setAccessibleDescription(problem);
         playable = playable && (problem.isEmpty() || problem.startsWith(QStringLiteral("upozorenje")));
     }
-    if (saveButton_) {
-        saveButton_->setEnabled(playable);
-        tryButton_->setEnabled(playable);
-    }
+    saveButton_->setEnabled(playable);
+    tryButton_->setEnabled(playable);
 }
 
 void Editor::showLayers()
