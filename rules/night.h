@@ -1,6 +1,8 @@
 #pragma once
 
 #include "rules/board.h"
+#include "rules/quiz.h"
+#include "rules/round.h"
 
 #include <optional>
 #include <string>
@@ -34,6 +36,11 @@ struct TurnResult {
     std::optional<Layer> guessedUnder;
 };
 
+// The points that a turn ended by a right guess came to, as its message named them: the score for
+// a reward with points, else the fixed message's. guessedUnder is the topmost layer when the guess
+// was asked; after is the board once the reward is given.
+int pointsOfGuess(Layer guessedUnder, const Board& after);
+
 // The totals of each team, in the teams' order, and the teams that have the highest (more than
 // one where they share it).
 std::vector<int> totalsOf(int teams, const std::vector<TurnResult>& results);
@@ -44,5 +51,31 @@ std::vector<int> winnersOf(const std::vector<int>& totals);
 // each team's total; UTF-8 with a byte-order mark, so that a spreadsheet on Windows shows č and ć,
 // fields quoted where they hold a separator, a quote or a line break, lines ended with CR LF.
 std::string resultsCsv(const std::vector<std::u16string>& teams, const std::vector<TurnResult>& results);
+
+// A night as its file gives it: a small TOML text (*.tavirna-kviz) naming its rounds in order, and
+// optionally its teams, who plays when and whether a wrong guess costs a cover.
+struct NightFile {
+    std::vector<std::string> rounds; // UTF-8, as written: paths relative to the night's folder
+    std::vector<Position> roundsAt;
+    std::vector<std::u16string> teams; // none: typed at the start
+    TurnOrder order = TurnOrder::RoundPerTeam;
+    WrongGuess wrongGuess = WrongGuess::Free;
+};
+
+// A night is a few lines; a larger file is no night.
+inline constexpr std::size_t maxNightFileSize = 64 * 1024;
+inline constexpr int maxNightRounds = 100;
+inline constexpr int maxTeamNameLength = 40; // characters, as a screen shows them
+
+// Reads a night from the text of its file: UTF-8 TOML with the key rounds, a list of one to
+// maxNightRounds paths, and optionally teams (one to maxTeams names, see teamsProblem),
+// every_team_every_round and wrong_guess_costs_a_cover, true or false. Never throws; an error
+// names the first fault and where it is, in Serbian, as a round's do.
+std::variant<NightFile, RoundError> parseNight(std::string_view text);
+
+// What is wrong with these team names, typed or read, or nothing: one to maxTeams of them, each
+// with more than blanks, no control character, at most maxTeamNameLength characters, no two the
+// same. Blanks at a name's ends are the caller's to drop.
+std::optional<std::string> teamsProblem(const std::vector<std::u16string>& teams);
 
 } // namespace rules

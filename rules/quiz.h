@@ -105,6 +105,10 @@ inline constexpr std::array<Reward, 4> rewards { {
     { Layer::Picture1, {}, std::nullopt, u"BRAVO! POGODAK! Osvojeno 50 poena" },
 } };
 
+// The points that the fixed message names, which a quiz night counts for such a guess.
+inline constexpr int fixedRewardPoints = 50;
+static_assert(rewards.back().fixedMessage.ends_with(u" 50 poena"));
+
 // Asks the question. A correct answer hides the question's layer, then its button, then adds
 // pointsPerQuestion; any other answer changes nothing. Whether the question's turn has come is not
 // checked: a button that the keyboard reaches under the stack asks its question all the same.
