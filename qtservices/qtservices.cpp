@@ -67,9 +67,10 @@ void shareButtonIcons(QDialogButtonBox& buttons)
 
 } // namespace
 
-QtServices::QtServices(QWidget* window, ProgramEnd end)
+QtServices::QtServices(QWidget* window, ProgramEnd end, PlaceDialog place)
     : window_(window)
     , end_(std::move(end))
+    , place_(std::move(place))
 {
     Q_ASSERT(window);
 }
@@ -121,6 +122,8 @@ std::optional<QString> QtServices::ask(const QString& prompt, const QString& tit
         dialog->adjustSize();
     }
     shareButtonIcons(*dialog->findChild<QDialogButtonBox*>());
+    if (place_)
+        place_(*dialog);
     std::optional<QString> answer;
     QObject::connect(dialog, &QInputDialog::textValueSelected,
         [&answer](const QString& text) { answer = text; });
@@ -136,6 +139,10 @@ void QtServices::showMessage(std::u16string_view message, std::u16string_view ti
         QMessageBox::NoIcon, toQString(title), toQString(message), QMessageBox::Ok, window_);
     box->button(QMessageBox::Ok)->setText(toQString(rules::okButton));
     box->setAttribute(Qt::WA_DeleteOnClose);
+    if (place_) {
+        box->adjustSize();
+        place_(*box);
+    }
     box->exec();
 }
 

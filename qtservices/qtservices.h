@@ -15,13 +15,16 @@ namespace qtservices {
 // browser, whose tab stays open) tells its host instead.
 using ProgramEnd = std::function<void(QWidget& window)>;
 
+// Where a dialog goes, once laid out and before it is shown; empty, the toolkit's own place.
+using PlaceDialog = std::function<void(QWidget& dialog)>;
+
 // The dialogs and program end, with Qt Widgets. Cheap to make: a rule's caller makes one for the
 // window the rule was started from, on its own stack, so that it outlives the window should the
 // window go away while a dialog is open.
 class QtServices final : public rules::Services {
 public:
     // window must not be null; the dialogs are modal, with window as their parent.
-    explicit QtServices(QWidget* window, ProgramEnd end = {});
+    explicit QtServices(QWidget* window, ProgramEnd end = {}, PlaceDialog place = {});
 
     std::u16string prompt(std::u16string_view prompt, std::u16string_view title) override;
     void showMessage(std::u16string_view message, std::u16string_view title) override;
@@ -34,6 +37,7 @@ private:
 
     QPointer<QWidget> window_;
     ProgramEnd end_;
+    PlaceDialog place_;
 };
 
 } // namespace qtservices

@@ -106,7 +106,9 @@ std::optional<std::string> teamsProblem(const std::vector<std::u16string>& teams
             + std::to_string(teams.size());
     for (std::size_t i = 0; i < teams.size(); ++i) {
         const std::u16string& team = teams[i];
-        const std::string quoted = "\"" + oneLine(utf8Of(team)) + "\"";
+        std::string quoted = oneLine(utf8Of(team));
+        quoted.insert(quoted.begin(), '"');
+        quoted.push_back('"');
         if (std::all_of(team.begin(), team.end(), isBlank))
             return "ime tima ne sme da bude prazno";
         if (std::any_of(team.begin(), team.end(), [](char16_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }))
@@ -175,11 +177,15 @@ NightFile read(const toml::table& root)
 
 } // namespace
 
+std::string nightFileTooLarge()
+{
+    return "datoteka je veca od " + std::to_string(maxNightFileSize / 1024) + " KiB";
+}
+
 std::variant<NightFile, RoundError> parseNight(std::string_view text)
 {
     NightFile night;
-    if (auto error = tomlfile::readFile(text, maxNightFileSize,
-            "datoteka je veca od " + std::to_string(maxNightFileSize / 1024) + " KiB",
+    if (auto error = tomlfile::readFile(text, maxNightFileSize, nightFileTooLarge(),
             [&](const toml::table& root) { night = read(root); }))
         return *error;
     return night;

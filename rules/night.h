@@ -65,6 +65,8 @@ struct NightFile {
 // A night is a few lines; a larger file is no night.
 inline constexpr std::size_t maxNightFileSize = 64 * 1024;
 inline constexpr int maxNightRounds = 100;
+// The line that refuses a larger one.
+std::string nightFileTooLarge();
 inline constexpr int maxTeamNameLength = 40; // characters, as a screen shows them
 
 // Reads a night from the text of its file: UTF-8 TOML with the key rounds, a list of one to

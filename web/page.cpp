@@ -1,11 +1,11 @@
 #include "web/page.h"
 
 #include "window/nextpaint.h"
+#include "window/screenscale.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
-#include <QBackingStore>
 #include <QDialog>
 #include <QEvent>
 #include <QLabel>
@@ -14,8 +14,6 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
-#include <QtGui/private/qhighdpiscaling_p.h>
-#include <qpa/qplatformscreen.h>
 #include <algorithm>
 #include <cstdint>
 #include <emscripten/val.h>
@@ -177,25 +175,8 @@ void fitWindowToCanvas(QWidget& window)
 {
     QScreen* screen = window.screen();
     const QSize size = window.size();
-    const auto fit = [screen, size, &window] {
-        // The screen's own size is the canvas's, in the browser's CSS pixels.
-        const QSizeF canvas = screen->handle()->geometry().size();
-        const qreal factor = std::min(canvas.width() / size.width(), canvas.height() / size.height());
-        if (factor <= 0 || qFuzzyCompare(factor, QHighDpiScaling::factor(screen)))
-            return;
-        QHighDpiScaling::setScreenFactor(screen, factor);
-        QWindow* shown = window.isVisible() ? window.windowHandle() : nullptr;
-        if (!shown)
-            return;
-        // Once shown, the window keeps its size in its own pixels, so Qt resizes nothing and
-        // would draw the old pixels scaled: the backing store is made anew at the new ratio, and
-        // everything repainted in it, as Qt does when a window moves to another screen (a slot of
-        // Qt's own window for widgets).
-        if (QBackingStore* store = window.backingStore())
-            store->resize(store->size());
-        if (!QMetaObject::invokeMethod(shown, "handleScreenChange"))
-            qWarning("The window is not repainted at the page's new scale");
-    };
+    // The screen's own size is the canvas's, in the browser's CSS pixels.
+    const auto fit = [screen, size, &window] { window::setScreenScale(window, window::fittingScale(*screen, size)); };
     QObject::connect(screen, &QScreen::geometryChanged, &window, fit);
     fit();
 }

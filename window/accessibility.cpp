@@ -33,14 +33,27 @@ int coversOn(const rules::Board& board)
     return on;
 }
 
-// Form1: a window, named by its caption.
+// Form1: a window, named by its caption; in a quiz night's window, the board, a group.
 class Form1Accessible final : public QAccessibleWidget {
 public:
     explicit Form1Accessible(QWidget* form)
         : QAccessibleWidget(form, QAccessible::Window)
     {
     }
+
+    QAccessible::Role role() const override
+    {
+        return widget()->isWindow() ? QAccessible::Window : QAccessible::Grouping;
+    }
 };
+
+// The Form1 that a control is part of, or null.
+const Form1* formOf(const QWidget* widget)
+{
+    while (widget && !qobject_cast<const Form1*>(widget))
+        widget = widget->parentWidget();
+    return static_cast<const Form1*>(widget);
+}
 
 // Label1: the score, as a value. Its name comes from the layout data.
 class ScoreAccessible final : public QAccessibleWidget, public QAccessibleValueInterface {
@@ -99,7 +112,7 @@ public:
 
 private:
     const rules::Board& board() const { return form(); }
-    const Form1& form() const { return *static_cast<const Form1*>(widget()->window()); }
+    const Form1& form() const { return *formOf(widget()); }
 };
 
 // Qt asks with the name of each class of the object in turn, its own first.
@@ -111,7 +124,7 @@ QAccessibleInterface* interfaceFor(const QString& className, QObject* object)
         return new Form1Accessible(static_cast<Form1*>(object));
     // Only on a Form1 do they know the board they are part of.
     auto* widget = qobject_cast<QWidget*>(object);
-    if (!widget || !qobject_cast<Form1*>(widget->window()))
+    if (!formOf(widget))
         return nullptr;
     if (is(Score::staticMetaObject))
         return new ScoreAccessible(static_cast<Score*>(object));

@@ -3,6 +3,7 @@
 #include "qtservices/qttext.h"
 #include "window/bundle.h"
 #include "window/console.h"
+#include "window/night.h"
 #include "window/round.h"
 
 #include <QCommandLineParser>
@@ -22,14 +23,16 @@ QString helpText(const QString& program)
 {
     return QStringLiteral(
         "Upotreba: %1 [RUNDA.tavirna | PAKET.tavirna-paket]\n"
-        "          %1 --check RUNDA.tavirna\n"
+        "          %1 [--projector] KVIZ.tavirna-kviz | FOLDER | RUNDA... \n"
+        "          %1 --check RUNDA.tavirna | KVIZ.tavirna-kviz\n"
         "          %1 --pack RUNDA.tavirna PAKET.tavirna-paket\n"
         "          %1 --unpack PAKET.tavirna-paket FOLDER\n"
         "          %1 --edit [PAKET.tavirna-paket]\n"
         "\n"
         "Kviz sa slikom: tri pitanja skidaju pokrivace sa slike, a pogodak donosi\n"
         "100, 80 ili 60 poena, po pokrivacima koji su jos na slici. Bez argumenta igra\n"
-        "ugradjenu rundu; sa datotekom runde ili paketom igra tu rundu.\n"
+        "ugradjenu rundu; sa datotekom runde ili paketom igra tu rundu. Kviz (datoteka\n"
+        "kviza, folder sa rundama ili vise rundi) igraju timovi, jedan za drugim.\n"
         "\n"
         "Opcije:\n"
         "  --check RUNDA.tavirna  proverava rundu ili paket bez otvaranja prozora (moze\n"
@@ -37,6 +40,7 @@ QString helpText(const QString& program)
         "  --pack RUNDA PAKET     pravi od runde i njene slike jednu datoteku, paket\n"
         "  --unpack PAKET FOLDER  vraca rundu i sliku iz paketa u folder\n"
         "  --edit [PAKET]         otvara prozor u kome se pravi ili menja runda\n"
+        "  --projector            igra kviz preko celog ekrana, uvecan (F11)\n"
         "  -h, --help             prikazuje ovu pomoc\n"
         "  -v, --version          prikazuje verziju\n")
         .arg(program);
@@ -55,7 +59,8 @@ Command readCommandLine(const QStringList& arguments)
     const QCommandLineOption pack(QStringLiteral("pack"), QString(), QStringLiteral("RUNDA"));
     const QCommandLineOption unpack(QStringLiteral("unpack"), QString(), QStringLiteral("PAKET"));
     const QCommandLineOption edit(QStringLiteral("edit"));
-    parser.addOptions({ help, version, check, pack, unpack, edit });
+    const QCommandLineOption projector(QStringLiteral("projector"));
+    parser.addOptions({ help, version, check, pack, unpack, edit, projector });
     parser.addPositionalArgument(QStringLiteral("RUNDA"), QString());
 
     const QString program = QStringLiteral("tavirna-melskost");
@@ -98,8 +103,12 @@ Command readCommandLine(const QStringList& arguments)
             return refuse(QStringLiteral("uz --check ide samo jedna datoteka runde"));
         return { Command::Check, {}, {}, parser.values(check) };
     }
-    if (rounds.size() > 1)
-        return refuse(QStringLiteral("igra se jedna runda, a ne %1").arg(rounds.size()));
+    const bool night = rounds.size() > 1
+        || (rounds.size() == 1 && (isNightFile(rounds[0]) || QFileInfo(rounds[0]).isDir()));
+    if (night)
+        return { Command::PlayNight, {}, {}, rounds, parser.isSet(projector) };
+    if (parser.isSet(projector))
+        return refuse(QStringLiteral("uz --projector ide kviz: datoteka kviza, folder sa rundama ili vise rundi"));
     return { Command::Play, rounds.value(0), {}, {} };
 }
 
@@ -107,7 +116,7 @@ int checkRounds(const QStringList& paths)
 {
     int status = 0;
     for (const QString& path : paths) {
-        if (checkRound(path) != 0)
+        if ((isNightFile(path) || QFileInfo(path).isDir() ? checkNight(path) : checkRound(path)) != 0)
             status = 1;
     }
     return status;
@@ -228,7 +237,7 @@ int unpackBundle(const QString& bundle, const QString& folder)
     return 0;
 }
 
-std::variant<int, RoundToPlay, EditRound> obeyCommandLine(int& argc, char** argv)
+std::variant<int, RoundToPlay, EditRound, NightToPlay> obeyCommandLine(int& argc, char** argv)
 {
     if (argc <= 1)
         return RoundToPlay();
@@ -251,6 +260,20 @@ std::variant<int, RoundToPlay, EditRound> obeyCommandLine(int& argc, char** argv
         return unpackBundle(command.rounds[0], command.rounds[1]);
     case Command::Edit:
         return EditRound { command.round };
+    case Command::PlayNight: {
+        NightToPlay night { nightOf(command.rounds), command.projector, {} };
+        if (command.rounds.size() == 1) {
+            auto opened = openNight(command.rounds[0]);
+            if (auto* refused = std::get_if<QString>(&opened)) {
+                writeText(Stream::Error, *refused + u'\n');
+                night.refused = *refused;
+            }
+            else {
+                night.night = std::get<Night>(std::move(opened));
+            }
+        }
+        return night;
+    }
     case Command::Play:
         break;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "window/nightwindow.h"
 #include "window/start.h"
 
 #include <QString>
@@ -10,17 +11,21 @@ namespace window {
 
 // What the game is asked to do by its command line:
 //   tavirna-melskost [RUNDA.tavirna]     plays the built-in round, or that one
+//   tavirna-melskost [--projector] KVIZ.tavirna-kviz | FOLDER | RUNDA.tavirna RUNDA.tavirna ...
 //   tavirna-melskost --check RUNDA.tavirna [--check DRUGA.tavirna ...]
 //   tavirna-melskost --pack RUNDA.tavirna PAKET.tavirna-paket
 //   tavirna-melskost --unpack PAKET.tavirna-paket FOLDER
 //   tavirna-melskost --edit [PAKET.tavirna-paket | RUNDA.tavirna]
 //   tavirna-melskost --help | --version
 struct Command {
-    enum Action { Play, Check, Pack, Unpack, Edit, Help, Version, Refuse };
+    enum Action { Play, PlayNight, Check, Pack, Unpack, Edit, Help, Version, Refuse };
     Action action = Play;
     QString round; // for Play: empty for the built-in round; for Edit: empty for a new round
     QString text; // for Help, Version and Refuse: what to print
-    QStringList rounds; // for Check, each of them; for Pack and Unpack, what is read and where to
+    // For PlayNight, a night's file or folder, or the rounds; for Check, each round or night; for
+    // Pack and Unpack, what is read and where to.
+    QStringList rounds;
+    bool projector = false; // for PlayNight
 };
 
 // Makes the one file of a round and its photograph, at out, which must not exist yet: the round
@@ -40,7 +45,7 @@ Command readCommandLine(const QStringList& arguments);
 // returns the exit status: 0 for a round that can be played, else 1.
 int checkRound(const QString& path);
 
-// Checks each round in turn: 1 if any of them cannot be played.
+// Checks each round or night in turn: 1 if any of them cannot be played.
 int checkRounds(const QStringList& paths);
 
 // The editor asked for, with what it opens (empty for a new round).
@@ -50,8 +55,8 @@ struct EditRound {
 
 // The desktop's command line, obeyed before any window: the exit status when it asks for nothing
 // to be played or edited (--help, --version, --check, a wrong option), the editor for --edit,
-// else the round to play. A round that cannot be played is told on standard error here;
+// a night for a night's file, a folder or several rounds, else the round to play. A round that cannot be played is told on standard error here;
 // runGame() shows it to the player too. Without arguments nothing is made or read.
-std::variant<int, RoundToPlay, EditRound> obeyCommandLine(int& argc, char** argv);
+std::variant<int, RoundToPlay, EditRound, NightToPlay> obeyCommandLine(int& argc, char** argv);
 
 } // namespace window

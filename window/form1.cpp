@@ -44,6 +44,8 @@ Form1::Form1(const rules::Round& round, qtservices::ProgramEnd end)
 
 Form1::~Form1() = default;
 
+void Form1::placeDialogs(qtservices::PlaceDialog place) { place_ = std::move(place); }
+
 void Form1::setLayerImage(rules::Layer layer, const QPixmap& image)
 {
     picture(layer).setPixmap(image);
@@ -89,13 +91,14 @@ void Form1::setScoreText(std::u16string_view text)
 // dialog is open, they outlive it and answer the rule with the empty text.
 void Form1::ask(const rules::Question& question)
 {
-    qtservices::QtServices services(this, end_);
+    qtservices::QtServices services(this, end_, place_);
     rules::askQuestion(question, *this, services);
 }
 
 void Form1::guess()
 {
-    qtservices::QtServices services(this, end_);
+    qtservices::QtServices services(this, end_, place_);
+    guessedUnder_ = rules::topmostVisibleLayer(*this);
     rules::guess(round_.guess, *this, services);
 }
 

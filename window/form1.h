@@ -22,7 +22,8 @@ namespace window {
 
 class Picture;
 
-// The game's only window. It carries the whole board: the visibility of its pictures and
+// The game's window, or in a quiz night the board inside the night's window. It carries the whole
+// board: the visibility of its pictures and
 // question buttons, and the caption of Label1. Each button's Click runs its rule, which reads and
 // changes the board through this window; the window keeps no game state besides its controls.
 // It starts with no images: whoever opens it gives each picture its image.
@@ -33,6 +34,11 @@ public:
     // round must outlive the window; end is what the guess that ends the game does last.
     explicit Form1(const rules::Round& round, qtservices::ProgramEnd end = {});
     ~Form1() override;
+
+    // Where the prompts and the message go (a quiz night places them below the picture).
+    void placeDialogs(qtservices::PlaceDialog place);
+    // The topmost layer when the guess was last asked: what the reward went by, if it was right.
+    rules::Layer guessedUnder() const { return guessedUnder_; }
 
     // image must be opaque and 512 x 345 in logical pixels, to fill the picture's frame.
     void setLayerImage(rules::Layer layer, const QPixmap& image);
@@ -51,6 +57,8 @@ private:
 
     const rules::Round& round_;
     const qtservices::ProgramEnd end_;
+    qtservices::PlaceDialog place_;
+    rules::Layer guessedUnder_ = rules::Layer::Picture4;
     std::unique_ptr<Ui::Form1> ui_;
 };
 

@@ -87,7 +87,7 @@ void giveImages(Form1& form, const LayerImages& images, std::span<const LayerRow
         }
         form.setLayerImage(row.layer, *image);
     }
-    form.setWindowIcon(icon(ratio));
+    form.window()->setWindowIcon(icon(ratio));
 }
 
 } // namespace
@@ -147,6 +147,9 @@ bool showWithImages(Form1& form, const LayerImages& images)
         return false;
     form.setLayerImage(rows.front().layer, *top);
     form.show();
+    // A quiz night's board is shown in the night's window.
+    QWidget& window = *form.window();
+    window.show();
 
     // The rest follows the first frame at once, before any click of the player's can have been
     // answered: a prompt that a click opens meanwhile is still waiting for its answer.
@@ -161,7 +164,7 @@ bool showWithImages(Form1& form, const LayerImages& images)
         *shownAt = form.devicePixelRatioF();
         giveImages(form, images, rows);
     };
-    QObject::connect(form.windowHandle(), &QWindow::screenChanged, &form, followRatio);
+    QObject::connect(window.windowHandle(), &QWindow::screenChanged, &form, followRatio);
     QObject::connect(form.screen(), &QScreen::geometryChanged, &form, followRatio);
     return true;
 }

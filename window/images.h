@@ -39,7 +39,8 @@ LayerImages photographImages(Photo photo, QImage fittingRatio1);
 // What a layer's fade makes of a photograph of any size: the way each cover is made.
 QImage layerImageFrom(const QImage& photo, rules::Layer layer);
 
-// Gives form its images and its icon, for the ratio of the screen it is on, and shows it. Only
+// Gives form its images and its window its icon, for the ratio of the screen it is on, and shows
+// it, and the window it is in. Only
 // the uppermost image is made before the window is shown; the others and the icon follow right
 // after its first frame, before the player can answer a question. Moved to a screen of another
 // ratio, the window takes images for that screen. When the uppermost image cannot be had, the

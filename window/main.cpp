@@ -1,5 +1,6 @@
 #include "window/commandline.h"
 #include "window/editor.h"
+#include "window/nightwindow.h"
 #include "window/start.h"
 
 #include <utility>
@@ -12,5 +13,7 @@ int main(int argc, char* argv[])
         return *status;
     if (const auto* edit = std::get_if<window::EditRound>(&asked))
         return window::runEditor(argc, argv, edit->file);
+    if (auto* night = std::get_if<window::NightToPlay>(&asked))
+        return window::runNight(argc, argv, std::move(*night));
     return window::runGame(argc, argv, std::get<window::RoundToPlay>(std::move(asked)));
 }

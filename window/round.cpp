@@ -10,8 +10,6 @@
 
 namespace window {
 
-namespace {
-
 QString located(const QString& file, rules::Position at, const QString& message)
 {
     // Joined, not arg()-ed in turn: a "%2" in a file's name is a name, not a place for the next.
@@ -21,6 +19,8 @@ QString located(const QString& file, rules::Position at, const QString& message)
     return name + u':' + QString::number(at.line) + u':' + QString::number(at.column)
         + QStringLiteral(": ") + message;
 }
+
+namespace {
 
 std::u16string composed(std::u16string_view text)
 {
@@ -42,37 +42,36 @@ QString entryNamed(const QString& folder, const QString& name)
     return name;
 }
 
-struct PhotoFile {
-    QString path, error;
-};
+} // namespace
 
-// The photograph's file, when the path stays inside the round's folder, however it is written.
-PhotoFile photoFile(const QFileInfo& round, const QString& written)
+NamedFile namedFile(const QFileInfo& by, const QString& written, const NamedFileWords& words)
 {
     const auto refused = [&](const char* why) {
-        return PhotoFile { {},
+        return NamedFile { {},
             QString::fromUtf8(why) + QStringLiteral(": \"") + qtservices::oneLine(written) + u'"' };
     };
     if (QDir::isAbsolutePath(written) || written.startsWith(u'/') || written.startsWith(u'\\'))
-        return refused("put do slike mora da bude relativan, u folderu runde");
-    const QString folder = round.absoluteDir().canonicalPath() + u'/';
+        return refused(words.absolute);
+    const QString folder = by.absoluteDir().canonicalPath() + u'/';
     const QString cleaned = QDir::cleanPath(folder + written);
     if (!cleaned.startsWith(folder))
-        return refused("slika mora da bude u folderu runde");
+        return refused(words.outside);
     QString path = folder;
     const QStringList parts = cleaned.mid(folder.size()).split(u'/', Qt::SkipEmptyParts);
     for (qsizetype i = 0; i < parts.size(); ++i)
         path += entryNamed(path, parts[i]) + (i + 1 < parts.size() ? QStringLiteral("/") : QString());
-    const QFileInfo photo(path);
-    if (!photo.exists())
-        return refused("slika ne postoji");
+    const QFileInfo file(path);
+    if (!file.exists())
+        return refused(words.missing);
     // A symbolic link, here or on the way, may point anywhere.
-    if (!photo.canonicalFilePath().startsWith(folder))
-        return refused("slika vodi van foldera runde");
-    if (!photo.isFile())
-        return refused("slika nije datoteka");
-    return { photo.canonicalFilePath(), {} };
+    if (!file.canonicalFilePath().startsWith(folder))
+        return refused(words.leads);
+    if (!file.isFile())
+        return refused(words.notAFile);
+    return { file.canonicalFilePath(), {} };
 }
+
+namespace {
 
 // The round in a round file's text, or the line that refuses it, placed in file.
 std::variant<std::unique_ptr<rules::RoundFile>, QString> parsedRound(
@@ -158,7 +157,9 @@ std::variant<OpenedRound, QString> openRound(const QString& path)
     if (const auto* error = std::get_if<QString>(&parsed))
         return *error;
     auto round = std::get<std::unique_ptr<rules::RoundFile>>(std::move(parsed));
-    const auto file = photoFile(info, QString::fromStdString(round->texts().photo));
+    const auto file = namedFile(info, QString::fromStdString(round->texts().photo),
+        { "put do slike mora da bude relativan, u folderu runde", "slika mora da bude u folderu runde",
+            "slika ne postoji", "slika vodi van foldera runde", "slika nije datoteka" });
     if (!file.error.isEmpty())
         return refused(round->texts().photoAt, file.error);
     return withPhoto(path, std::move(round), readPhoto(file.path), file.path, false);

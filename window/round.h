@@ -3,6 +3,7 @@
 #include "rules/round.h"
 #include "window/photo.h"
 
+#include <QFileInfo>
 #include <QImage>
 #include <QString>
 #include <memory>
@@ -34,6 +35,28 @@ std::variant<OpenedRound, QString> openRound(const QString& path);
 // The same for a round in one file whose bytes are already in memory (the page reads them from a
 // chosen file or its own site), named for the messages.
 std::variant<OpenedRound, QString> openBundleBytes(const QString& name, const QByteArray& bytes);
+
+// A file that another one names (a round's photograph, a night's round), found inside that one's
+// folder: how each refusal says so.
+struct NamedFileWords {
+    const char* absolute; // the path is absolute
+    const char* outside; // it leaves the folder by ".."
+    const char* missing;
+    const char* leads; // a symbolic link leads out of the folder
+    const char* notAFile;
+};
+
+struct NamedFile {
+    QString path; // canonical
+    QString error; // the words, with the path as written
+};
+
+// The file that written names, when the path stays inside the folder of by, however it is written
+// (see openRound); else the error.
+NamedFile namedFile(const QFileInfo& by, const QString& written, const NamedFileWords& words);
+
+// A line about a file: "FILE:LINE:COLUMN: message", or "FILE: message" for line 0.
+QString located(const QString& file, rules::Position at, const QString& message);
 
 // The round's own messages that do not stop it from being played, as lines like the error's.
 QStringList roundWarnings(const QString& path, const rules::RoundFile& file);

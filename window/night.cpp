@@ -1,0 +1,129 @@
+#include "window/night.h"
+
+#include "qtservices/qttext.h"
+#include "window/commandline.h"
+#include "window/console.h"
+#include "window/round.h"
+#include "window/strangersfile.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+
+namespace window {
+
+bool isNightFile(const QString& path)
+{
+    return QFileInfo(path).suffix().compare(QStringView(nightSuffix), Qt::CaseInsensitive) == 0;
+}
+
+namespace {
+
+std::variant<Night, QString> folderNight(const QString& path)
+{
+    QDir folder(path);
+    QStringList names = folder.entryList(
+        { QStringLiteral("*.tavirna"), QStringLiteral("*.tavirna-paket") }, QDir::Files | QDir::Readable);
+    if (names.isEmpty())
+        return located(path, {}, QStringLiteral("u folderu nema rundi (*.tavirna, *.tavirna-paket)"));
+    if (names.size() > rules::maxNightRounds)
+        return located(path, {},
+            QStringLiteral("u folderu je %1 rundi, a kviz moze da ima najvise %2")
+                .arg(names.size())
+                .arg(rules::maxNightRounds));
+    // "runda 2" before "runda 10", as a teacher numbers them.
+    QCollator collator;
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::sort(names.begin(), names.end(), collator);
+    Night night;
+    night.name = QFileInfo(path).fileName();
+    for (const QString& name : names)
+        night.rounds << folder.filePath(name);
+    return night;
+}
+
+} // namespace
+
+std::variant<Night, QString> openNight(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        return folderNight(path);
+    const StrangersFile read = readStrangersFile(path, qint64(rules::maxNightFileSize));
+    switch (read.fault) {
+    case StrangersFile::Missing:
+        return located(path, {}, QStringLiteral("datoteka kviza ne postoji"));
+    case StrangersFile::NotAFile:
+        return located(path, {}, QStringLiteral("to nije obicna datoteka kviza"));
+    case StrangersFile::Unreadable:
+        return located(path, {}, QStringLiteral("datoteka kviza ne moze da se procita"));
+    case StrangersFile::TooLarge:
+        return located(path, {}, QString::fromStdString(rules::nightFileTooLarge()));
+    case StrangersFile::Read:
+        break;
+    }
+    auto parsed = rules::parseNight(std::string_view(read.bytes.constData(), std::size_t(read.bytes.size())));
+    if (const auto* error = std::get_if<rules::RoundError>(&parsed))
+        return located(path, error->at, QString::fromStdString(error->message));
+    auto& file = std::get<rules::NightFile>(parsed);
+    Night night { info.completeBaseName(), {}, std::move(file.teams), file.order, file.wrongGuess };
+    for (std::size_t i = 0; i < file.rounds.size(); ++i) {
+        const NamedFile round = namedFile(info, QString::fromStdString(file.rounds[i]),
+            { "put do runde mora da bude relativan, u folderu kviza", "runda mora da bude u folderu kviza",
+                "runda ne postoji", "runda vodi van foldera kviza", "runda nije datoteka" });
+        if (!round.error.isEmpty())
+            return located(path, file.roundsAt[i], round.error);
+        night.rounds << round.path;
+    }
+    return night;
+}
+
+Night nightOf(const QStringList& rounds)
+{
+    Night night;
+    night.rounds = rounds;
+    return night;
+}
+
+namespace {
+
+// A number with its noun, as Serbian counts: 1 runda, 2 runde, 5 rundi, 21 runda.
+QString counted(qsizetype n, const char* one, const char* few, const char* many)
+{
+    const qsizetype last = n % 10, lastTwo = n % 100;
+    const char* noun = last == 1 && lastTwo != 11 ? one
+        : last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14) ? few
+        : many;
+    return QString::number(n) + u' ' + QString::fromUtf8(noun);
+}
+
+} // namespace
+
+int checkNight(const QString& path)
+{
+    const auto opened = openNight(path);
+    if (const auto* error = std::get_if<QString>(&opened)) {
+        writeText(Stream::Error, *error + u'\n');
+        return 1;
+    }
+    const Night& night = std::get<Night>(opened);
+    // A night's round is a round, even one named as a night.
+    int status = 0;
+    for (const QString& round : night.rounds)
+        status |= checkRound(round);
+    if (status != 0) {
+        writeText(Stream::Error,
+            qtservices::oneLine(path) + QStringLiteral(": kviz ne moze da se igra dok se runde ne isprave\n"));
+        return status;
+    }
+    const QString teams = night.teams.empty() ? QStringLiteral("timovi se upisuju na pocetku")
+                                              : counted(qsizetype(night.teams.size()), "tim", "tima", "timova");
+    writeText(Stream::Output,
+        qtservices::oneLine(path) + QStringLiteral(": kviz je ispravan: ")
+            + counted(night.rounds.size(), "runda", "runde", "rundi") + QStringLiteral(", ") + teams + u'\n');
+    return 0;
+}
+
+} // namespace window

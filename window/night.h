@@ -1,0 +1,41 @@
+#pragma once
+
+#include "rules/night.h"
+
+#include <QString>
+#include <QStringList>
+#include <string>
+#include <variant>
+#include <vector>
+
+// A quiz night as the game is given it: a night's file, a folder of rounds, or rounds named one
+// after another. Its rounds are opened one at a time, as they come to be played.
+namespace window {
+
+struct Night {
+    QString name; // for the window's title
+    QStringList rounds; // the files of the rounds, in the order they are played
+    std::vector<std::u16string> teams; // none: typed at the start
+    rules::TurnOrder order = rules::TurnOrder::RoundPerTeam;
+    rules::WrongGuess wrongGuess = rules::WrongGuess::Free;
+};
+
+// The suffix of a night's file, by which it is told from a round.
+inline constexpr char16_t nightSuffix[] = u"tavirna-kviz";
+
+bool isNightFile(const QString& path);
+
+// Reads a night's file (see rules::parseNight), whose rounds must be files inside its folder, or
+// takes a folder's rounds (its *.tavirna and *.tavirna-paket files, by name, numbers in a name
+// counted as numbers), at most rules::maxNightRounds of them. The rounds themselves are not read.
+// The error is one line, placed as a round's are.
+std::variant<Night, QString> openNight(const QString& path);
+
+// The night of the rounds named, each a round's file, played in that order.
+Night nightOf(const QStringList& rounds);
+
+// Checks a night and each of its rounds without opening a window, prints what it found, and
+// returns 0 when all of them can be played, else 1.
+int checkNight(const QString& path);
+
+} // namespace window
