@@ -166,6 +166,28 @@ bool showWithImages(Form1& form, const LayerImages& images)
     };
     QObject::connect(window.windowHandle(), &QWindow::screenChanged, &form, followRatio);
     QObject::connect(form.screen(), &QScreen::geometryChanged, &form, followRatio);
+    // A screen's scale changed by the game itself (a projector, a page) tells the widgets alone.
+    class ScaleWatch final : public QObject {
+    public:
+        ScaleWatch(QWidget& form, std::function<void()> changed)
+            : QObject(&form)
+            , changed_(std::move(changed))
+        {
+            form.installEventFilter(this);
+        }
+
+    protected:
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::ScreenChangeInternal)
+                changed_();
+            return false;
+        }
+
+    private:
+        std::function<void()> changed_;
+    };
+    new ScaleWatch(form, followRatio);
     return true;
 }
 

@@ -6,7 +6,6 @@
 #include "window/round.h"
 #include "window/strangersfile.h"
 
-#include <QCollator>
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
@@ -20,6 +19,38 @@ bool isNightFile(const QString& path)
 
 namespace {
 
+// Whether name a comes before b as a teacher numbers rounds: "runda 2" before "runda 10", a run of
+// digits read as its number, letters in either case alike. Not the locale's collation, which
+// knows numbers only where Qt has ICU.
+bool numberedBefore(const QString& a, const QString& b)
+{
+    qsizetype i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a[i].isDigit() && b[j].isDigit()) {
+            const auto run = [](const QString& text, qsizetype& at) {
+                while (at < text.size() && text[at] == u'0' && at + 1 < text.size() && text[at + 1].isDigit())
+                    ++at;
+                const qsizetype from = at;
+                while (at < text.size() && text[at].isDigit())
+                    ++at;
+                return QStringView(text).mid(from, at - from);
+            };
+            const QStringView x = run(a, i), y = run(b, j);
+            if (x.size() != y.size())
+                return x.size() < y.size();
+            if (const int order = x.compare(y); order != 0)
+                return order < 0;
+            continue;
+        }
+        const QChar x = a[i++].toCaseFolded(), y = b[j++].toCaseFolded();
+        if (x != y)
+            return x < y;
+    }
+    if ((a.size() - i) != (b.size() - j))
+        return a.size() - i < b.size() - j;
+    return a < b;
+}
+
 std::variant<Night, QString> folderNight(const QString& path)
 {
     QDir folder(path);
@@ -30,13 +61,8 @@ std::variant<Night, QString> folderNight(const QString& path)
     if (names.size() > rules::maxNightRounds)
         return located(path, {},
             QStringLiteral("u folderu je %1 rundi, a kviz moze da ima najvise %2")
-                .arg(names.size())
-                .arg(rules::maxNightRounds));
-    // "runda 2" before "runda 10", as a teacher numbers them.
-    QCollator collator;
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::sort(names.begin(), names.end(), collator);
+                .arg(QString::number(names.size()), QString::number(rules::maxNightRounds)));
+    std::sort(names.begin(), names.end(), numberedBefore);
     Night night;
     night.name = QFileInfo(path).fileName();
     for (const QString& name : names)
