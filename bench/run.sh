@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the release preset and prints the benchmarks' figures: start-up of the game against the
 # smallest comparable Qt window, and of a round of one's own against the built-in round, under Xvfb
-# and on the offscreen platform, then response times, the cost of a long game and the hostile
-# files. --quick runs each briefly, as a smoke test that they still work.
+# and on the offscreen platform, then response times, the cost of a long game, a quiz night and the
+# hostile files. --quick runs each briefly, as a smoke test that they still work.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -20,7 +20,7 @@ if [[ ${BENCH_INSIDE_X:-} != 1 ]]; then
     scripts/install-packages.sh packages.txt tests/packages.txt
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset" --target startup startup_game startup_baseline latency hostile \
-        tavirna-melskost >/dev/null
+        night tavirna-melskost >/dev/null
     export BENCH_INSIDE_X=1
     exec bash tests/in_xvfb.sh "$0" "${args[@]}"
 fi
@@ -50,5 +50,7 @@ done
 for platform in xcb offscreen; do
     QT_QPA_PLATFORM=$platform quiet "$bench/latency" --games "$games" --wrong "$wrong"
 done
+# A quiz night of 50 rounds: from a round's end to the next round's first frame, and memory.
+quiet "$bench/night" "$root/examples" --rounds "$((games < 50 ? 4 : 50))"
 # Every hostile photo and round of the tests' kind, checked by the game: time and peak memory.
 quiet "$bench/hostile" "build/$preset/tavirna-melskost"

@@ -211,8 +211,10 @@ NightWindow::Opened NightWindow::open(int round) const
 {
     auto opened = openRound(night_.rounds[round]);
     if (auto* error = std::get_if<QString>(&opened))
-        return { round, std::nullopt, *error };
-    return { round, std::get<OpenedRound>(std::move(opened)), {} };
+        return { round, std::nullopt, *error, {}, {}, 0 };
+    auto& read = std::get<OpenedRound>(opened);
+    LayerImages images = photographImages(read.photo, read.fittingRatio1);
+    return { round, std::move(read), {}, std::move(images), {}, 0 };
 }
 
 // The round of the next turn that plays another, opened while this one is played, so that it
@@ -223,6 +225,13 @@ void NightWindow::openNext()
         [this](const rules::Turn& turn) { return turn.round != current_.round; });
     if (later != turns_.end() && next_.round != later->round)
         next_ = open(later->round);
+    for (Opened* ahead : { &current_, &next_ }) {
+        const qreal ratio = devicePixelRatioF();
+        if (ahead->opened && ahead->topRatio != ratio) {
+            ahead->top = ahead->images(rules::Layer::Picture4, ratio);
+            ahead->topRatio = ratio;
+        }
+    }
 }
 
 void NightWindow::playTurn()
@@ -247,8 +256,7 @@ void NightWindow::playTurn()
         return;
     }
 
-    const OpenedRound& round = *current_.opened;
-    played_ = round.file->round();
+    played_ = current_.opened->file->round();
     played_.guess.wrongGuess = night_.wrongGuess;
     // The guess's message has closed: the turn ends once the rule that showed it has returned.
     board_ = std::make_unique<Form1>(played_, [this](QWidget&) {
@@ -270,7 +278,11 @@ void NightWindow::playTurn()
         dialog.move(place.topLeft());
     });
     showTeams();
-    if (!showWithImages(*board_, photographImages(round.photo, round.fittingRatio1))) {
+    const LayerImages images = [images = current_.images, top = current_.top, ratio = current_.topRatio](
+                                   rules::Layer layer, qreal at) {
+        return layer == rules::Layer::Picture4 && at == ratio && top ? top : images(layer, at);
+    };
+    if (!showWithImages(*board_, images)) {
         ++turn_;
         playTurn();
         return;
@@ -441,7 +453,8 @@ std::optional<std::vector<std::u16string>> askForTeams(QWidget* parent)
 
 int runNight(int& argc, char** argv, NightToPlay night, const Host& host)
 {
-    const auto app = makeApplication(argc, argv, false);
+    // A night refused has been told on standard error already.
+    const auto app = makeApplication(argc, argv, !night.refused.isEmpty());
     if (host.setFonts)
         host.setFonts();
     setUpApplication();

@@ -2,6 +2,7 @@
 
 #include "qtservices/qtservices.h"
 #include "rules/night.h"
+#include "window/images.h"
 #include "window/night.h"
 #include "window/round.h"
 #include "window/start.h"
@@ -81,6 +82,11 @@ private:
         int round = -1;
         std::optional<OpenedRound> opened;
         QString error; // when it cannot be
+        LayerImages images;
+        // The uppermost image, made ahead for the screen's ratio then, so that a new board needs
+        // none made before its first frame.
+        std::optional<QPixmap> top;
+        qreal topRatio = 0;
     };
     Opened open(int round) const;
     void openNext();

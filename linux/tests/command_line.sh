@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The command line as an author and a script use it, with no display at all: --help, --version,
-# --check of a good and of a bad round, --pack, --check and --unpack of a round in one file, a
-# wrong option; and the game itself started with no
+# --check of a good and of a bad round, --pack, --check and --unpack of a round in one file,
+# --check of a night, a wrong option; and the game itself started with no
 # display, which says so in one line and ends with status 1 instead of aborting.
 #   command_line.sh GAME VERSION EXAMPLES
 set -uo pipefail
@@ -79,5 +79,23 @@ expect 1 '^$' '^tavirna-melskost: nema ekrana na kome bi se otvorio prozor$' no 
 # A bad round is refused in its own words, the one line on standard error.
 run "$work/bad.tavirna"
 expect 1 '^$' "^$work/bad.tavirna:1:1: nedostaje kljuc \"guess\"\$" no display, a bad round
+# A quiz night: checked with each of its rounds, and refused with its place or its round's.
+run --check "$examples/petak.tavirna-kviz"
+expect 0 "runda je ispravna.*
+$examples/petak.tavirna-kviz: kviz je ispravan: 2 runde, 2 tima\$" '^$' --check of a night
+printf 'rounds = ["bad.tavirna", "blank.tavirna"]\n' >"$work/vece.tavirna-kviz"
+run --check "$work/vece.tavirna-kviz"
+expect 1 "^$work/blank.tavirna: runda je ispravna" \
+    "^$work/bad.tavirna:1:1: nedostaje kljuc \"guess\".*
+$work/vece.tavirna-kviz: kviz ne moze da se igra dok se runde ne isprave\$" --check of a night with a bad round
+printf '# vece\nrounds = ["../bad.tavirna"]\n' >"$work/van.tavirna-kviz"
+run --check "$work/van.tavirna-kviz"
+expect 1 '^$' "^$work/van.tavirna-kviz:2:11: runda mora da bude u folderu kviza: \"../bad.tavirna\"\$" --check of a night out of its folder
+run "$work/van.tavirna-kviz"
+expect 1 '^$' "^$work/van.tavirna-kviz:2:11: runda mora da bude u folderu kviza: \"../bad.tavirna\"\$" no display, a bad night
+run --projector "$good"
+expect 1 '^$' '^tavirna-melskost: uz --projector ide kviz' --projector with a round
+run --projector "$good" "$good"
+expect 1 '^$' '^tavirna-melskost: nema ekrana na kome bi se otvorio prozor$' no display, a night of two rounds
 [[ $failed -eq 0 ]] && echo "command line: passed"
 exit "$failed"

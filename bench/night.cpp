@@ -1,0 +1,175 @@
+// A quiz night of many rounds, played in-process on the offscreen platform: the time from a
+// round's end (the guess's message closed, or a team's pass) to the next round's first frame, and
+// resident memory round by round, which should grow no further than one round's images.
+//
+//   night EXAMPLES [--rounds N]
+#include "window/form1.h"
+#include "window/nextpaint.h"
+#include "window/night.h"
+#include "window/nightwindow.h"
+#include "window/start.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+long residentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+void waitUntil(const std::function<bool()>& done)
+{
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+}
+
+// Answers every prompt with the round's guess and closes every message, as a player does; the
+// moment the message is closed is when the round ends.
+class Player final : public QObject {
+public:
+    QString guess;
+    qint64 ended = -1;
+    QElapsedTimer* clock = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Show)
+            return false;
+        if (auto* prompt = qobject_cast<QInputDialog*>(watched)) {
+            QTimer::singleShot(0, prompt, [this, prompt] {
+                prompt->setTextValue(guess);
+                prompt->accept();
+            });
+        }
+        else if (auto* box = qobject_cast<QMessageBox*>(watched)) {
+            QTimer::singleShot(0, box, [this, box] {
+                ended = clock->nsecsElapsed();
+                box->accept();
+            });
+        }
+        return false;
+    }
+};
+
+struct Percentiles {
+    double p50, p99, max;
+};
+
+Percentiles percentiles(std::vector<qint64> values)
+{
+    std::sort(values.begin(), values.end());
+    const auto at = [&](double q) { return double(values[std::size_t(q * double(values.size() - 1))]) / 1e6; };
+    return { at(0.5), at(0.99), double(values.back()) / 1e6 };
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    window::setUpApplication();
+    const QStringList arguments = QCoreApplication::arguments();
+    const QString examples = arguments.value(1);
+    const int rounds = std::max(2, arguments.contains(QStringLiteral("--rounds"))
+            ? arguments.value(arguments.indexOf(QStringLiteral("--rounds")) + 1).toInt()
+            : 50);
+
+    // The example rounds, taken in turn: two photographs, 1600 x 1200 and 1000 x 1250.
+    window::Night night;
+    QStringList guesses;
+    for (int round = 0; round < rounds; ++round) {
+        const bool ribar = round % 2 == 0;
+        night.rounds << examples + (ribar ? QStringLiteral("/ribar/ribar.tavirna") : QStringLiteral("/baka/baka.tavirna"));
+        guesses << (ribar ? QStringLiteral("cika djura") : QStringLiteral("baba Jovanka"));
+    }
+    night.teams = { u"Plavi", u"Crveni" };
+
+    QElapsedTimer clock;
+    clock.start();
+    Player player;
+    player.clock = &clock;
+    app.installEventFilter(&player);
+    window::NightWindow window(night);
+    window.start();
+    std::vector<qint64> afterGuess, afterPass;
+    std::vector<long> resident;
+    bool firstPainted = false;
+    window::afterNextPaint(*window.board(), [&] { firstPainted = true; });
+    waitUntil([&] { return firstPainted; });
+    for (int round = 0; round < rounds; ++round) {
+        window::Form1* board = window.board();
+        // Its other images and the next round's opening, which follow its first frame.
+        QTest::qWait(20);
+        resident.push_back(residentKiB());
+        if (round + 1 == rounds)
+            break;
+        // Every other round ends by a pass, the rest by a right guess.
+        window::Form1* next = nullptr;
+        bool nextPainted = false;
+        qint64 paintedAt = 0;
+        // The moment of the frame itself: the loop that waits may sleep a while before it looks.
+        const auto watchNext = [&] {
+            next = window.board();
+            if (next && next != board)
+                window::afterNextPaint(*next, [&] {
+                    paintedAt = clock.nsecsElapsed();
+                    nextPainted = true;
+                });
+        };
+        if (round % 4 == 3) {
+            const qint64 clicked = clock.nsecsElapsed();
+            QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("pass")), Qt::LeftButton);
+            watchNext();
+            waitUntil([&] { return nextPainted; });
+            afterPass.push_back(paintedAt - clicked);
+        }
+        else {
+            player.guess = guesses[round];
+            player.ended = -1;
+            QTimer watch;
+            QObject::connect(&watch, &QTimer::timeout, [&] {
+                if (!next && window.board() != board) {
+                    watchNext();
+                    watch.stop();
+                }
+            });
+            watch.start(0);
+            QTest::mouseClick(board->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+            waitUntil([&] { return nextPainted; });
+            afterGuess.push_back(paintedAt - player.ended);
+        }
+    }
+    std::printf("night of %d rounds, 2 teams, offscreen:\n", rounds);
+    for (const auto& [what, times] : { std::pair { "guess", afterGuess }, std::pair { "pass", afterPass } }) {
+        const Percentiles p = percentiles(times);
+        std::printf("  round end (%s) to the next round's first frame, %3zu times: median %6.2f ms, "
+                    "99th percentile %6.2f ms, max %6.2f ms\n",
+            what, times.size(), p.p50, p.p99, p.max);
+    }
+    const long least = *std::min_element(resident.begin() + 2, resident.end());
+    const long most = *std::max_element(resident.begin() + 2, resident.end());
+    std::printf("  resident memory: round 1 %ld KiB, round 3 %ld KiB, round %d %ld KiB; from round 3 on "
+                "between %ld and %ld KiB\n",
+        resident.front(), resident[2], rounds, resident.back(), least, most);
+    return 0;
+}
