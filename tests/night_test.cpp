@@ -358,8 +358,11 @@ void NightTest::badNightsAreRefusedWithTheirPlace_data()
     QTest::newRow("missing") << QByteArray("\nrounds = [\"ribar/riba.tavirna\"]\n")
                              << QStringLiteral(":2:11: runda ne postoji: \"ribar/riba.tavirna\"");
     QTest::newRow("a folder") << QByteArray("rounds = [\"ribar\"]\n") << QStringLiteral(":1:11: runda nije datoteka: \"ribar\"");
+#ifdef Q_OS_UNIX
+    // Windows' links are shortcuts, files of their own.
     QTest::newRow("led out") << QByteArray("rounds = [\"van.tavirna\"]\n")
                              << QStringLiteral(":1:11: runda vodi van foldera kviza: \"van.tavirna\"");
+#endif
     QTest::newRow("teams") << QByteArray("rounds = [\"ribar/ribar.tavirna\"]\nteams = [\"A\", \"A\"]\n")
                            << QStringLiteral(":2:15: tim \"A\" je zadat dva puta");
     QTest::newRow("too large") << QByteArray(70 * 1024, '#') << QStringLiteral(": datoteka je veca od 64 KiB");
@@ -370,9 +373,11 @@ void NightTest::badNightsAreRefusedWithTheirPlace()
     QFETCH(QByteArray, text);
     QFETCH(QString, error);
     QTemporaryDir outside;
+#ifdef Q_OS_UNIX
     write(outside.filePath(QStringLiteral("ribar.tavirna")), "");
     QFile::remove(folder.filePath(QStringLiteral("van.tavirna")));
     QVERIFY(QFile::link(outside.filePath(QStringLiteral("ribar.tavirna")), folder.filePath(QStringLiteral("van.tavirna"))));
+#endif
     const QString path = folder.filePath(QStringLiteral("los.tavirna-kviz"));
     write(path, text);
     const QString refused = why(window::openNight(path));
