@@ -22,7 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -206,18 +206,15 @@ teams = ["Plavi", "Čačak, \"B\""]
     // The results: team by team, round by round, the winner, and the spreadsheet.
     QTRY_VERIFY(!night.board());
     QCOMPARE(textOf(night, "winner"), QStringLiteral("Pobednik: Plavi, 135 poena"));
-    auto* table = child<QTableWidget>(night, "resultsTable");
+    auto* table = child<QTableView>(night, "resultsTable");
     QVERIFY(table->isVisible());
-    const auto cell = [&](int row, int column) {
-        const QTableWidgetItem* item = table->item(row, column);
-        return item ? item->text() : QString();
-    };
+    const auto cell = [&](int row, int column) { return table->model()->index(row, column).data().toString(); };
     const QStringList shown[] = { { QStringLiteral("85 (2)"), QString(), QStringLiteral("50 (0)"), QStringLiteral("135") },
         { QString(), QStringLiteral("odustao"), QString(), QStringLiteral("0") } };
     for (int row = 0; row < 2; ++row)
         for (int column = 0; column < 4; ++column)
             QCOMPARE(cell(row, column), shown[row][column]);
-    QCOMPARE(table->verticalHeaderItem(1)->text(), QStringLiteral("Čačak, \"B\""));
+    QCOMPARE(table->model()->headerData(1, Qt::Vertical).toString(), QStringLiteral("Čačak, \"B\""));
 
     const QString saved = folder.filePath(QStringLiteral("rezultati"));
     {

@@ -2,12 +2,18 @@
 // has no system fonts, only Qt's own; there is no command line but the page's address; and the
 // program cannot end, since the tab stays open.
 #include "web/page.h"
+#include "window/night.h"
+#include "window/nightwindow.h"
 #include "window/round.h"
 #include "window/start.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QFont>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QWidget>
+#include <emscripten/emscripten.h>
 #include <emscripten/val.h>
 #include <optional>
 #include <string>
@@ -43,6 +49,17 @@ void endInPage(QWidget& window)
     web::tellPage("tavirna-game-over");
 }
 
+// A Uint8Array's bytes, copied into the program's memory.
+QByteArray bytesOf(const emscripten::val& array)
+{
+    QByteArray read(array["length"].as<qsizetype>(), Qt::Uninitialized);
+    emscripten::val(emscripten::typed_memory_view(std::size_t(read.size()), reinterpret_cast<unsigned char*>(read.data())))
+        .call<void>("set", array);
+    return read;
+}
+
+QString textOf(const emscripten::val& value) { return QString::fromStdString(value.as<std::string>()); }
+
 // The example round that the page's address asks for, ?round=NAME, as the page tells it; the
 // examples are among the program's resources, each in a folder of its name. Empty for the
 // built-in round.
@@ -60,12 +77,61 @@ std::optional<window::RoundToPlay> bundleFromPage()
     const emscripten::val bytes = page["tavirnaRoundBytes"];
     if (!bytes.instanceof(emscripten::val::global("Uint8Array")))
         return std::nullopt;
-    QByteArray read(bytes["length"].as<qsizetype>(), Qt::Uninitialized);
-    emscripten::val(emscripten::typed_memory_view(std::size_t(read.size()), reinterpret_cast<unsigned char*>(read.data())))
-        .call<void>("set", bytes);
     const emscripten::val name = page["tavirnaRoundFile"];
-    return window::openBundleBytes(
-        name.isString() ? QString::fromStdString(name.as<std::string>()) : QStringLiteral("runda"), read);
+    return window::openBundleBytes(name.isString() ? textOf(name) : QStringLiteral("runda"), bytesOf(bytes));
+}
+
+// The page reads a night's rounds before the game starts, each a round in one file, from its own
+// site (?night=URL) or among the files chosen with the night, into window.tavirnaNightFiles: by
+// the path as the night writes it, the bytes, or the line that says why there are none. They stay
+// with the page; the game copies one round's at a time as its turn comes.
+EM_ASYNC_JS(void, readNightRounds, (const char* paths), {
+    const files = window.tavirnaNightFiles = {};
+    for (const path of JSON.parse(UTF8ToString(paths))) {
+        try {
+            files[path] = await window.tavirnaNightRound(path);
+        }
+        catch (error) {
+            files[path] = String(error.message || error);
+        }
+    }
+});
+
+// The night that the page has read (?night=URL, or a night's file chosen with its rounds, or
+// several rounds chosen), as the page tells it in window.tavirnaNight; none where it has read none.
+std::optional<window::NightToPlay> nightFromPage()
+{
+    const emscripten::val page = emscripten::val::global("window");
+    const emscripten::val asked = page["tavirnaNight"];
+    if (!asked.isObject())
+        return std::nullopt;
+    window::NightToPlay night;
+    const QString name = textOf(asked["name"]);
+    if (asked["bytes"].instanceof(emscripten::val::global("Uint8Array"))) {
+        auto read = window::nightOfText(name, bytesOf(asked["bytes"]));
+        if (auto* refused = std::get_if<QString>(&read)) {
+            night.refused = *refused;
+            return night;
+        }
+        night.night = std::get<window::Night>(std::move(read));
+    }
+    else {
+        QStringList rounds;
+        for (int i = 0; i < asked["rounds"]["length"].as<int>(); ++i)
+            rounds << textOf(asked["rounds"][i]);
+        night.night = window::nightOf(rounds);
+        night.night.name = name;
+    }
+    QStringList paths = night.night.rounds;
+    paths.removeDuplicates();
+    readNightRounds(QJsonDocument(QJsonArray::fromStringList(paths)).toJson(QJsonDocument::Compact).constData());
+    night.night.open = [](const QString& path) -> std::variant<window::OpenedRound, QString> {
+        const emscripten::val read = emscripten::val::global("window")["tavirnaNightFiles"][path.toStdString()];
+        if (!read.instanceof(emscripten::val::global("Uint8Array")))
+            return window::located(path, {}, read.isString() ? textOf(read) : QStringLiteral("runda nije procitana"));
+        return window::openBundleBytes(path, bytesOf(read));
+    };
+    return night;
 }
 
 } // namespace
@@ -82,5 +148,7 @@ int main(int argc, char* argv[])
     page.started = tellPageWhatIsShown;
     page.opening = web::fitWindowToCanvas;
     page.endGame = endInPage;
+    if (auto night = nightFromPage())
+        return window::runNight(argc, argv, std::move(*night), page);
     return window::runGame(argc, argv, std::move(round), page);
 }

@@ -70,6 +70,20 @@ std::variant<Night, QString> folderNight(const QString& path)
     return night;
 }
 
+// The night in a night file's text, its rounds as written and where, or the line that refuses it.
+std::variant<Night, QString> parsedNight(const QString& path, const QByteArray& text, std::vector<rules::Position>& at)
+{
+    auto parsed = rules::parseNight(std::string_view(text.constData(), std::size_t(text.size())));
+    if (const auto* error = std::get_if<rules::RoundError>(&parsed))
+        return located(path, error->at, QString::fromStdString(error->message));
+    auto& file = std::get<rules::NightFile>(parsed);
+    Night night { QFileInfo(path).completeBaseName(), {}, std::move(file.teams), file.order, file.wrongGuess, {} };
+    for (const std::string& round : file.rounds)
+        night.rounds << QString::fromStdString(round);
+    at = std::move(file.roundsAt);
+    return night;
+}
+
 } // namespace
 
 std::variant<Night, QString> openNight(const QString& path)
@@ -90,20 +104,26 @@ std::variant<Night, QString> openNight(const QString& path)
     case StrangersFile::Read:
         break;
     }
-    auto parsed = rules::parseNight(std::string_view(read.bytes.constData(), std::size_t(read.bytes.size())));
-    if (const auto* error = std::get_if<rules::RoundError>(&parsed))
-        return located(path, error->at, QString::fromStdString(error->message));
-    auto& file = std::get<rules::NightFile>(parsed);
-    Night night { info.completeBaseName(), {}, std::move(file.teams), file.order, file.wrongGuess };
-    for (std::size_t i = 0; i < file.rounds.size(); ++i) {
-        const NamedFile round = namedFile(info, QString::fromStdString(file.rounds[i]),
+    std::vector<rules::Position> at;
+    auto parsed = parsedNight(path, read.bytes, at);
+    if (auto* error = std::get_if<QString>(&parsed))
+        return *error;
+    auto& night = std::get<Night>(parsed);
+    for (qsizetype i = 0; i < night.rounds.size(); ++i) {
+        const NamedFile round = namedFile(info, night.rounds[i],
             { "put do runde mora da bude relativan, u folderu kviza", "runda mora da bude u folderu kviza",
                 "runda ne postoji", "runda vodi van foldera kviza", "runda nije datoteka" });
         if (!round.error.isEmpty())
-            return located(path, file.roundsAt[i], round.error);
-        night.rounds << round.path;
+            return located(path, at[std::size_t(i)], round.error);
+        night.rounds[i] = round.path;
     }
-    return night;
+    return std::move(night);
+}
+
+std::variant<Night, QString> nightOfText(const QString& name, const QByteArray& text)
+{
+    std::vector<rules::Position> at;
+    return parsedNight(name, text, at);
 }
 
 Night nightOf(const QStringList& rounds)

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "rules/night.h"
+#include "window/round.h"
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -18,6 +20,9 @@ struct Night {
     std::vector<std::u16string> teams; // none: typed at the start
     rules::TurnOrder order = rules::TurnOrder::RoundPerTeam;
     rules::WrongGuess wrongGuess = rules::WrongGuess::Free;
+    // Opens a round as its turn comes; empty, openRound() of its file. A page reads its rounds
+    // otherwise.
+    std::function<std::variant<OpenedRound, QString>(const QString& round)> open;
 };
 
 // The suffix of a night's file, by which it is told from a round.
@@ -30,6 +35,9 @@ bool isNightFile(const QString& path);
 // counted as numbers), at most rules::maxNightRounds of them. The rounds themselves are not read.
 // The error is one line, placed as a round's are.
 std::variant<Night, QString> openNight(const QString& path);
+
+// The night that a night file's text gives, named name in its errors, its rounds as written.
+std::variant<Night, QString> nightOfText(const QString& name, const QByteArray& text);
 
 // The night of the rounds named, each a round's file, played in that order.
 Night nightOf(const QStringList& rounds);

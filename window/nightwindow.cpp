@@ -22,7 +22,8 @@
 #include <QScreen>
 #include <QStackedLayout>
 #include <QStandardPaths>
-#include <QTableWidget>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTimer>
 #include <algorithm>
 #include <cstdlib>
@@ -101,6 +102,7 @@ NightWindow::NightWindow(Night night, qtservices::ProgramEnd end)
     outer->addWidget(content, 0, Qt::AlignCenter);
     buildTeams();
     buildResults();
+    adjustSize();
 }
 
 NightWindow::~NightWindow() = default;
@@ -167,7 +169,9 @@ void NightWindow::buildResults()
     winner_ = label(QStringLiteral("winner"), 18, true);
     winner_->setWordWrap(true);
     column->addWidget(winner_);
-    table_ = new QTableWidget;
+    table_ = new QTableView;
+    cells_ = new QStandardItemModel(table_);
+    table_->setModel(cells_);
     table_->setObjectName(QStringLiteral("resultsTable"));
     table_->setFont(sized(13));
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -209,7 +213,8 @@ void NightWindow::start()
 
 NightWindow::Opened NightWindow::open(int round) const
 {
-    auto opened = openRound(night_.rounds[round]);
+    const QString& file = night_.rounds[round];
+    auto opened = night_.open ? night_.open(file) : openRound(file);
     if (auto* error = std::get_if<QString>(&opened))
         return { round, std::nullopt, *error, {}, {}, 0 };
     auto& read = std::get<OpenedRound>(opened);
@@ -329,23 +334,24 @@ void NightWindow::showResults()
     const int rounds = int(night_.rounds.size());
     const int teams = int(night_.teams.size());
     const std::vector<int> totals = rules::totalsOf(teams, results_);
-    table_->setRowCount(teams);
-    table_->setColumnCount(rounds + 1);
+    cells_->setRowCount(teams);
+    cells_->setColumnCount(rounds + 1);
     QStringList columns;
     for (int round = 0; round < rounds; ++round)
         columns << QStringLiteral("Runda %1").arg(round + 1);
     columns << QStringLiteral("Ukupno");
-    table_->setHorizontalHeaderLabels(columns);
+    cells_->setHorizontalHeaderLabels(columns);
     QStringList rows;
     for (int team = 0; team < teams; ++team)
         rows << teamName(night_, team);
-    table_->setVerticalHeaderLabels(rows);
+    cells_->setVerticalHeaderLabels(rows);
     const auto cell = [this](int row, int column, const QString& text, bool bold = false) {
-        auto* item = new QTableWidgetItem(text);
+        auto* item = new QStandardItem(text);
         item->setTextAlignment(Qt::AlignCenter);
+        item->setEditable(false);
         if (bold)
             item->setFont(sized(13, true));
-        table_->setItem(row, column, item);
+        cells_->setItem(row, column, item);
     };
     for (const rules::TurnResult& result : results_) {
         cell(result.turn.team, result.turn.round,
@@ -419,12 +425,59 @@ void NightWindow::setProjector(bool on)
 
 void NightWindow::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_F11 || (event->key() == Qt::Key_Escape && projector_))
+#ifdef Q_OS_WASM
+    // The browser has full screen of its own (F11, "Ceo ekran"), and the page fits the game to it.
+    const bool projectorKey = false;
+#else
+    const bool projectorKey = event->key() == Qt::Key_F11 || (event->key() == Qt::Key_Escape && projector_);
+#endif
+    if (projectorKey)
         setProjector(!projector_);
     else
         QWidget::keyPressEvent(event);
 }
 
+namespace {
+
+// The names in what was typed, separated by sep, blanks at their ends dropped, empty ones left out.
+std::vector<std::u16string> namesIn(const QString& typed, QChar sep)
+{
+    std::vector<std::u16string> teams;
+    for (const QString& name : typed.split(sep)) {
+        if (!name.trimmed().isEmpty())
+            teams.push_back(qtservices::toText(name.trimmed()));
+    }
+    return teams;
+}
+
+void tell(QWidget* parent, const QString& problem)
+{
+    QMessageBox box(QMessageBox::NoIcon, qtservices::toQString(rules::dialogTitle), problem, QMessageBox::Ok, parent);
+    box.button(QMessageBox::Ok)->setText(qtservices::toQString(rules::okButton));
+    box.exec();
+}
+
+} // namespace
+
+#ifdef Q_OS_WASM
+// The page's own prompt, a real text field that a phone's keyboard types into, holds one line.
+std::optional<std::vector<std::u16string>> askForTeams(QWidget* parent)
+{
+    QWidget anchor;
+    qtservices::QtServices services(parent ? parent : &anchor);
+    for (;;) {
+        const std::u16string typed = services.prompt(
+            u"Imena timova, odvojena zarezom (najvise 8):", rules::dialogTitle);
+        if (typed.empty())
+            return std::nullopt;
+        std::vector<std::u16string> teams = namesIn(qtservices::toQString(typed), u',');
+        const auto problem = rules::teamsProblem(teams);
+        if (!problem)
+            return teams;
+        tell(parent, QString::fromStdString(*problem));
+    }
+}
+#else
 std::optional<std::vector<std::u16string>> askForTeams(QWidget* parent)
 {
     QInputDialog dialog(parent);
@@ -435,21 +488,15 @@ std::optional<std::vector<std::u16string>> askForTeams(QWidget* parent)
     dialog.setOkButtonText(qtservices::toQString(rules::okButton));
     dialog.setCancelButtonText(qtservices::toQString(rules::cancelButton));
     while (dialog.exec() == QDialog::Accepted) {
-        std::vector<std::u16string> teams;
-        for (const QString& line : dialog.textValue().split(u'\n')) {
-            if (!line.trimmed().isEmpty())
-                teams.push_back(qtservices::toText(line.trimmed()));
-        }
+        std::vector<std::u16string> teams = namesIn(dialog.textValue(), u'\n');
         const auto problem = rules::teamsProblem(teams);
         if (!problem)
             return teams;
-        QMessageBox box(QMessageBox::NoIcon, qtservices::toQString(rules::dialogTitle),
-            QString::fromStdString(*problem), QMessageBox::Ok, parent);
-        box.button(QMessageBox::Ok)->setText(qtservices::toQString(rules::okButton));
-        box.exec();
+        tell(parent, QString::fromStdString(*problem));
     }
     return std::nullopt;
 }
+#endif
 
 int runNight(int& argc, char** argv, NightToPlay night, const Host& host)
 {

@@ -15,7 +15,8 @@
 class QLabel;
 class QPushButton;
 class QStackedLayout;
-class QTableWidget;
+class QStandardItemModel;
+class QTableView;
 
 namespace window {
 
@@ -102,7 +103,8 @@ private:
     std::vector<QLabel*> totals_;
     QPushButton* pass_ = nullptr;
     QLabel* winner_ = nullptr;
-    QTableWidget* table_ = nullptr;
+    QTableView* table_ = nullptr;
+    QStandardItemModel* cells_ = nullptr;
 };
 
 // Asks for the teams' names, one a line, until they are right; none when the player cancels.
