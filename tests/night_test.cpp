@@ -12,6 +12,7 @@
 #include "window/screenscale.h"
 #include "window/start.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -192,6 +193,13 @@ teams = ["Plavi", "Čačak, \"B\""]
     QVERIFY(night.board()->isLayerVisible(rules::Layer::Picture4));
     QCOMPARE(night.board()->accessibleName(), QStringLiteral("Runda 2 od 3, na potezu: Čačak, \"B\""));
     QCOMPARE(night.board()->accessibleDescription(), QStringLiteral("Plavi 85 poena, Čačak, \"B\" 0 poena"));
+    // The keyboard is on the new board's guess button, inside the board that a screen reader
+    // names so.
+    QTRY_COMPARE(night.focusWidget(), button(night, "Command1"));
+    QAccessibleInterface* board = QAccessible::queryAccessibleInterface(night.board());
+    QCOMPARE(board->role(), QAccessible::Grouping);
+    QCOMPARE(board->text(QAccessible::Name), QStringLiteral("Runda 2 od 3, na potezu: Čačak, \"B\""));
+    QCOMPARE(board->text(QAccessible::Description), QStringLiteral("Plavi 85 poena, Čačak, \"B\" 0 poena"));
     // The team passes.
     QTest::mouseClick(child<QPushButton>(night, "pass"), Qt::LeftButton);
 

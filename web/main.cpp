@@ -103,7 +103,7 @@ std::optional<window::NightToPlay> nightFromPage()
 {
     const emscripten::val page = emscripten::val::global("window");
     const emscripten::val asked = page["tavirnaNight"];
-    if (!asked.isObject())
+    if (asked.isUndefined() || asked.isNull())
         return std::nullopt;
     window::NightToPlay night;
     const QString name = textOf(asked["name"]);
@@ -122,14 +122,20 @@ std::optional<window::NightToPlay> nightFromPage()
         night.night = window::nightOf(rounds);
         night.night.name = name;
     }
+    // Read once the game's loop runs, as the first round opens, before any window is shown.
     QStringList paths = night.night.rounds;
     paths.removeDuplicates();
-    readNightRounds(QJsonDocument(QJsonArray::fromStringList(paths)).toJson(QJsonDocument::Compact).constData());
-    night.night.open = [](const QString& path) -> std::variant<window::OpenedRound, QString> {
-        const emscripten::val read = emscripten::val::global("window")["tavirnaNightFiles"][path.toStdString()];
-        if (!read.instanceof(emscripten::val::global("Uint8Array")))
-            return window::located(path, {}, read.isString() ? textOf(read) : QStringLiteral("runda nije procitana"));
-        return window::openBundleBytes(path, bytesOf(read));
+    night.night.open = [paths](const QString& path) -> std::variant<window::OpenedRound, QString> {
+        static const bool read = [&] {
+            readNightRounds(QJsonDocument(QJsonArray::fromStringList(paths)).toJson(QJsonDocument::Compact).constData());
+            return true;
+        }();
+        Q_UNUSED(read);
+        const emscripten::val files = emscripten::val::global("window")["tavirnaNightFiles"];
+        const emscripten::val bytes = files[path.toStdString()];
+        if (!bytes.instanceof(emscripten::val::global("Uint8Array")))
+            return window::located(path, {}, bytes.isString() ? textOf(bytes) : QStringLiteral("runda nije procitana"));
+        return window::openBundleBytes(path, bytesOf(bytes));
     };
     return night;
 }

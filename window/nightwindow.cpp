@@ -292,6 +292,9 @@ void NightWindow::playTurn()
         playTurn();
         return;
     }
+    // The keyboard comes to the new board where it starts in a single round, on the guess button;
+    // a screen reader says the board's name as it enters it: whose turn it is, and the totals.
+    board_->findChild<QPushButton*>(QStringLiteral("Command1"))->setFocus();
     afterNextPaint(*board_, [this] { QTimer::singleShot(0, this, [this] { openNext(); }); });
 }
 
@@ -322,8 +325,6 @@ void NightWindow::showTeams()
         totals_[team]->setText(QString::number(totals[team]));
         said << full + u' ' + QString::number(totals[team]) + QStringLiteral(" poena");
     }
-    // What a screen reader says as the keyboard comes to the new board: whose turn it is, and the
-    // totals.
     board_->setAccessibleName(roundNumber_->text() + QStringLiteral(", na potezu: ") + currentTeam_->text());
     board_->setAccessibleDescription(said.join(QStringLiteral(", ")));
 }
@@ -512,18 +513,28 @@ int runNight(int& argc, char** argv, NightToPlay night, const Host& host)
             QStringLiteral("Ovaj kviz ne moze da se igra.\n\n") + night.refused);
         return EXIT_FAILURE;
     }
-    if (night.night.teams.empty()) {
-        auto teams = askForTeams(nullptr);
-        if (!teams)
-            return EXIT_SUCCESS;
-        night.night.teams = std::move(*teams);
-    }
-    NightWindow window(std::move(night.night), host.endGame);
-    if (host.opening)
-        host.opening(window);
-    if (night.projector)
-        window.setProjector(true);
-    window.start();
+    // Started from the event loop: a page's prompt and its reading of the rounds wait for the
+    // browser, which a program can do only once its loop runs. The teams' dialog is no window
+    // whose closing ends the program.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    std::unique_ptr<NightWindow> window;
+    QTimer::singleShot(0, [&] {
+        if (night.night.teams.empty()) {
+            auto teams = askForTeams(nullptr);
+            if (!teams) {
+                QCoreApplication::exit(EXIT_SUCCESS);
+                return;
+            }
+            night.night.teams = std::move(*teams);
+        }
+        window = std::make_unique<NightWindow>(std::move(night.night), host.endGame);
+        if (host.opening)
+            host.opening(*window);
+        if (night.projector)
+            window->setProjector(true);
+        window->start();
+        QGuiApplication::setQuitOnLastWindowClosed(true);
+    });
     return QApplication::exec();
 }
 

@@ -5,7 +5,7 @@
 // and on its side, the page scaled after its first frame (a phone turned, a smaller window, full
 // screen), whole words committed on the desktop, Android, an iPhone and a touch Chromebook, an
 // unknown round refused, and the licences; then rounds in one file (on the site, chosen,
-// dropped, refused), a first visit in Brotli, the game offline after it, and a new version
+// dropped, refused), a quiz night (on the site, chosen with its rounds, refused), a first visit in Brotli, the game offline after it, and a new version
 // replacing the copy kept. Fails on any console error, uncaught exception or request that leaves
 // the page's origin. Serves the site itself, on a free loopback port.
 //   node play.js --site DIR --images DIR --bundles DIR --chromium PATH --shots DIR
@@ -56,6 +56,7 @@ async function main() {
     }
     try {
         await bundles(browser);
+        await nights(browser);
         await offline(browser);
         await newVersion(browser);
     } finally {
@@ -669,6 +670,76 @@ async function bundles(browser) {
             document.body.dispatchEvent(new DragEvent("drop", { dataTransfer: data, bubbles: true, cancelable: true }));
         }, fs.readFileSync(good).toString("base64"))]);
         await plays("dropped on the page");
+        await page.close();
+    } finally {
+        server.kill();
+        await context.close();
+        fs.rmSync(site, { recursive: true, force: true });
+    }
+}
+
+// A quiz night of two rounds in one file and two teams: on the site (?night=), where the first
+// team answers and passes and the second passes, to the results; one on another site refused
+// before any request; and one chosen with its rounds.
+async function nights(browser) {
+    const site = fs.mkdtempSync(path.join(os.tmpdir(), "tavirna-site-"));
+    fs.cpSync(args.site, site, { recursive: true });
+    const night = path.join(site, "kviz");
+    fs.mkdirSync(night);
+    for (const bundle of ["jpeg", "png"])
+        fs.copyFileSync(path.join(args.bundles, `${bundle}.tavirna-paket`), path.join(night, `${bundle}.tavirna-paket`));
+    fs.writeFileSync(path.join(night, "vece.tavirna-kviz"),
+        'rounds = ["jpeg.tavirna-paket", "png.tavirna-paket"]\nteams = ["Plavi", "Crveni"]\n');
+    const { server, origin } = await serve(site, { quiet: true });
+    const context = await browser.createBrowserContext();
+    try {
+        const page = await watchedPage(context, origin);
+        // Room for the night's window at its own size, a CSS pixel to each of its pixels.
+        await page.setViewport({ width: 1000, height: 700 });
+        const shownText = async (name) => {
+            const night = (await shownOn(page)).find((w) => w.className === "window::NightWindow");
+            const text = night && night.texts.find((t) => t.name === name);
+            return text ? text.text : null;
+        };
+        const pass = { x: 533, y: 463, width: 300, height: 50 };
+        const starts = async (how) => {
+            await until(`the first frame of a night ${how}`, () => page.evaluate(() => window.tavirnaFirstFrame));
+            await settle(page);
+            check(await shownText("currentTeam") === "Plavi" && await shownText("roundNumber") === "Runda 1 od 2",
+                `a night ${how} starts with the first team's first round (${await shownText("currentTeam")}, ${await shownText("roundNumber")})`);
+        };
+
+        await page.goto(origin + "/?night=kviz/vece.tavirna-kviz");
+        await starts("on the site");
+        const box = await page.$eval("#screen", (e) => e.getBoundingClientRect().toJSON());
+        check(Math.round(box.width) === 845 && Math.round(box.height) === 525, `the page gives the night's window its size (${box.width} x ${box.height})`);
+        const prompt = await answer(page, box, question1, "JEDAN ");
+        check(prompt.question === "Prvo?" && await scoreOn(page) === "5", "the night's board plays its round's question");
+        await page.mouse.click(box.x + pass.x + pass.width / 2, box.y + pass.y + pass.height / 2);
+        await until("the second team's turn", async () => await shownText("currentTeam") === "Crveni");
+        check(await shownText("roundNumber") === "Runda 2 od 2" && await shownText("total1") === "0",
+            "a pass scores nothing and the next round follows");
+        await settle(page);
+        await page.mouse.click(box.x + pass.x + pass.width / 2, box.y + pass.y + pass.height / 2);
+        const winner = await until("the results", () => shownText("winner"));
+        check(winner === "Pobednici: Plavi i Crveni, 0 poena", `the results name the winners ("${winner}")`);
+
+        const elsewhere = origin.replace("127.0.0.1", "localhost");
+        const wasm = [];
+        const counted = (request) => { if (request.url().endsWith(".wasm")) wasm.push(request.url()); };
+        page.on("request", counted);
+        await page.goto(`${origin}/?night=${encodeURIComponent(elsewhere + "/kviz/vece.tavirna-kviz")}`);
+        const problem = await page.$eval("#problem", (e) => getComputedStyle(e).display !== "none" && e.innerText);
+        check(problem && problem.includes("sa drugog sajta") && wasm.length === 0,
+            `a night on another site is refused before any request ("${problem}")`);
+        page.off("request", counted);
+
+        await page.goto(origin + "/");
+        await until("the first frame", () => page.evaluate(() => window.tavirnaFirstFrame));
+        const chooser = await page.$("#open-round-file");
+        await Promise.all([page.waitForNavigation(),
+            chooser.uploadFile(...["vece.tavirna-kviz", "jpeg.tavirna-paket", "png.tavirna-paket"].map((f) => path.join(night, f)))]);
+        await starts("chosen with its rounds");
         await page.close();
     } finally {
         server.kill();
