@@ -23,7 +23,7 @@ QString helpText(const QString& program)
 {
     return QStringLiteral(
         "Upotreba: %1 [RUNDA.tavirna | PAKET.tavirna-paket]\n"
-        "          %1 [--projector] KVIZ.tavirna-kviz | FOLDER | RUNDA... \n"
+        "          %1 [--projector] KVIZ.tavirna-kviz | FOLDER | RUNDA...\n"
         "          %1 --check RUNDA.tavirna | KVIZ.tavirna-kviz\n"
         "          %1 --pack RUNDA.tavirna PAKET.tavirna-paket\n"
         "          %1 --unpack PAKET.tavirna-paket FOLDER\n"

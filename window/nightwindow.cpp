@@ -51,6 +51,7 @@ namespace {
 // back of a classroom reads.
 constexpr int panelWidth = 300;
 constexpr int gap = 12;
+constexpr QSize boardSize(521, 525); // Form1's own, in its layout data
 
 QFont sized(qreal points, bool bold = false)
 {
@@ -60,9 +61,9 @@ QFont sized(qreal points, bool bold = false)
     return font;
 }
 
-QLabel* label(const QString& name, qreal points, bool bold = false)
+QLabel* label(const QString& name, qreal points, bool bold = false, const QString& text = {})
 {
-    auto* label = new QLabel;
+    auto* label = new QLabel(text);
     label->setObjectName(name);
     label->setFont(sized(points, bold));
     label->setTextFormat(Qt::PlainText);
@@ -95,7 +96,7 @@ NightWindow::NightWindow(Night night, qtservices::ProgramEnd end)
 
     // The board and the panel keep their size; full screen, they stay together in the middle.
     auto* content = new QWidget;
-    content->setFixedSize(521 + gap + panelWidth + gap, 525);
+    content->setFixedSize(boardSize + QSize(gap + panelWidth + gap, 0));
     pages_ = new QStackedLayout(content);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -114,7 +115,7 @@ void NightWindow::buildTeams()
     row->setContentsMargins(0, 0, gap, 0);
     row->setSpacing(gap);
     boardPlace_ = new QWidget;
-    boardPlace_->setFixedSize(521, 525);
+    boardPlace_->setFixedSize(boardSize);
     new QVBoxLayout(boardPlace_);
     boardPlace_->layout()->setContentsMargins(0, 0, 0, 0);
     row->addWidget(boardPlace_);
@@ -125,8 +126,7 @@ void NightWindow::buildTeams()
     panel->setAccessibleName(QStringLiteral("Timovi"));
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(0, gap, 0, gap);
-    column->addWidget(label(QStringLiteral("onTurn"), 11));
-    static_cast<QLabel*>(column->itemAt(0)->widget())->setText(QStringLiteral("Na potezu"));
+    column->addWidget(label(QStringLiteral("onTurn"), 11, false, QStringLiteral("Na potezu")));
     currentTeam_ = label(QStringLiteral("currentTeam"), 24, true);
     currentTeam_->setWordWrap(true);
     column->addWidget(currentTeam_);
@@ -163,9 +163,7 @@ void NightWindow::buildResults()
     page->setObjectName(QStringLiteral("results"));
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(gap, gap, gap, gap);
-    auto* title = label(QStringLiteral("resultsTitle"), 22, true);
-    title->setText(QStringLiteral("Rezultati"));
-    column->addWidget(title);
+    column->addWidget(label(QStringLiteral("resultsTitle"), 22, true, QStringLiteral("Rezultati")));
     winner_ = label(QStringLiteral("winner"), 18, true);
     winner_->setWordWrap(true);
     column->addWidget(winner_);
@@ -177,8 +175,8 @@ void NightWindow::buildResults()
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setAccessibleName(QStringLiteral("Rezultati po timovima i rundama"));
     column->addWidget(table_, 1);
-    auto* legend = label(QStringLiteral("legend"), 11);
-    legend->setText(QStringLiteral("U zagradi: koliko je pokrivaca bilo na slici pri pogotku."));
+    auto* legend = label(QStringLiteral("legend"), 11, false,
+        QStringLiteral("U zagradi: koliko je pokrivaca bilo na slici pri pogotku."));
     legend->setWordWrap(true);
     column->addWidget(legend);
     auto* buttons = new QHBoxLayout;
