@@ -1,0 +1,42 @@
+// Reads any bytes as a quiz night's file. Whatever they are, the reading ends with a night that
+// can be played or with one clean error, as a round's does; a night it reads names one to
+// maxNightRounds rounds, each with its place, and teams that teamsProblem() finds nothing wrong
+// with, or none. A broken promise aborts, for the fuzzer to keep the input.
+#include "rules/night.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+namespace {
+
+void check(bool holds, const char* promise)
+{
+    if (!holds) {
+        std::fprintf(stderr, "broken: %s\n", promise);
+        std::abort();
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const auto result = rules::parseNight(text);
+    if (const auto* error = std::get_if<rules::RoundError>(&result)) {
+        check(!error->message.empty(), "an error says what is wrong");
+        check(error->message.find('\n') == std::string::npos, "an error is one line");
+        check(error->at.line > 0 || size > rules::maxNightFileSize, "only a file too large is refused as a whole");
+        return 0;
+    }
+    const rules::NightFile& night = std::get<rules::NightFile>(result);
+    check(!night.rounds.empty() && night.rounds.size() <= std::size_t(rules::maxNightRounds),
+        "a night has one to the most rounds");
+    check(night.roundsAt.size() == night.rounds.size(), "each round has its place");
+    for (const std::string& round : night.rounds)
+        check(!round.empty(), "a round is named");
+    check(night.teams.empty() || !rules::teamsProblem(night.teams), "the teams read are teams");
+    return 0;
+}
