@@ -50,14 +50,17 @@ dpkg-deb -f "$deb" Section | grep -qx games || fail "the package is not in secti
 dpkg-deb -x "$deb" "$work/root"
 update-mime-database "$work/root/usr/share/mime" >/dev/null
 types=$(sed -n 's/^MimeType=\(.*\);$/\1/p' "$work/root/usr/share/applications/$id.desktop")
-IFS=';' read -r type bundle_type <<<"$types"
-[[ -n $type && -n $bundle_type ]] || fail "the desktop entry names no types for a round and a bundle ($types)"
+IFS=';' read -r type bundle_type night_type <<<"$types"
+[[ -n $type && -n $bundle_type && -n $night_type ]] \
+    || fail "the desktop entry names no types for a round, a bundle and a night ($types)"
 type_of() {
     XDG_DATA_DIRS=$work/root/usr/share:/usr/share XDG_DATA_HOME=$work/nothing xdg-mime query filetype "$1"
 }
 round=$work/root/usr/share/doc/tavirna-melskost/examples/ribar/ribar.tavirna
 known=$(type_of "$round")
 [[ $known == "$type" ]] || fail "a round file is of type '$known', not '$type'"
+known=$(type_of "$work/root/usr/share/doc/tavirna-melskost/examples/petak.tavirna-kviz")
+[[ $known == "$night_type" ]] || fail "a night's file is of type '$known', not '$night_type'"
 # A round in one file, packed by the unpacked game, is known by its name and by its content.
 "$work/root/usr/games/tavirna-melskost" --pack "$round" "$work/ribar.tavirna-paket" >/dev/null
 cp "$work/ribar.tavirna-paket" "$work/ribar-bez-imena"

@@ -38,7 +38,8 @@ install_for() {
     installed_dir=$prefix/drive_c/${installed#C:\\}
     installed_dir=${installed_dir//\\//}
     type_keys=("$root\\Software\\Classes\\.tavirna" "$root\\Software\\Classes\\TavirnaMelskost.Runda"
-        "$root\\Software\\Classes\\.tavirna-paket" "$root\\Software\\Classes\\TavirnaMelskost.Paket")
+        "$root\\Software\\Classes\\.tavirna-paket" "$root\\Software\\Classes\\TavirnaMelskost.Paket"
+        "$root\\Software\\Classes\\.tavirna-kviz" "$root\\Software\\Classes\\TavirnaMelskost.Kviz")
     vendor_key="$root\\Software\\The Tavirna melskost developers"
 }
 
@@ -120,6 +121,8 @@ check_installed() {
         || fail "*.tavirna is not registered"
     wine reg query "${type_keys[2]}" 2>/dev/null | grep TavirnaMelskost.Paket >/dev/null \
         || fail "*.tavirna-paket is not registered"
+    wine reg query "${type_keys[4]}" 2>/dev/null | grep TavirnaMelskost.Kviz >/dev/null \
+        || fail "*.tavirna-kviz is not registered"
 }
 
 # An example round and its bundle, opened as a double-click in Explorer opens them, play: Form1 would not show
