@@ -90,7 +90,8 @@ int main(int argc, char* argv[])
     window::setUpApplication();
     const QStringList arguments = QCoreApplication::arguments();
     const QString examples = arguments.value(1);
-    const int rounds = std::max(2, arguments.contains(QStringLiteral("--rounds"))
+    // At least one guess, one pass, and rounds after the first two, which open the next ahead.
+    const int rounds = std::max(5, arguments.contains(QStringLiteral("--rounds"))
             ? arguments.value(arguments.indexOf(QStringLiteral("--rounds")) + 1).toInt()
             : 50);
 
@@ -161,6 +162,8 @@ int main(int argc, char* argv[])
     }
     std::printf("night of %d rounds, 2 teams, offscreen:\n", rounds);
     for (const auto& [what, times] : { std::pair { "guess", afterGuess }, std::pair { "pass", afterPass } }) {
+        if (times.empty())
+            continue;
         const Percentiles p = percentiles(times);
         std::printf("  round end (%s) to the next round's first frame, %3zu times: median %6.2f ms, "
                     "99th percentile %6.2f ms, max %6.2f ms\n",

@@ -51,6 +51,6 @@ for platform in xcb offscreen; do
     QT_QPA_PLATFORM=$platform quiet "$bench/latency" --games "$games" --wrong "$wrong"
 done
 # A quiz night of 50 rounds: from a round's end to the next round's first frame, and memory.
-quiet "$bench/night" "$root/examples" --rounds "$((games < 50 ? 4 : 50))"
+quiet "$bench/night" "$root/examples" --rounds "$((games < 50 ? 5 : 50))"
 # Every hostile photo and round of the tests' kind, checked by the game: time and peak memory.
 quiet "$bench/hostile" "build/$preset/tavirna-melskost"
