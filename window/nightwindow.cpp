@@ -8,11 +8,9 @@
 #include "window/nextpaint.h"
 #include "window/screenscale.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
