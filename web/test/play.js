@@ -203,6 +203,18 @@ async function play(browser, origin, decoder) {
     const click = (control) => page.mouse.click(
         box.x + control.x + control.width / 2, box.y + control.y + control.height / 2);
     const shotOfForm1 = async () => (await drawnShot(page, decoder, { clip: form1 })).image;
+    // The largest difference from what Form1 should show once a dialog has closed: on a loaded
+    // machine the canvas may take longer than settle() to be drawn again, so it is looked at
+    // again, for a few seconds, until it shows it. A picture that stays wrong still fails.
+    const differenceOnceDrawn = async (expected) => {
+        let difference = Infinity;
+        for (let look = 0; look < 10 && difference > jpegTolerance; ++look) {
+            if (look > 0)
+                await new Promise((r) => setTimeout(r, 300));
+            difference = largestDifference(await shotOfForm1(), expected);
+        }
+        return difference;
+    };
     const image = (name) => decode(decoder, fs.readFileSync(path.join(args.images, name)), "image/jpeg");
     const score = () => scoreOn(page);
     const dialog = () => dialogOn(page);
@@ -245,12 +257,12 @@ async function play(browser, origin, decoder) {
     let prompt = await answer(page, box, question1, "Pogrešno");
     check(prompt.question === "Ko je najbolji Srpski teniser?",
         `the first question asks "Ko je najbolji Srpski teniser?" (${JSON.stringify(prompt)})`);
-    difference = largestDifference(await shotOfForm1(), picture4);
+    difference = await differenceOnceDrawn(picture4);
     check(difference <= jpegTolerance && await score() === startScore,
         `a wrong answer changes nothing (difference ${difference}, score "${await score()}")`);
 
     await answer(page, box, question1, "Bresan Valmirec");
-    difference = largestDifference(await shotOfForm1(), await image("picture3.jpg"));
+    difference = await differenceOnceDrawn(await image("picture3.jpg"));
     check(difference <= jpegTolerance, `a correct answer uncovers picture3.jpg (largest difference ${difference})`);
     check(await score() === "5", `the score shows "5" ("${await score()}")`);
     nodes = await accessibleNodes(page);
