@@ -5,6 +5,7 @@
 // length, with resident memory and prompt times early and late.
 //
 //   latency [--games N] [--wrong N]
+#include "measure.h"
 #include "window/form1.h"
 #include "window/nextpaint.h"
 #include "window/start.h"
@@ -12,7 +13,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,11 +26,16 @@
 
 namespace {
 
+using bench::milliseconds;
+using bench::percentiles;
+using bench::Percentiles;
+using bench::residentKiB;
+using bench::waitUntil;
+
 using Answer = std::function<void(QInputDialog&, QLineEdit&)>;
 
 QElapsedTimer clock_;
 
-double milliseconds(qint64 nanoseconds) { return double(nanoseconds) / 1e6; }
 
 // Clicks button and, once its prompt is painted with the focus in its field, answers it from
 // within the prompt's own event loop. Returns the nanoseconds from the click to that moment.
@@ -76,18 +81,6 @@ qint64 clickAndAnswer(QPushButton& button, const Answer& answer)
     return ready;
 }
 
-// Processes events until done() holds.
-void waitUntil(const std::function<bool()>& done)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!done()) {
-        if (waited.elapsed() > 10000)
-            qFatal("gave up waiting");
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-}
-
 template <typename Control> Control& control(window::Form1& form, const char* name)
 {
     auto* found = form.findChild<Control*>(QString::fromLatin1(name));
@@ -109,32 +102,7 @@ std::unique_ptr<window::Form1> openCompleteForm1()
     return form;
 }
 
-struct Percentiles {
-    double p50, p99, max;
-};
-
-Percentiles percentiles(std::vector<qint64> values)
-{
-    std::sort(values.begin(), values.end());
-    const auto at = [&](double share) {
-        return milliseconds(
-            values[std::min(values.size() - 1, std::size_t(share * values.size()))]);
-    };
-    return { at(0.5), at(0.99), milliseconds(values.back()) };
-}
-
 double medianMs(std::vector<qint64> values) { return percentiles(std::move(values)).p50; }
-
-long residentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
-}
 
 void print(const char* what, const std::vector<qint64>& times)
 {

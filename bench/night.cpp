@@ -3,6 +3,7 @@
 // resident memory round by round, which should grow no further than one round's images.
 //
 //   night EXAMPLES [--rounds N]
+#include "measure.h"
 #include "window/form1.h"
 #include "window/nextpaint.h"
 #include "window/night.h"
@@ -11,7 +12,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -19,27 +19,14 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <vector>
 
 namespace {
 
-long residentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
-}
-
-void waitUntil(const std::function<bool()>& done)
-{
-    while (!done())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-}
+using bench::percentiles;
+using bench::Percentiles;
+using bench::residentKiB;
+using bench::waitUntil;
 
 // Answers every prompt with the round's guess and closes every message, as a player does; the
 // moment the message is closed is when the round ends.
@@ -69,17 +56,6 @@ protected:
         return false;
     }
 };
-
-struct Percentiles {
-    double p50, p99, max;
-};
-
-Percentiles percentiles(std::vector<qint64> values)
-{
-    std::sort(values.begin(), values.end());
-    const auto at = [&](double q) { return double(values[std::size_t(q * double(values.size() - 1))]) / 1e6; };
-    return { at(0.5), at(0.99), double(values.back()) / 1e6 };
-}
 
 } // namespace
 
