@@ -2,25 +2,12 @@
 // the result is a round's text and a photograph within their limits, under a name the bundle may
 // hold, or one clean error: one line of Serbian; never a crash, a hang or memory beyond the
 // limits. A broken promise aborts, for the fuzzer to keep the input.
+#include "promise.h"
 #include "rules/round.h"
 #include "window/bundle.h"
 #include "window/photo.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-
-namespace {
-
-void check(bool holds, const char* promise)
-{
-    if (!holds) {
-        std::fprintf(stderr, "broken: %s\n", promise);
-        std::abort();
-    }
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

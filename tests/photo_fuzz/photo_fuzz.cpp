@@ -2,23 +2,14 @@
 // game. Whatever they are, the result is a photo that decodes upright at its checked size or one
 // clean error: one line of Serbian; never a crash, a hang or memory beyond the limit. A broken
 // promise aborts, for the fuzzer to keep the input.
+#include "promise.h"
 #include "window/photo.h"
 
 #include <QGuiApplication>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 
 namespace {
-
-void check(bool holds, const char* promise)
-{
-    if (!holds) {
-        std::fprintf(stderr, "broken: %s\n", promise);
-        std::abort();
-    }
-}
 
 void checkError(const QString& error)
 {

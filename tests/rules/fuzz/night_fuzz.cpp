@@ -2,24 +2,11 @@
 // can be played or with one clean error, as a round's does; a night it reads names one to
 // maxNightRounds rounds, each with its place, and teams that teamsProblem() finds nothing wrong
 // with, or none. A broken promise aborts, for the fuzzer to keep the input.
+#include "promise.h"
 #include "rules/night.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string_view>
-
-namespace {
-
-void check(bool holds, const char* promise)
-{
-    if (!holds) {
-        std::fprintf(stderr, "broken: %s\n", promise);
-        std::abort();
-    }
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

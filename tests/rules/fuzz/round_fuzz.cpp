@@ -2,22 +2,13 @@
 // played or with one clean error: a place in the file and one line that says what is wrong; never
 // a crash, a hang or memory beyond what the size limit allows. A broken promise aborts, for the
 // fuzzer to keep the input.
+#include "promise.h"
 #include "rules/round.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string_view>
 
 namespace {
-
-void check(bool holds, const char* promise)
-{
-    if (!holds) {
-        std::fprintf(stderr, "broken: %s\n", promise);
-        std::abort();
-    }
-}
 
 bool allNonEmpty(std::span<const std::u16string_view> answers)
 {

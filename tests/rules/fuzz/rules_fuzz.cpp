@@ -2,6 +2,7 @@
 // after every step, what the rules may ever do to it. Each line of the input is one click: its
 // first byte picks the button, the rest is the answer typed into the prompt, one character a
 // byte. A broken promise aborts, for the fuzzer to keep the input.
+#include "promise.h"
 #include "rules/board.h"
 #include "rules/quiz.h"
 #include "rules/services.h"
@@ -9,26 +10,12 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <set>
 #include <span>
 #include <string>
 #include <string_view>
 
 namespace {
-
-[[noreturn]] void broken(const char* promise)
-{
-    std::fprintf(stderr, "broken: %s\n", promise);
-    std::abort();
-}
-
-void check(bool holds, const char* promise)
-{
-    if (!holds)
-        broken(promise);
-}
 
 bool isScoreText(std::u16string_view text)
 {
