@@ -622,21 +622,58 @@ async function licences(browser, origin) {
     await page.close();
 }
 
+// Plays on a copy of the site of the test's own, to which prepare(site) adds its files, served
+// on a loopback port of its own in a new browser context: play(page, origin).
+async function onSiteCopy(browser, prepare, play) {
+    const site = fs.mkdtempSync(path.join(os.tmpdir(), "tavirna-site-"));
+    fs.cpSync(args.site, site, { recursive: true });
+    prepare(site);
+    const { server, origin } = await serve(site, { quiet: true });
+    const context = await browser.createBrowserContext();
+    try {
+        const page = await watchedPage(context, origin);
+        await play(page, origin);
+        await page.close();
+    } finally {
+        server.kill();
+        await context.close();
+        fs.rmSync(site, { recursive: true, force: true });
+    }
+}
+
+// The page asked by ?PARAMETER= for a file of the same path on another site (localhost for
+// 127.0.0.1): the problem it shows, and whether the program was requested at all.
+async function refusedFromElsewhere(page, origin, parameter, file) {
+    const elsewhere = origin.replace("127.0.0.1", "localhost");
+    const wasm = [];
+    const counted = (request) => { if (request.url().endsWith(".wasm")) wasm.push(request.url()); };
+    page.on("request", counted);
+    await page.goto(`${origin}/?${parameter}=${encodeURIComponent(`${elsewhere}/${file}`)}`);
+    const problem = await page.$eval("#problem", (e) => getComputedStyle(e).display !== "none" && e.innerText);
+    page.off("request", counted);
+    return { problem, requested: wasm.length > 0 };
+}
+
+// Chooses the files with "Otvori rundu" on the page's start, and waits for the page to start again
+// with them.
+async function chooseFiles(page, origin, files) {
+    await page.goto(origin + "/");
+    await until("the first frame", () => page.evaluate(() => window.tavirnaFirstFrame));
+    const chooser = await page.$("#open-round-file");
+    await Promise.all([page.waitForNavigation(), chooser.uploadFile(...files)]);
+}
+
 // Rounds in one file, read in the browser only: one on the page's own site by ?round=PATH, one
 // chosen with "Otvori rundu" and one dropped on the page, each played; a bad one refused with the
 // desktop's line; one on another site refused before any request. Served from a copy of the site
 // with the bundles added.
 async function bundles(browser) {
-    const site = fs.mkdtempSync(path.join(os.tmpdir(), "tavirna-site-"));
-    fs.cpSync(args.site, site, { recursive: true });
     const good = path.join(args.bundles, "jpeg.tavirna-paket");
-    fs.mkdirSync(path.join(site, "runde"));
-    fs.copyFileSync(good, path.join(site, "runde", "proba.tavirna-paket"));
-    fs.writeFileSync(path.join(site, "runde", "los.tavirna-paket"), "PK\x03\x04 and no zip");
-    const { server, origin } = await serve(site, { quiet: true });
-    const context = await browser.createBrowserContext();
-    try {
-        const page = await watchedPage(context, origin);
+    await onSiteCopy(browser, (site) => {
+        fs.mkdirSync(path.join(site, "runde"));
+        fs.copyFileSync(good, path.join(site, "runde", "proba.tavirna-paket"));
+        fs.writeFileSync(path.join(site, "runde", "los.tavirna-paket"), "PK\x03\x04 and no zip");
+    }, async (page, origin) => {
         const plays = async (how) => {
             await until(`the first frame of a round ${how}`, () => page.evaluate(() => window.tavirnaFirstFrame));
             await settle(page);
@@ -657,20 +694,11 @@ async function bundles(browser) {
         check(refused.text.endsWith("los.tavirna-paket: to nije paket runde: datoteka nije zip ili je ostecena"),
             `a bad one is refused with the desktop's line ("${refused.text}")`);
 
-        const elsewhere = origin.replace("127.0.0.1", "localhost");
-        const wasm = [];
-        const counted = (request) => { if (request.url().endsWith(".wasm")) wasm.push(request.url()); };
-        page.on("request", counted);
-        await page.goto(`${origin}/?round=${encodeURIComponent(elsewhere + "/runde/proba.tavirna-paket")}`);
-        const problem = await page.$eval("#problem", (e) => getComputedStyle(e).display !== "none" && e.innerText);
-        check(problem && problem.includes("sa drugog sajta") && wasm.length === 0,
+        const { problem, requested } = await refusedFromElsewhere(page, origin, "round", "runde/proba.tavirna-paket");
+        check(problem && problem.includes("sa drugog sajta") && !requested,
             `one on another site is refused before any request ("${problem}")`);
-        page.off("request", counted);
 
-        await page.goto(origin + "/");
-        await until("the first frame", () => page.evaluate(() => window.tavirnaFirstFrame));
-        const chooser = await page.$("#open-round-file");
-        await Promise.all([page.waitForNavigation(), chooser.uploadFile(good)]);
+        await chooseFiles(page, origin, [good]);
         await plays("chosen with \"Otvori rundu\"");
 
         await page.goto(origin + "/");
@@ -682,35 +710,28 @@ async function bundles(browser) {
             document.body.dispatchEvent(new DragEvent("drop", { dataTransfer: data, bubbles: true, cancelable: true }));
         }, fs.readFileSync(good).toString("base64"))]);
         await plays("dropped on the page");
-        await page.close();
-    } finally {
-        server.kill();
-        await context.close();
-        fs.rmSync(site, { recursive: true, force: true });
-    }
+    });
 }
 
 // A quiz night of two rounds in one file and two teams: on the site (?night=), where the first
 // team answers and passes and the second passes, to the results; one on another site refused
 // before any request; and one chosen with its rounds.
 async function nights(browser) {
-    const site = fs.mkdtempSync(path.join(os.tmpdir(), "tavirna-site-"));
-    fs.cpSync(args.site, site, { recursive: true });
-    const night = path.join(site, "kviz");
-    fs.mkdirSync(night);
-    for (const bundle of ["jpeg", "png"])
-        fs.copyFileSync(path.join(args.bundles, `${bundle}.tavirna-paket`), path.join(night, `${bundle}.tavirna-paket`));
-    fs.writeFileSync(path.join(night, "vece.tavirna-kviz"),
-        'rounds = ["jpeg.tavirna-paket", "png.tavirna-paket"]\nteams = ["Plavi", "Crveni"]\n');
-    const { server, origin } = await serve(site, { quiet: true });
-    const context = await browser.createBrowserContext();
-    try {
-        const page = await watchedPage(context, origin);
+    const files = ["vece.tavirna-kviz", "jpeg.tavirna-paket", "png.tavirna-paket"];
+    let night;
+    await onSiteCopy(browser, (site) => {
+        night = path.join(site, "kviz");
+        fs.mkdirSync(night);
+        for (const bundle of ["jpeg", "png"])
+            fs.copyFileSync(path.join(args.bundles, `${bundle}.tavirna-paket`), path.join(night, `${bundle}.tavirna-paket`));
+        fs.writeFileSync(path.join(night, "vece.tavirna-kviz"),
+            'rounds = ["jpeg.tavirna-paket", "png.tavirna-paket"]\nteams = ["Plavi", "Crveni"]\n');
+    }, async (page, origin) => {
         // Room for the night's window at its own size, a CSS pixel to each of its pixels.
         await page.setViewport({ width: 1000, height: 700 });
         const shownText = async (name) => {
-            const night = (await shownOn(page)).find((w) => w.className === "window::NightWindow");
-            const text = night && night.texts.find((t) => t.name === name);
+            const shown = (await shownOn(page)).find((w) => w.className === "window::NightWindow");
+            const text = shown && shown.texts.find((t) => t.name === name);
             return text ? text.text : null;
         };
         const pass = { x: 533, y: 463, width: 300, height: 50 };
@@ -736,28 +757,13 @@ async function nights(browser) {
         const winner = await until("the results", () => shownText("winner"));
         check(winner === "Pobednici: Plavi i Crveni, 0 poena", `the results name the winners ("${winner}")`);
 
-        const elsewhere = origin.replace("127.0.0.1", "localhost");
-        const wasm = [];
-        const counted = (request) => { if (request.url().endsWith(".wasm")) wasm.push(request.url()); };
-        page.on("request", counted);
-        await page.goto(`${origin}/?night=${encodeURIComponent(elsewhere + "/kviz/vece.tavirna-kviz")}`);
-        const problem = await page.$eval("#problem", (e) => getComputedStyle(e).display !== "none" && e.innerText);
-        check(problem && problem.includes("sa drugog sajta") && wasm.length === 0,
+        const { problem, requested } = await refusedFromElsewhere(page, origin, "night", "kviz/vece.tavirna-kviz");
+        check(problem && problem.includes("sa drugog sajta") && !requested,
             `a night on another site is refused before any request ("${problem}")`);
-        page.off("request", counted);
 
-        await page.goto(origin + "/");
-        await until("the first frame", () => page.evaluate(() => window.tavirnaFirstFrame));
-        const chooser = await page.$("#open-round-file");
-        await Promise.all([page.waitForNavigation(),
-            chooser.uploadFile(...["vece.tavirna-kviz", "jpeg.tavirna-paket", "png.tavirna-paket"].map((f) => path.join(night, f)))]);
+        await chooseFiles(page, origin, files.map((f) => path.join(night, f)));
         await starts("chosen with its rounds");
-        await page.close();
-    } finally {
-        server.kill();
-        await context.close();
-        fs.rmSync(site, { recursive: true, force: true });
-    }
+    });
 }
 
 // A first visit, in a browser context with nothing cached, served as a host should serve the site
