@@ -10,10 +10,8 @@
 
 #include <QCheckBox>
 #include <QFile>
-#include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -150,16 +148,7 @@ void EditorTest::roundMadeSavedAndPlayed()
     QVERIFY(child<QPushButton>("saveButton")->isEnabled());
 
     const QString saved = folder.filePath(QStringLiteral("nova"));
-    {
-        const ModalAnswer<QFileDialog> chosen([&](QFileDialog& dialog) {
-            // As a user types the name and presses Return.
-            auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            QVERIFY(name);
-            name->setText(saved);
-            QTest::keyClick(name, Qt::Key_Return);
-        });
-        QTest::mouseClick(child<QPushButton>("saveButton"), Qt::LeftButton);
-    }
+    saveThroughFileDialog(child<QPushButton>("saveButton"), saved);
     const QString bundle = saved + QStringLiteral(".tavirna-paket");
     QVERIFY(QFile::exists(bundle));
     QCOMPARE(window::checkRound(bundle), 0);

@@ -15,10 +15,8 @@
 #include <QAccessible>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -225,15 +223,7 @@ teams = ["Plavi", "Čačak, \"B\""]
     QCOMPARE(table->model()->headerData(1, Qt::Vertical).toString(), QStringLiteral("Čačak, \"B\""));
 
     const QString saved = folder.filePath(QStringLiteral("rezultati"));
-    {
-        const ModalAnswer<QFileDialog> chosen([&](QFileDialog& dialog) {
-            auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            QVERIFY(name);
-            name->setText(saved);
-            QTest::keyClick(name, Qt::Key_Return);
-        });
-        QTest::mouseClick(child<QPushButton>(night, "saveResults"), Qt::LeftButton);
-    }
+    saveThroughFileDialog(child<QPushButton>(night, "saveResults"), saved);
     QFile csv(saved + QStringLiteral(".csv"));
     QVERIFY(csv.open(QIODevice::ReadOnly));
     const QByteArray bytes = csv.readAll();

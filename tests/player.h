@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
 #include <QtTest>
@@ -107,6 +109,19 @@ inline QAbstractButton* buttonNamed(const QWidget& dialog, const QString& text)
         }
     }
     return named;
+}
+
+// Saves through the file dialog that clicking button opens, as a user types the file's name into
+// it and presses Return.
+inline void saveThroughFileDialog(QAbstractButton* button, const QString& path)
+{
+    const ModalAnswer<QFileDialog> chosen([&](QFileDialog& dialog) {
+        auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setText(path);
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
 }
 
 // Runs the application's event loop with play() as its first event and returns the status the
