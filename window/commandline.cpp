@@ -104,7 +104,7 @@ Command readCommandLine(const QStringList& arguments)
         return { Command::Check, {}, {}, parser.values(check) };
     }
     const bool night = rounds.size() > 1
-        || (rounds.size() == 1 && (isNightFile(rounds[0]) || QFileInfo(rounds[0]).isDir()));
+        || (rounds.size() == 1 && isNight(rounds[0]));
     if (night)
         return { Command::PlayNight, {}, {}, rounds, parser.isSet(projector) };
     if (parser.isSet(projector))
@@ -116,7 +116,7 @@ int checkRounds(const QStringList& paths)
 {
     int status = 0;
     for (const QString& path : paths) {
-        if ((isNightFile(path) || QFileInfo(path).isDir() ? checkNight(path) : checkRound(path)) != 0)
+        if ((isNight(path) ? checkNight(path) : checkRound(path)) != 0)
             status = 1;
     }
     return status;

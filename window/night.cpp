@@ -12,9 +12,10 @@
 
 namespace window {
 
-bool isNightFile(const QString& path)
+bool isNight(const QString& path)
 {
-    return QFileInfo(path).suffix().compare(QStringView(nightSuffix), Qt::CaseInsensitive) == 0;
+    const QFileInfo info(path);
+    return info.suffix().compare(QStringView(nightSuffix), Qt::CaseInsensitive) == 0 || info.isDir();
 }
 
 namespace {

@@ -28,7 +28,8 @@ struct Night {
 // The suffix of a night's file, by which it is told from a round.
 inline constexpr char16_t nightSuffix[] = u"tavirna-kviz";
 
-bool isNightFile(const QString& path);
+// Whether path is a night, a night's file (by its suffix) or a folder of rounds, rather than a round.
+bool isNight(const QString& path);
 
 // Reads a night's file (see rules::parseNight), whose rounds must be files inside its folder, or
 // takes a folder's rounds (its *.tavirna and *.tavirna-paket files, by name, numbers in a name

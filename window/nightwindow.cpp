@@ -327,7 +327,6 @@ void NightWindow::showTeams()
 
 void NightWindow::showResults()
 {
-    board_.reset();
     const int rounds = int(night_.rounds.size());
     const int teams = int(night_.teams.size());
     const std::vector<int> totals = rules::totalsOf(teams, results_);
