@@ -496,18 +496,10 @@ std::optional<std::vector<std::u16string>> askForTeams(QWidget* parent)
 
 int runNight(int& argc, char** argv, NightToPlay night, const Host& host)
 {
-    // A night refused has been told on standard error already.
-    const auto app = makeApplication(argc, argv, !night.refused.isEmpty());
-    if (host.setFonts)
-        host.setFonts();
-    setUpApplication();
-    if (host.started)
-        host.started();
-    if (!night.refused.isEmpty()) {
-        QMessageBox::critical(nullptr, qtservices::toQString(rules::dialogTitle),
-            QStringLiteral("Ovaj kviz ne moze da se igra.\n\n") + night.refused);
+    const auto app = startApplication(argc, argv, host,
+        night.refused.isEmpty() ? QString() : QStringLiteral("Ovaj kviz ne moze da se igra.\n\n") + night.refused);
+    if (!app)
         return EXIT_FAILURE;
-    }
     // Started from the event loop: a page's prompt and its reading of the rounds wait for the
     // browser, which a program can do only once its loop runs. The teams' dialog is no window
     // whose closing ends the program.

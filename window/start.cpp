@@ -112,20 +112,28 @@ std::unique_ptr<Form1> openForm1(const rules::Round& round, const LayerImages& i
     return form;
 }
 
-int runGame(int& argc, char** argv, RoundToPlay round, const Host& host)
+std::unique_ptr<QApplication> startApplication(int& argc, char** argv, const Host& host, const QString& refused)
 {
-    const QString* refused = round ? std::get_if<QString>(&*round) : nullptr;
-    const auto app = makeApplication(argc, argv, refused != nullptr);
+    // What is refused has been told on standard error already.
+    auto app = makeApplication(argc, argv, !refused.isEmpty());
     if (host.setFonts)
         host.setFonts();
     setUpApplication();
     if (host.started)
         host.started();
-    if (refused) {
-        QMessageBox::critical(nullptr, qtservices::toQString(rules::dialogTitle),
-            QStringLiteral("Ova runda ne moze da se igra.\n\n") + *refused);
+    if (refused.isEmpty())
+        return app;
+    QMessageBox::critical(nullptr, qtservices::toQString(rules::dialogTitle), refused);
+    return nullptr;
+}
+
+int runGame(int& argc, char** argv, RoundToPlay round, const Host& host)
+{
+    const QString* refused = round ? std::get_if<QString>(&*round) : nullptr;
+    const auto app = startApplication(argc, argv, host,
+        refused ? QStringLiteral("Ova runda ne moze da se igra.\n\n") + *refused : QString());
+    if (!app)
         return EXIT_FAILURE;
-    }
 
     std::unique_ptr<Form1> form;
     if (round) {

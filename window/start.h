@@ -51,6 +51,11 @@ std::unique_ptr<Form1> openForm1(const rules::Round& round = rules::builtInRound
 // Returns the program's exit status.
 int runGame(int& argc, char** argv, RoundToPlay round = {}, const Host& host = {});
 
+// The application made (see makeApplication) and set up as the host asks, before any window; or,
+// where what was asked cannot be played, none, once the player has been told refused (which says
+// what it is and why) in a message box.
+std::unique_ptr<QApplication> startApplication(int& argc, char** argv, const Host& host, const QString& refused = {});
+
 // The application, made where there is a display; where there is none, one line says so (unless
 // quiet) and the program ends with status 1.
 std::unique_ptr<QApplication> makeApplication(int& argc, char** argv, bool quiet);
