@@ -36,6 +36,74 @@ struct TurnResult {
     std::optional<Layer> guessedUnder;
 };
 
+// How a turn of a night ended: a right guess, for the points its message named, with the topmost
+// layer still on when it came; a pass, for nothing; or passed over, as if never played, where its
+// round could not be played when the turn came.
+struct Played {
+    enum Kind { Guessed, Passed, PassedOver };
+    Kind kind = Passed;
+    int points = 0; // Guessed only
+    Layer guessedUnder = Layer::Picture4; // Guessed only
+    bool operator==(const Played&) const = default;
+};
+
+// A night as it stands, whole: how many rounds and teams, who plays when, and how each turn played
+// so far ended, in the order of turnsOf. Plain values, so that it can be written down after every
+// turn and a night resumed from it.
+struct NightState {
+    int rounds = 0;
+    int teams = 0;
+    TurnOrder order = TurnOrder::RoundPerTeam;
+    std::vector<Played> played;
+    bool operator==(const NightState&) const = default;
+};
+
+// A night's play: whose turn it is, what each turn came to, the totals, the winners and the end.
+// The window shows it and plays each turn's round; this decides nothing of a round's own rules.
+class NightPlay {
+public:
+    // A night from its start; rounds and teams must be at least 1, and at most maxNightRounds and
+    // maxTeams.
+    NightPlay(int rounds, int teams, TurnOrder order);
+
+    // A night resumed from what state() gave, or none where the state is not one that a night can
+    // be in (counts out of bounds, more turns played than the night has, a guess of points no
+    // round gives, a pass with points).
+    static std::optional<NightPlay> resume(NightState state);
+
+    const NightState& state() const { return state_; }
+    const std::vector<Turn>& turns() const { return turns_; }
+
+    // Whether every turn has been played (or passed over).
+    bool over() const;
+    // The turn being played; the night must not be over.
+    Turn current() const;
+    // The round of the first turn from this one on that plays another round than this one's, so
+    // that it can be opened ahead; none where no turn does.
+    std::optional<int> nextOtherRound() const;
+
+    // The turn being played ends: a right guess, for points, under that layer; a pass; or its round
+    // cannot be played. Each does nothing once the night is over.
+    void guessed(Layer under, int points);
+    void passed();
+    void passOver();
+
+    // Takes back the last turn that was guessed or passed, and any passed over after it, so that it
+    // is played again; false, with nothing changed, where there is none.
+    bool undo();
+
+    // The turns guessed or passed, in the order played: what the results show and save.
+    std::vector<TurnResult> results() const;
+    std::vector<int> totals() const;
+    std::vector<int> winners() const;
+
+private:
+    explicit NightPlay(NightState state);
+
+    NightState state_;
+    std::vector<Turn> turns_;
+};
+
 // The points that a turn ended by a right guess came to, as its message named them: the score for
 // a reward with points, else the fixed message's. guessedUnder is the topmost layer when the guess
 // was asked; after is the board once the reward is given.
