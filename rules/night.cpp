@@ -4,6 +4,8 @@
 #include "rules/tomlfile.h"
 
 #include <algorithm>
+#include <cassert>
+#include <iterator>
 #include <utility>
 
 namespace rules {
@@ -24,14 +26,152 @@ std::vector<Turn> turnsOf(int rounds, int teams, TurnOrder order)
     return turns;
 }
 
-int pointsOfGuess(Layer guessedUnder, const Board& after)
+namespace {
+
+// The reward of a guess under that layer; none for a value that is no layer.
+const Reward* rewardOf(Layer guessedUnder)
 {
     const auto row = std::find_if(rewards.begin(), rewards.end(),
         [&](const Reward& reward) { return reward.topmost == guessedUnder; });
-    if (row == rewards.end() || !row->points)
+    return row == rewards.end() ? nullptr : &*row;
+}
+
+// Whether a guess under that layer can come to these points: the fixed message's, or the reward's
+// and whatever the questions answered before it added. The keyboard reaches a question under the
+// stack, so a guess under Picture4 can follow two questions answered.
+bool possibleGuess(Layer under, int points)
+{
+    const Reward* reward = rewardOf(under);
+    if (!reward)
+        return false;
+    if (!reward->points)
+        return points == fixedRewardPoints;
+    const int fromQuestions = points - *reward->points;
+    return fromQuestions >= 0 && fromQuestions % pointsPerQuestion == 0
+        && fromQuestions / pointsPerQuestion <= int(questions.size());
+}
+
+// A pass or a turn passed over: no points and the default layer, so that a state written down,
+// which names neither, reads back the same.
+Played carryingNothing(Played::Kind kind)
+{
+    Played played;
+    played.kind = kind;
+    return played;
+}
+
+// Whether a turn can have ended so.
+bool possible(const Played& played)
+{
+    if (played.kind == Played::Guessed)
+        return possibleGuess(played.guessedUnder, played.points);
+    return (played.kind == Played::Passed || played.kind == Played::PassedOver)
+        && played == carryingNothing(played.kind);
+}
+
+bool possible(const NightState& state)
+{
+    if (state.rounds < 1 || state.rounds > maxNightRounds || state.teams < 1 || state.teams > maxTeams)
+        return false;
+    if (state.order != TurnOrder::RoundPerTeam && state.order != TurnOrder::EveryTeamEveryRound)
+        return false;
+    if (state.played.size() > turnsOf(state.rounds, state.teams, state.order).size())
+        return false;
+    return std::all_of(state.played.begin(), state.played.end(), [](const Played& played) { return possible(played); });
+}
+
+} // namespace
+
+int pointsOfGuess(Layer guessedUnder, const Board& after)
+{
+    const Reward* reward = rewardOf(guessedUnder);
+    if (!reward || !reward->points)
         return fixedRewardPoints;
     return int(numberFromText(after.scoreText()));
 }
+
+NightPlay::NightPlay(int rounds, int teams, TurnOrder order)
+    : NightPlay(NightState { std::clamp(rounds, 1, maxNightRounds), std::clamp(teams, 1, maxTeams), order, {} })
+{
+}
+
+NightPlay::NightPlay(NightState state)
+    : state_(std::move(state))
+    , turns_(turnsOf(state_.rounds, state_.teams, state_.order))
+{
+}
+
+std::optional<NightPlay> NightPlay::resume(NightState state)
+{
+    if (!possible(state))
+        return std::nullopt;
+    return NightPlay(std::move(state));
+}
+
+bool NightPlay::over() const { return state_.played.size() >= turns_.size(); }
+
+Turn NightPlay::current() const
+{
+    assert(!over());
+    return turns_[state_.played.size()];
+}
+
+std::optional<int> NightPlay::nextOtherRound() const
+{
+    if (over())
+        return std::nullopt;
+    const int round = current().round;
+    const auto later = std::find_if(turns_.begin() + std::ptrdiff_t(state_.played.size()), turns_.end(),
+        [&](const Turn& turn) { return turn.round != round; });
+    if (later == turns_.end())
+        return std::nullopt;
+    return later->round;
+}
+
+void NightPlay::guessed(Layer under, int points)
+{
+    assert(possibleGuess(under, points));
+    end({ Played::Guessed, points, under });
+}
+
+void NightPlay::passed() { end(carryingNothing(Played::Passed)); }
+
+void NightPlay::passOver() { end(carryingNothing(Played::PassedOver)); }
+
+void NightPlay::end(const Played& played)
+{
+    if (!over())
+        state_.played.push_back(played);
+}
+
+bool NightPlay::undo()
+{
+    std::vector<Played>& played = state_.played;
+    // Turns passed over after it were never played: they go with it.
+    const auto last = std::find_if(played.rbegin(), played.rend(),
+        [](const Played& turn) { return turn.kind != Played::PassedOver; });
+    if (last == played.rend())
+        return false;
+    played.erase(std::next(last).base(), played.end());
+    return true;
+}
+
+std::vector<TurnResult> NightPlay::results() const
+{
+    std::vector<TurnResult> results;
+    for (std::size_t i = 0; i < state_.played.size(); ++i) {
+        const Played& played = state_.played[i];
+        if (played.kind == Played::PassedOver)
+            continue;
+        results.push_back({ turns_[i], played.points,
+            played.kind == Played::Guessed ? std::optional(played.guessedUnder) : std::nullopt });
+    }
+    return results;
+}
+
+std::vector<int> NightPlay::totals() const { return totalsOf(state_.teams, results()); }
+
+std::vector<int> NightPlay::winners() const { return winnersOf(totals()); }
 
 std::vector<int> totalsOf(int teams, const std::vector<TurnResult>& results)
 {

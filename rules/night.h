@@ -62,13 +62,13 @@ struct NightState {
 // The window shows it and plays each turn's round; this decides nothing of a round's own rules.
 class NightPlay {
 public:
-    // A night from its start; rounds and teams must be at least 1, and at most maxNightRounds and
-    // maxTeams.
+    // A night from its start. Rounds are taken into 1 to maxNightRounds and teams into 1 to
+    // maxTeams, so that the state is always one that resume() takes.
     NightPlay(int rounds, int teams, TurnOrder order);
 
     // A night resumed from what state() gave, or none where the state is not one that a night can
     // be in (counts out of bounds, more turns played than the night has, a guess of points no
-    // round gives, a pass with points).
+    // round gives or under no layer, a pass with points).
     static std::optional<NightPlay> resume(NightState state);
 
     const NightState& state() const { return state_; }
@@ -83,7 +83,8 @@ public:
     std::optional<int> nextOtherRound() const;
 
     // The turn being played ends: a right guess, for points, under that layer; a pass; or its round
-    // cannot be played. Each does nothing once the night is over.
+    // cannot be played. Each does nothing once the night is over. The points must be ones that a
+    // guess under that layer can come to, as pointsOfGuess gives them (asserted).
     void guessed(Layer under, int points);
     void passed();
     void passOver();
@@ -99,6 +100,7 @@ public:
 
 private:
     explicit NightPlay(NightState state);
+    void end(const Played& played);
 
     NightState state_;
     std::vector<Turn> turns_;

@@ -1,9 +1,10 @@
-// A quiz night's turns, totals, winners and the results' spreadsheet.
+// A quiz night's turns, totals, winners and the results' spreadsheet; its play, a turn taken back.
 #include "rules/night.h"
 
 #include "rules/quiz.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -11,6 +12,9 @@
 namespace {
 
 using rules::Layer;
+using rules::NightPlay;
+using rules::NightState;
+using rules::Played;
 using rules::Turn;
 using rules::TurnOrder;
 using rules::TurnResult;
@@ -183,6 +187,248 @@ TEST(Night, TypedTeamsAreCheckedAsReadOnes)
         faces += u"\U0001F600";
     EXPECT_EQ(rules::teamsProblem({ faces }), std::nullopt);
     EXPECT_EQ(rules::teamsProblem({}), "nije zadat nijedan tim");
+}
+
+// How the window ends turns, as a test writes them.
+Played guessed(Layer under, int points) { return { Played::Guessed, points, under }; }
+const Played pass { Played::Passed, 0, Layer::Picture4 };
+const Played passedOver { Played::PassedOver, 0, Layer::Picture4 };
+
+void play(NightPlay& night, const std::vector<Played>& turns)
+{
+    for (const Played& turn : turns) {
+        if (turn.kind == Played::Guessed)
+            night.guessed(turn.guessedUnder, turn.points);
+        else if (turn.kind == Played::Passed)
+            night.passed();
+        else
+            night.passOver();
+    }
+}
+
+NightPlay played(int rounds, int teams, TurnOrder order, const std::vector<Played>& turns)
+{
+    NightPlay night(rounds, teams, order);
+    play(night, turns);
+    return night;
+}
+
+// Results as "round/team:points@layer", a pass without the layer, for a table to name them.
+std::string shown(const std::vector<TurnResult>& results)
+{
+    std::string text;
+    for (const TurnResult& result : results) {
+        text += text.empty() ? "" : " ";
+        text += std::to_string(result.turn.round) + '/' + std::to_string(result.turn.team) + ':'
+            + std::to_string(result.points);
+        if (result.guessedUnder)
+            text += '@' + std::to_string(int(*result.guessedUnder));
+    }
+    return text;
+}
+
+TEST(NightPlay, ANightIsPlayedToItsEndInEitherOrder)
+{
+    const struct {
+        const char* what;
+        int rounds, teams;
+        TurnOrder order;
+        std::vector<Played> turns;
+        std::string results;
+        std::vector<int> totals, winners;
+    } cases[] {
+        { "teams take the rounds in turn", 3, 2, TurnOrder::RoundPerTeam,
+            { guessed(Layer::Picture4, 100), pass, guessed(Layer::Picture3, 85) }, "0/0:100@4 1/1:0 2/0:85@3",
+            { 185, 0 }, { 0 } },
+        // 110: the lower covers' questions answered first, the uppermost cover still on.
+        { "every team plays every round", 2, 3, TurnOrder::EveryTeamEveryRound,
+            { guessed(Layer::Picture4, 110), pass, guessed(Layer::Picture2, 70), guessed(Layer::Picture1, 50), pass,
+                guessed(Layer::Picture3, 80) },
+            "0/0:110@4 0/1:0 0/2:70@2 1/0:50@1 1/1:0 1/2:80@3", { 160, 0, 150 }, { 0 } },
+        { "a round passed over leaves no result", 3, 3, TurnOrder::RoundPerTeam,
+            { guessed(Layer::Picture4, 100), passedOver, guessed(Layer::Picture2, 60) }, "0/0:100@4 2/2:60@2",
+            { 100, 0, 60 }, { 0 } },
+        { "every team's turn of a round passed over", 3, 2, TurnOrder::EveryTeamEveryRound,
+            { guessed(Layer::Picture3, 85), pass, passedOver, passedOver, guessed(Layer::Picture1, 50),
+                guessed(Layer::Picture4, 100) },
+            "0/0:85@3 0/1:0 2/0:50@1 2/1:100@4", { 135, 100 }, { 0 } },
+        { "two teams tie", 4, 2, TurnOrder::RoundPerTeam,
+            { guessed(Layer::Picture4, 100), guessed(Layer::Picture3, 85), guessed(Layer::Picture3, 85),
+                guessed(Layer::Picture4, 100) },
+            "0/0:100@4 1/1:85@3 2/0:85@3 3/1:100@4", { 185, 185 }, { 0, 1 } },
+        { "three of four tie, not side by side", 1, 4, TurnOrder::EveryTeamEveryRound,
+            { guessed(Layer::Picture2, 60), guessed(Layer::Picture2, 60), pass, guessed(Layer::Picture2, 60) },
+            "0/0:60@2 0/1:60@2 0/2:0 0/3:60@2", { 60, 60, 0, 60 }, { 0, 1, 3 } },
+        { "no team scores: all share nothing", 2, 2, TurnOrder::RoundPerTeam, { pass, passedOver }, "0/0:0",
+            { 0, 0 }, { 0, 1 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        NightPlay night(c.rounds, c.teams, c.order);
+        for (const Played& turn : c.turns) {
+            ASSERT_FALSE(night.over());
+            play(night, { turn });
+        }
+        EXPECT_TRUE(night.over());
+        EXPECT_EQ(shown(night.results()), c.results);
+        EXPECT_EQ(night.totals(), c.totals);
+        EXPECT_EQ(night.winners(), c.winners);
+
+        // A turn ended once the night is over counts nothing.
+        const NightState ended = night.state();
+        play(night, { guessed(Layer::Picture4, 100), pass, passedOver });
+        EXPECT_EQ(night.state(), ended);
+    }
+}
+
+TEST(NightPlay, UndoTakesBackTheLastTurnPlayedAndTheTurnsPassedOverAfterIt)
+{
+    const Played hundred = guessed(Layer::Picture4, 100);
+    const struct {
+        const char* what;
+        TurnOrder order;
+        std::vector<Played> turns;
+        bool undone;
+        std::vector<Played> left;
+        Turn current; // played again
+    } cases[] {
+        // Three rounds of two teams, or two rounds each played by both.
+        { "at the start", TurnOrder::RoundPerTeam, {}, false, {}, { 0, 0 } },
+        { "after a pass", TurnOrder::RoundPerTeam, { hundred, pass }, true, { hundred }, { 1, 1 } },
+        { "across turns passed over", TurnOrder::RoundPerTeam, { hundred, passedOver, passedOver }, true, {},
+            { 0, 0 } },
+        { "a pass before turns passed over", TurnOrder::EveryTeamEveryRound,
+            { pass, guessed(Layer::Picture3, 85), passedOver }, true, { pass }, { 0, 1 } },
+        { "a turn passed over before it stays", TurnOrder::RoundPerTeam, { passedOver, hundred }, true,
+            { passedOver }, { 1, 1 } },
+        { "nothing but turns passed over", TurnOrder::RoundPerTeam, { passedOver, passedOver }, false,
+            { passedOver, passedOver }, { 2, 0 } },
+        { "after the end", TurnOrder::RoundPerTeam, { hundred, pass, guessed(Layer::Picture2, 70) }, true,
+            { hundred, pass }, { 2, 0 } },
+        { "after an end passed over", TurnOrder::EveryTeamEveryRound, { hundred, pass, passedOver, passedOver },
+            true, { hundred }, { 0, 1 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        NightPlay night = played(c.order == TurnOrder::RoundPerTeam ? 3 : 2, 2, c.order, c.turns);
+        EXPECT_EQ(night.undo(), c.undone);
+        EXPECT_EQ(night.state().played, c.left);
+        ASSERT_FALSE(night.over());
+        EXPECT_EQ(night.current(), c.current);
+    }
+
+    // Taken back to the start, turn by turn, and played again to the same end.
+    const std::vector<Played> turns { hundred, pass, passedOver, guessed(Layer::Picture1, 50) };
+    NightPlay night = played(2, 2, TurnOrder::EveryTeamEveryRound, turns);
+    const NightState ended = night.state();
+    int undone = 0;
+    while (night.undo())
+        ++undone;
+    EXPECT_EQ(undone, 3);
+    EXPECT_TRUE(night.state().played.empty());
+    play(night, turns);
+    EXPECT_EQ(night.state(), ended);
+}
+
+TEST(NightPlay, TheNextOtherRoundIsTheFirstTurnOnThatPlaysAnother)
+{
+    const struct {
+        int rounds, teams;
+        TurnOrder order;
+        int played;
+        std::optional<int> next;
+    } cases[] {
+        { 3, 2, TurnOrder::RoundPerTeam, 0, 1 },
+        { 3, 2, TurnOrder::RoundPerTeam, 1, 2 },
+        { 3, 2, TurnOrder::RoundPerTeam, 2, std::nullopt }, // the last round
+        { 3, 2, TurnOrder::RoundPerTeam, 3, std::nullopt }, // over
+        { 1, 1, TurnOrder::RoundPerTeam, 0, std::nullopt },
+        // The same round for every team: the next one is opened ahead from its first team's turn on.
+        { 3, 2, TurnOrder::EveryTeamEveryRound, 0, 1 },
+        { 3, 2, TurnOrder::EveryTeamEveryRound, 1, 1 },
+        { 3, 2, TurnOrder::EveryTeamEveryRound, 2, 2 },
+        { 3, 2, TurnOrder::EveryTeamEveryRound, 4, std::nullopt },
+        { 3, 2, TurnOrder::EveryTeamEveryRound, 5, std::nullopt },
+        { 3, 2, TurnOrder::EveryTeamEveryRound, 6, std::nullopt },
+        { 1, 3, TurnOrder::EveryTeamEveryRound, 0, std::nullopt },
+    };
+    for (const auto& c : cases) {
+        NightPlay night = played(c.rounds, c.teams, c.order, std::vector<Played>(std::size_t(c.played), pass));
+        EXPECT_EQ(night.nextOtherRound(), c.next)
+            << c.rounds << " rounds, " << c.teams << " teams, order " << int(c.order) << ", " << c.played << " played";
+    }
+}
+
+TEST(NightPlay, ANightIsClampedIntoItsBounds)
+{
+    EXPECT_EQ(NightPlay(0, 0, TurnOrder::RoundPerTeam).turns(), (std::vector<Turn> { { 0, 0 } }));
+    const NightPlay most(rules::maxNightRounds + 1, rules::maxTeams + 1, TurnOrder::EveryTeamEveryRound);
+    EXPECT_EQ(most.state().rounds, rules::maxNightRounds);
+    EXPECT_EQ(most.state().teams, rules::maxTeams);
+}
+
+// The largest night, every turn a guess of the most points.
+NightState largest()
+{
+    return { rules::maxNightRounds, rules::maxTeams, TurnOrder::EveryTeamEveryRound,
+        std::vector<Played>(std::size_t(rules::maxNightRounds * rules::maxTeams), guessed(Layer::Picture4, 115)) };
+}
+
+TEST(NightPlay, ResumeTakesEveryStateANightCanBeIn)
+{
+    const NightState cases[] {
+        { 1, 1, TurnOrder::RoundPerTeam, {} },
+        { 3, 2, TurnOrder::RoundPerTeam, { pass, passedOver, guessed(Layer::Picture1, 50) } }, // over
+        { 2, 2, TurnOrder::EveryTeamEveryRound,
+            { guessed(Layer::Picture4, 100), guessed(Layer::Picture3, 95), guessed(Layer::Picture2, 60) } },
+        largest(),
+    };
+    for (const NightState& state : cases) {
+        const auto night = NightPlay::resume(state);
+        ASSERT_TRUE(night) << state.rounds << " rounds, " << state.played.size() << " played";
+        EXPECT_EQ(night->state(), state);
+        EXPECT_EQ(night->turns(), rules::turnsOf(state.rounds, state.teams, state.order));
+    }
+    // It plays on where it stood.
+    auto night = NightPlay::resume(cases[2]);
+    EXPECT_EQ(night->current(), (Turn { 1, 1 }));
+    night->passed();
+    EXPECT_TRUE(night->over());
+    EXPECT_EQ(night->totals(), (std::vector<int> { 160, 95 }));
+}
+
+TEST(NightPlay, ResumeRefusesAStateNoNightCanBeIn)
+{
+    const auto night = [](std::vector<Played> played) {
+        return NightState { 3, 2, TurnOrder::RoundPerTeam, std::move(played) };
+    };
+    const struct {
+        const char* what;
+        NightState state;
+    } cases[] {
+        { "no rounds", { 0, 2, TurnOrder::RoundPerTeam, {} } },
+        { "rounds below none", { -1, 2, TurnOrder::RoundPerTeam, {} } },
+        { "more rounds than a night has", { rules::maxNightRounds + 1, 2, TurnOrder::RoundPerTeam, {} } },
+        { "no teams", { 3, 0, TurnOrder::RoundPerTeam, {} } },
+        { "more teams than a night has", { 3, rules::maxTeams + 1, TurnOrder::RoundPerTeam, {} } },
+        { "no order", { 3, 2, TurnOrder(2), {} } },
+        { "more turns than the night has", night({ pass, pass, pass, pass }) },
+        { "more turns than every team every round has", { 1, 2, TurnOrder::EveryTeamEveryRound, { pass, pass, pass } } },
+        { "the fixed message names 50", night({ guessed(Layer::Picture1, 100) }) },
+        { "less than the reward", night({ guessed(Layer::Picture4, 95) }) },
+        { "no points at all", night({ guessed(Layer::Picture4, 0) }) },
+        { "more than every question", night({ guessed(Layer::Picture3, 100) }) },
+        { "not a question's points", night({ guessed(Layer::Picture2, 62) }) },
+        { "under no layer", night({ guessed(Layer(0), 50) }) },
+        { "over every layer", night({ guessed(Layer(5), 100) }) },
+        { "a pass with points", night({ { Played::Passed, 5, Layer::Picture4 } }) },
+        { "a pass with a layer", night({ { Played::Passed, 0, Layer::Picture2 } }) },
+        { "a turn passed over with points", night({ { Played::PassedOver, 100, Layer::Picture4 } }) },
+        { "no kind of end", night({ { Played::Kind(3), 0, Layer::Picture4 } }) },
+        { "a bad turn after good ones", night({ guessed(Layer::Picture4, 100), pass, { Played::Passed, 5, Layer::Picture4 } }) },
+    };
+    for (const auto& c : cases)
+        EXPECT_FALSE(NightPlay::resume(c.state)) << c.what;
 }
 
 } // namespace
