@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cassert>
+#include <charconv>
 #include <iterator>
+#include <system_error>
 #include <utility>
 
 namespace rules {
@@ -172,6 +174,178 @@ std::vector<TurnResult> NightPlay::results() const
 std::vector<int> NightPlay::totals() const { return totalsOf(state_.teams, results()); }
 
 std::vector<int> NightPlay::winners() const { return winnersOf(totals()); }
+
+namespace {
+
+// The first line: a later format names another version, which this one does not read.
+constexpr std::string_view stateFormat = "tavirna-night-state 1";
+
+template <typename T>
+struct Named {
+    T value;
+    std::string_view name;
+};
+
+constexpr Named<TurnOrder> orderNames[] {
+    { TurnOrder::RoundPerTeam, "round-per-team" },
+    { TurnOrder::EveryTeamEveryRound, "every-team-every-round" },
+};
+
+constexpr Named<Played::Kind> kindNames[] {
+    { Played::Guessed, "guessed" },
+    { Played::Passed, "passed" },
+    { Played::PassedOver, "passed-over" },
+};
+
+// A value that has no name is written as one that no reader takes.
+template <typename T, std::size_t n>
+std::string_view nameOf(const Named<T> (&names)[n], T value)
+{
+    for (const Named<T>& named : names) {
+        if (named.value == value)
+            return named.name;
+    }
+    return "?";
+}
+
+template <typename T, std::size_t n>
+std::optional<T> valueOf(const Named<T> (&names)[n], std::string_view name)
+{
+    for (const Named<T>& named : names) {
+        if (named.name == name)
+            return named.value;
+    }
+    return std::nullopt;
+}
+
+// The text up to the first space, and what follows that space; none after where there is none.
+std::pair<std::string_view, std::optional<std::string_view>> firstWord(std::string_view line)
+{
+    const std::size_t space = line.find(' ');
+    if (space == std::string_view::npos)
+        return { line, std::nullopt };
+    return { line.substr(0, space), line.substr(space + 1) };
+}
+
+// A whole number as the writer writes it: decimal digits, no sign, no leading zero, within an int.
+std::optional<int> numberOf(std::string_view text)
+{
+    if (text.empty() || text.front() < '0' || text.front() > '9' || (text.front() == '0' && text.size() > 1))
+        return std::nullopt;
+    int number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return number;
+}
+
+// The lines of a text, each ended by a line feed; what follows the last line feed is no line.
+class Lines {
+public:
+    explicit Lines(std::string_view text)
+        : rest_(text)
+    {
+    }
+
+    std::optional<std::string_view> next()
+    {
+        const std::size_t end = rest_.find('\n');
+        if (end == std::string_view::npos)
+            return std::nullopt;
+        const std::string_view line = rest_.substr(0, end);
+        rest_.remove_prefix(end + 1);
+        return line;
+    }
+
+    // The value of the next line, "key value", where it is that key's.
+    std::optional<std::string_view> value(std::string_view key)
+    {
+        const auto line = next();
+        if (!line)
+            return std::nullopt;
+        const auto [word, value] = firstWord(*line);
+        return word == key ? value : std::nullopt;
+    }
+
+    std::optional<int> number(std::string_view key)
+    {
+        const auto text = value(key);
+        return text ? numberOf(*text) : std::nullopt;
+    }
+
+    bool done() const { return rest_.empty(); }
+
+private:
+    std::string_view rest_;
+};
+
+std::optional<Played> playedOf(std::string_view line)
+{
+    const auto [word, rest] = firstWord(line);
+    const auto kind = valueOf(kindNames, word);
+    if (!kind)
+        return std::nullopt;
+    Played played;
+    played.kind = *kind;
+    if (played.kind != Played::Guessed)
+        return rest ? std::nullopt : std::optional(played);
+    if (!rest)
+        return std::nullopt;
+    const auto [layer, points] = firstWord(*rest);
+    const auto under = numberOf(layer);
+    const auto count = points ? numberOf(*points) : std::nullopt;
+    if (!under || !count)
+        return std::nullopt;
+    played.guessedUnder = Layer(*under);
+    played.points = *count;
+    return played;
+}
+
+} // namespace
+
+std::string nightStateText(const NightState& state)
+{
+    std::string text = std::string(stateFormat) + '\n';
+    text += "rounds " + std::to_string(state.rounds) + '\n';
+    text += "teams " + std::to_string(state.teams) + '\n';
+    text += "order " + std::string(nameOf(orderNames, state.order)) + '\n';
+    text += "played " + std::to_string(state.played.size()) + '\n';
+    for (const Played& played : state.played) {
+        text += nameOf(kindNames, played.kind);
+        if (played.kind == Played::Guessed)
+            text += ' ' + std::to_string(int(played.guessedUnder)) + ' ' + std::to_string(played.points);
+        text += '\n';
+    }
+    return text;
+}
+
+std::optional<NightState> parseNightState(std::string_view text)
+{
+    if (text.size() > maxNightStateSize)
+        return std::nullopt;
+    Lines lines(text);
+    if (lines.next() != stateFormat)
+        return std::nullopt;
+    const auto rounds = lines.number("rounds");
+    const auto teams = lines.number("teams");
+    const auto orderName = lines.value("order");
+    const auto order = orderName ? valueOf(orderNames, *orderName) : std::nullopt;
+    // The count, so that a text cut short at the end of a line is refused too.
+    const auto played = lines.number("played");
+    if (!rounds || !teams || !order || !played)
+        return std::nullopt;
+    NightState state { *rounds, *teams, *order, {} };
+    for (int turn = 0; turn < *played; ++turn) {
+        const auto line = lines.next();
+        const auto ended = line ? playedOf(*line) : std::nullopt;
+        if (!ended)
+            return std::nullopt;
+        state.played.push_back(*ended);
+    }
+    if (!lines.done() || !possible(state))
+        return std::nullopt;
+    return state;
+}
 
 std::vector<int> totalsOf(int teams, const std::vector<TurnResult>& results)
 {

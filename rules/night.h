@@ -4,8 +4,10 @@
 #include "rules/quiz.h"
 #include "rules/round.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A quiz night: several rounds in a row, played by one to eight teams, and what each team scored.
@@ -57,6 +59,16 @@ struct NightState {
     std::vector<Played> played;
     bool operator==(const NightState&) const = default;
 };
+
+// A night's state written down as a few lines of ASCII, each ended by a line feed: the format's
+// name and version, the rounds, the teams, who plays when, how many turns were played, and a line
+// for each of them ("guessed", the layer's number and the points; "passed"; "passed-over").
+// Anything may be written; only a text as written of a state that a night can be in (as
+// NightPlay::resume takes it) is read back, else none. Neither throws.
+std::string nightStateText(const NightState& state);
+std::optional<NightState> parseNightState(std::string_view text);
+// The largest night's state is under 12 KiB; a larger text is no state and is not read.
+inline constexpr std::size_t maxNightStateSize = 16 * 1024;
 
 // A night's play: whose turn it is, what each turn came to, the totals, the winners and the end.
 // The window shows it and plays each turn's round; this decides nothing of a round's own rules.

@@ -1,4 +1,5 @@
-// A quiz night's turns, totals, winners and the results' spreadsheet; its play, a turn taken back.
+// A quiz night's turns, totals, winners and the results' spreadsheet; its play, a turn taken back,
+// and its state written down.
 #include "rules/night.h"
 
 #include "rules/quiz.h"
@@ -429,6 +430,104 @@ TEST(NightPlay, ResumeRefusesAStateNoNightCanBeIn)
     };
     for (const auto& c : cases)
         EXPECT_FALSE(NightPlay::resume(c.state)) << c.what;
+}
+
+// A night halfway through, and its text.
+const NightState halfway { 3, 2, TurnOrder::EveryTeamEveryRound, { guessed(Layer::Picture3, 85), pass, passedOver } };
+const std::string halfwayText = "tavirna-night-state 1\n"
+                                "rounds 3\n"
+                                "teams 2\n"
+                                "order every-team-every-round\n"
+                                "played 3\n"
+                                "guessed 3 85\n"
+                                "passed\n"
+                                "passed-over\n";
+
+TEST(NightState, TheTextNamesItsFormatAndATurnALine)
+{
+    EXPECT_EQ(rules::nightStateText(halfway), halfwayText);
+    EXPECT_EQ(rules::parseNightState(halfwayText), halfway);
+}
+
+TEST(NightState, ANightWrittenDownResumesAsItWas)
+{
+    const NightPlay cases[] {
+        NightPlay(1, 1, TurnOrder::RoundPerTeam),
+        played(4, 3, TurnOrder::RoundPerTeam, { guessed(Layer::Picture2, 70), passedOver, pass }),
+        played(2, 2, TurnOrder::EveryTeamEveryRound,
+            { passedOver, passedOver, guessed(Layer::Picture1, 50), guessed(Layer::Picture4, 110) }),
+        *NightPlay::resume(largest()),
+    };
+    for (const NightPlay& night : cases) {
+        const std::string text = rules::nightStateText(night.state());
+        EXPECT_LE(text.size(), rules::maxNightStateSize);
+        const auto state = rules::parseNightState(text);
+        ASSERT_TRUE(state) << text;
+        const auto back = NightPlay::resume(*state);
+        ASSERT_TRUE(back) << text;
+        EXPECT_EQ(back->state(), night.state());
+        EXPECT_EQ(back->over(), night.over());
+        EXPECT_EQ(shown(back->results()), shown(night.results()));
+    }
+}
+
+TEST(NightState, AMalformedTextIsRefused)
+{
+    const std::string& good = halfwayText;
+    const auto with = [&](const std::string& from, const std::string& to) {
+        std::string text = good;
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    std::string crlf;
+    for (const char c : good)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    const std::string tooLarge = good + std::string(rules::maxNightStateSize, '\n');
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] {
+        { "nothing", "" },
+        { "a later version", with("state 1", "state 2") },
+        { "no version", with("state 1", "state") },
+        { "another format", with("tavirna-night-state", "tavirna-kviz") },
+        { "the last line not ended", good.substr(0, good.size() - 1) },
+        { "cut short at a line's end", good.substr(0, good.size() - std::string("passed-over\n").size()) },
+        { "lines ended by CR LF", crlf },
+        { "garbage after the last line", good + "x" },
+        { "a blank line after the last", good + "\n" },
+        { "a turn more than counted", good + "passed\n" },
+        { "a leading zero", with("rounds 3", "rounds 03") },
+        { "a sign", with("rounds 3", "rounds +3") },
+        { "a negative count", with("teams 2", "teams -2") },
+        { "a number too large for any count", with("rounds 3", "rounds 99999999999999999999") },
+        { "no number", with("rounds 3", "rounds ") },
+        { "a number in words", with("rounds 3", "rounds three") },
+        { "a space after the number", with("rounds 3", "rounds 3 ") },
+        { "two spaces", with("rounds 3", "rounds  3") },
+        { "a tab", with("rounds 3", "rounds\t3") },
+        { "more rounds than a night has", with("rounds 3", "rounds 101") },
+        { "no teams", with("teams 2", "teams 0") },
+        { "more teams than a night has", with("teams 2", "teams 9") },
+        { "an unknown order", with("every-team-every-round", "sometimes") },
+        { "the counts' lines swapped", with("rounds 3\nteams 2", "teams 2\nrounds 3") },
+        { "a misspelt key", with("rounds 3", "round 3") },
+        { "a count of turns with none", with("played 3\n", "") },
+        { "more turns than the night has", with("played 3\n", "played 7\n") + "passed\npassed\npassed\npassed\n" },
+        { "a guess under no layer", with("guessed 3 85", "guessed 5 85") },
+        { "a guess of points no round gives", with("guessed 3 85", "guessed 3 86") },
+        { "a guess without its points", with("guessed 3 85", "guessed 3") },
+        { "a guess with more", with("guessed 3 85", "guessed 3 85 1") },
+        { "a guess without anything", with("guessed 3 85", "guessed") },
+        { "a pass with points", with("passed\n", "passed 0\n") },
+        { "a turn passed over with points", with("passed-over", "passed-over 0") },
+        { "an unknown end", with("passed\n", "skipped\n") },
+        { "a capital", with("passed\n", "Passed\n") },
+        { "a NUL", with("passed\n", std::string("passed\0\n", 8)) },
+        { "too large", tooLarge },
+    };
+    for (const auto& c : cases)
+        EXPECT_FALSE(rules::parseNightState(c.text)) << c.what;
 }
 
 } // namespace
