@@ -1,7 +1,10 @@
 // Reads any bytes as a quiz night's file. Whatever they are, the reading ends with a night that
 // can be played or with one clean error, as a round's does; a night it reads names one to
 // maxNightRounds rounds, each with its place, and teams that teamsProblem() finds nothing wrong
-// with, or none. A broken promise aborts, for the fuzzer to keep the input.
+// with, or none. The same bytes are read as a night's state written down too: a state read is one
+// that a night resumes from, and written again it is the text read, byte for byte, so that the
+// reader takes nothing but what the writer writes. A broken promise aborts, for the fuzzer to
+// keep the input.
 #include "promise.h"
 #include "rules/night.h"
 
@@ -11,6 +14,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
+    if (const auto state = rules::parseNightState(text)) {
+        check(rules::NightPlay::resume(*state).has_value(), "a state read is one a night resumes from");
+        check(rules::nightStateText(*state) == text, "a state read is written again as it was");
+    }
     const auto result = rules::parseNight(text);
     if (const auto* error = std::get_if<rules::RoundError>(&result)) {
         check(!error->message.empty(), "an error says what is wrong");
