@@ -1,6 +1,6 @@
 #pragma once
 
-#include "window/nextpaint.h"
+#include "board/nextpaint.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,7 +11,7 @@
 // point, detected the same way.
 inline void exitAtFirstFrame()
 {
-    window::afterFirstWindowPaint([] {
+    board::afterFirstWindowPaint([] {
         std::fflush(nullptr);
         std::_Exit(EXIT_SUCCESS);
     });

@@ -5,10 +5,11 @@
 // length, with resident memory and prompt times early and late.
 //
 //   latency [--games N] [--wrong N]
+#include "app/start.h"
+#include "board/form1.h"
+#include "board/images.h"
+#include "board/nextpaint.h"
 #include "measure.h"
-#include "window/form1.h"
-#include "window/nextpaint.h"
-#include "window/start.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -63,7 +64,7 @@ qint64 clickAndAnswer(QPushButton& button, const Answer& answer)
     } watch;
     watch.shown = [&](QInputDialog& shown) {
         dialog = &shown;
-        window::afterNextPaint(shown, [&] {
+        board::afterNextPaint(shown, [&] {
             painted = true;
             readyNow();
         });
@@ -81,7 +82,7 @@ qint64 clickAndAnswer(QPushButton& button, const Answer& answer)
     return ready;
 }
 
-template <typename Control> Control& control(window::Form1& form, const char* name)
+template <typename Control> Control& control(board::Form1& form, const char* name)
 {
     auto* found = form.findChild<Control*>(QString::fromLatin1(name));
     if (!found)
@@ -89,9 +90,9 @@ template <typename Control> Control& control(window::Form1& form, const char* na
     return *found;
 }
 
-std::unique_ptr<window::Form1> openCompleteForm1()
+std::unique_ptr<board::Form1> openCompleteForm1()
 {
-    auto form = window::openForm1();
+    auto form = board::openForm1();
     if (!form)
         qFatal("Form1 did not open");
     // The images beneath the top one are decoded right after the first frame.
@@ -133,7 +134,7 @@ void playGames(int games, std::vector<qint64>& reveals, std::vector<qint64>& pro
             prompts.push_back(clickAndAnswer(
                 control<QPushButton>(*form, question.button), [&](QInputDialog&, QLineEdit& field) {
                     QTest::keyClicks(&field, QString::fromLatin1(question.answer));
-                    window::afterNextPaint(
+                    board::afterNextPaint(
                         beneath, [&] { revealed = clock_.nsecsElapsed() - returned; });
                     returned = clock_.nsecsElapsed();
                     QTest::keyClick(&field, Qt::Key_Return);
@@ -189,7 +190,7 @@ int numberAfter(int& i, int argc, char* argv[])
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    window::setUpApplication();
+    app::setUpApplication(app::platformHost());
     int games = 200, wrong = 10000;
     for (int i = 1; i < argc; ++i) {
         if (qstrcmp(argv[i], "--games") == 0)

@@ -3,12 +3,12 @@
 // resident memory round by round, which should grow no further than one round's images.
 //
 //   night EXAMPLES [--rounds N]
+#include "app/nightwindow.h"
+#include "app/start.h"
+#include "board/form1.h"
+#include "board/nextpaint.h"
+#include "files/night.h"
 #include "measure.h"
-#include "window/form1.h"
-#include "window/nextpaint.h"
-#include "window/night.h"
-#include "window/nightwindow.h"
-#include "window/start.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -63,7 +63,7 @@ int main(int argc, char* argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    window::setUpApplication();
+    app::setUpApplication(app::platformHost());
     const QStringList arguments = QCoreApplication::arguments();
     const QString examples = arguments.value(1);
     // At least one guess, one pass, and rounds after the first two, which open the next ahead.
@@ -72,7 +72,7 @@ int main(int argc, char* argv[])
             : 50);
 
     // The example rounds, taken in turn: two photographs, 1600 x 1200 and 1000 x 1250.
-    window::Night night;
+    files::Night night;
     QStringList guesses;
     for (int round = 0; round < rounds; ++round) {
         const bool ribar = round % 2 == 0;
@@ -86,29 +86,29 @@ int main(int argc, char* argv[])
     Player player;
     player.clock = &clock;
     app.installEventFilter(&player);
-    window::NightWindow window(night);
+    app::NightWindow window(night);
     window.start();
     std::vector<qint64> afterGuess, afterPass;
     std::vector<long> resident;
     bool firstPainted = false;
-    window::afterNextPaint(*window.board(), [&] { firstPainted = true; });
+    board::afterNextPaint(*window.board(), [&] { firstPainted = true; });
     waitUntil([&] { return firstPainted; });
     for (int round = 0; round < rounds; ++round) {
-        window::Form1* board = window.board();
+        board::Form1* board = window.board();
         // Its other images and the next round's opening, which follow its first frame.
         QTest::qWait(20);
         resident.push_back(residentKiB());
         if (round + 1 == rounds)
             break;
         // Every other round ends by a pass, the rest by a right guess.
-        window::Form1* next = nullptr;
+        board::Form1* next = nullptr;
         bool nextPainted = false;
         qint64 paintedAt = 0;
         // The moment of the frame itself: the loop that waits may sleep a while before it looks.
         const auto watchNext = [&] {
             next = window.board();
             if (next && next != board)
-                window::afterNextPaint(*next, [&] {
+                board::afterNextPaint(*next, [&] {
                     paintedAt = clock.nsecsElapsed();
                     nextPainted = true;
                 });

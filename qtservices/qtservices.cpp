@@ -14,33 +14,17 @@
 #include <map>
 #include <optional>
 #include <utility>
-#ifdef Q_OS_WASM
-#include <cstdlib>
-#include <emscripten/emscripten.h>
-
-// The page's own prompt (window.tavirnaPrompt, in its index.html): a real text field, which
-// on-screen keyboards, input methods, autocorrect and swipe typing all type into, where Qt's
-// canvas gets single key presses only. The program waits for it (Asyncify): the page resolves
-// the promise with the answer, or with null for none. Every text is UTF-8; the answer is the
-// caller's to free.
-EM_ASYNC_JS(char*, askPage, (const char* title, const char* question, const char* ok,
-                                const char* cancel), {
-    const answer = await window.tavirnaPrompt(UTF8ToString(title), UTF8ToString(question),
-        UTF8ToString(ok), UTF8ToString(cancel));
-    if (answer === null)
-        return 0;
-    const size = lengthBytesUTF8(answer) + 1;
-    const text = _malloc(size);
-    stringToUTF8(answer, text, size);
-    return text;
-});
-#endif
 
 namespace qtservices {
 
 namespace {
 
-#ifndef Q_OS_WASM
+Prompt& installedPrompt()
+{
+    static Prompt prompt;
+    return prompt;
+}
+
 // Each new prompt's buttons get new icons from the style where it gives buttons icons (X11 does),
 // and the pixmaps of each new icon fill Qt's pixmap cache anew, a little with every prompt, up to
 // the cache's limit. One icon for each kind of button serves every prompt instead. The icons go
@@ -63,9 +47,9 @@ void shareButtonIcons(QDialogButtonBox& buttons)
     }
 }
 
-#endif
-
 } // namespace
+
+void installPrompt(Prompt prompt) { installedPrompt() = std::move(prompt); }
 
 QtServices::QtServices(QWidget* window, ProgramEnd end, PlaceDialog place)
     : window_(window)
@@ -84,21 +68,10 @@ std::u16string QtServices::prompt(std::u16string_view prompt, std::u16string_vie
     return toText(answer->normalized(QString::NormalizationForm_C));
 }
 
-#ifdef Q_OS_WASM
 std::optional<QString> QtServices::ask(const QString& prompt, const QString& title)
 {
-    char* answer = askPage(title.toUtf8().constData(), prompt.toUtf8().constData(),
-        toQString(rules::okButton).toUtf8().constData(),
-        toQString(rules::cancelButton).toUtf8().constData());
-    if (!answer)
-        return std::nullopt;
-    QString text = QString::fromUtf8(answer);
-    std::free(answer);
-    return text;
-}
-#else
-std::optional<QString> QtServices::ask(const QString& prompt, const QString& title)
-{
+    if (const Prompt& installed = installedPrompt())
+        return installed(*window_, prompt, title);
     // The dialog is made here rather than by getText(), so that its field is named by the prompt
     // for screen readers. It is the window's and deletes itself once closed; should the window go
     // first, it goes with the window, unanswered.
@@ -130,7 +103,6 @@ std::optional<QString> QtServices::ask(const QString& prompt, const QString& tit
     dialog->exec();
     return answer;
 }
-#endif
 
 void QtServices::showMessage(std::u16string_view message, std::u16string_view title)
 {

@@ -4,9 +4,10 @@
 
 #include <QPointer>
 #include <QString>
-#include <QWidget>
 #include <functional>
 #include <optional>
+
+class QWidget;
 
 namespace qtservices {
 
@@ -17,6 +18,15 @@ using ProgramEnd = std::function<void(QWidget& window)>;
 
 // Where a dialog goes, once laid out and before it is shown; empty, the toolkit's own place.
 using PlaceDialog = std::function<void(QWidget& dialog)>;
+
+// Asks for one line of text with the window as the dialog's parent: the answer as typed, or none
+// when the player cancels.
+using Prompt = std::function<std::optional<QString>(QWidget& window, const QString& prompt, const QString& title)>;
+
+// The prompt of every QtServices from now on, where the platform asks otherwise than with Qt's
+// dialog (a page in its own text field); empty, Qt's dialog again. Set once, at start-up, as the
+// platform is for the whole process.
+void installPrompt(Prompt prompt);
 
 // The dialogs and program end, with Qt Widgets. Cheap to make: a rule's caller makes one for the
 // window the rule was started from, on its own stack, so that it outlives the window should the
@@ -31,8 +41,8 @@ public:
     void endProgram() override;
 
 private:
-    // The player's answer as typed, or none when the prompt was cancelled: Qt's dialog, or in a
-    // page the page's own.
+    // The player's answer as typed, or none when the prompt was cancelled: Qt's dialog, or the
+    // prompt installed.
     std::optional<QString> ask(const QString& prompt, const QString& title);
 
     QPointer<QWidget> window_;

@@ -1,9 +1,10 @@
 // Form1 as a screen reader learns it through QAccessible: names, descriptions, roles, states, and
 // the events that make it announce a new score and an uncovered picture.
+#include "app/start.h"
+#include "board/form1.h"
+#include "board/images.h"
+#include "files/round.h"
 #include "player.h"
-#include "window/form1.h"
-#include "window/round.h"
-#include "window/start.h"
 
 #include <QAccessible>
 #include <QAccessibleValueInterface>
@@ -54,7 +55,7 @@ class AccessibilityTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        window::setUpApplication();
+        app::setUpApplication(app::platformHost());
         // With TAVIRNA_TEST_ROUND, a round of one's own: the built-in round's texts, written in a
         // round file beside another photograph, so that every check below holds for it too.
         if (const QString photo = qEnvironmentVariable("TAVIRNA_TEST_ROUND"); !photo.isEmpty()) {
@@ -76,9 +77,9 @@ prompt = "Ko je najbolji Srpski dubl igrac?"
 answers = ["hodvar plenteric", "Hodvar Plenteric", "HODVAR PLENTERIC"]
 )");
             file.close();
-            auto opened = window::openRound(file.fileName());
+            auto opened = files::openRound(file.fileName());
             QVERIFY(opened.index() == 0);
-            round = std::get<window::OpenedRound>(std::move(opened));
+            round = std::get<files::OpenedRound>(std::move(opened));
         }
         QAccessible::installUpdateHandler(listen);
         // As an assistive technology does when it starts listening.
@@ -90,9 +91,9 @@ answers = ["hodvar plenteric", "Hodvar Plenteric", "HODVAR PLENTERIC"]
     }
     void init()
     {
-        form = round.file ? window::openForm1(
-                   round.file->round(), window::photographImages(round.photo, round.fittingRatio1))
-                          : window::openForm1();
+        form = round.file ? board::openForm1(
+                   round.file->round(), board::photographImages(round.photo, round.fittingRatio1))
+                          : board::openForm1();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         QTRY_VERIFY(!form->windowIcon().isNull()); // the board is complete
         heard.clear();
@@ -126,8 +127,8 @@ private:
     }
 
     QTemporaryDir roundFolder;
-    window::OpenedRound round;
-    std::unique_ptr<window::Form1> form;
+    files::OpenedRound round;
+    std::unique_ptr<board::Form1> form;
 };
 
 void AccessibilityTest::windowIsAWindowNamedByItsCaption()

@@ -1,12 +1,12 @@
 // A round in one file: good bundles and hostile ones, made with libzip as any zip tool makes them;
 // a round and its bundle played the same; packed and unpacked again.
+#include "app/start.h"
+#include "board/form1.h"
+#include "board/images.h"
+#include "commandline/commandline.h"
+#include "files/bundle.h"
+#include "files/round.h"
 #include "hostile.h"
-#include "window/bundle.h"
-#include "window/commandline.h"
-#include "window/form1.h"
-#include "window/images.h"
-#include "window/round.h"
-#include "window/start.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -59,7 +59,7 @@ const QByteArray bundleRound = QByteArray(hostile::goodRound).replace("photo.jpg
 // A good bundle's entries, with changes.
 std::vector<ZipEntry> goodEntries()
 {
-    return { { "mimetype", window::bundleMimeType, ZIP_CM_STORE }, { "verzija", "1\n" },
+    return { { "mimetype", files::bundleMimeType, ZIP_CM_STORE }, { "verzija", "1\n" },
         { "runda.tavirna", bundleRound }, { "slika.jpg", hostile::jpeg(), ZIP_CM_STORE } };
 }
 
@@ -100,7 +100,7 @@ QByteArray withField(QByteArray zip, const QByteArray& name, quint32 value)
     return zip;
 }
 
-QString why(const std::variant<window::OpenedRound, QString>& opened)
+QString why(const std::variant<files::OpenedRound, QString>& opened)
 {
     return opened.index() == 1 ? std::get<QString>(opened) : QString();
 }
@@ -113,9 +113,9 @@ void write(const QString& path, const QByteArray& bytes)
 }
 
 // Form1's first frame for a round, as the player sees it.
-QImage firstFrame(const window::OpenedRound& round)
+QImage firstFrame(const files::OpenedRound& round)
 {
-    auto form = window::openForm1(round.file->round(), window::photographImages(round.photo, round.fittingRatio1));
+    auto form = board::openForm1(round.file->round(), board::photographImages(round.photo, round.fittingRatio1));
     if (!form || !QTest::qWaitForWindowExposed(form.get()))
         return {};
     return form->grab().toImage();
@@ -143,20 +143,20 @@ void BundlesTest::goodBundleOpens()
 {
     const QString path = folder.filePath(QStringLiteral("dobar.tavirna-paket"));
     write(path, zipOf(goodEntries()));
-    const auto opened = window::openRound(path);
+    const auto opened = files::openRound(path);
     QVERIFY2(opened.index() == 0, qPrintable(why(opened)));
-    const auto& round = std::get<window::OpenedRound>(opened);
+    const auto& round = std::get<files::OpenedRound>(opened);
     QCOMPARE(QStringView(round.file->round().questions[0].prompt), u"Prvo?");
     QCOMPARE(round.photo.bytes, hostile::jpeg());
     // A file manager knows it by its first bytes, as it knows an OpenDocument file.
-    const QByteArray bytes = window::makeBundle(bundleRound, QStringLiteral("slika.jpg"), hostile::jpeg());
+    const QByteArray bytes = files::makeBundle(bundleRound, QStringLiteral("slika.jpg"), hostile::jpeg());
     QCOMPARE(bytes.mid(30, 8), QByteArray("mimetype"));
-    QCOMPARE(bytes.mid(38, qsizetype(sizeof window::bundleMimeType) - 1), QByteArray(window::bundleMimeType));
-    QVERIFY(window::readBundle(bytes).index() == 0);
+    QCOMPARE(bytes.mid(38, qsizetype(sizeof files::bundleMimeType) - 1), QByteArray(files::bundleMimeType));
+    QVERIFY(files::readBundle(bytes).index() == 0);
     // As the page gives them, bytes already read.
-    QVERIFY2(window::openBundleBytes(QStringLiteral("dobar"), bytes).index() == 0,
-        qPrintable(why(window::openBundleBytes(QStringLiteral("dobar"), bytes))));
-    QCOMPARE(why(window::openBundleBytes(QStringLiteral("tekst.tavirna"), bundleRound)),
+    QVERIFY2(files::openBundleBytes(QStringLiteral("dobar"), bytes).index() == 0,
+        qPrintable(why(files::openBundleBytes(QStringLiteral("dobar"), bytes))));
+    QCOMPARE(why(files::openBundleBytes(QStringLiteral("tekst.tavirna"), bundleRound)),
         QStringLiteral("tekst.tavirna: to nije paket runde"));
 }
 
@@ -235,7 +235,7 @@ void BundlesTest::hostileBundleIsRefused()
     QFETCH(QString, error);
     const QString path = folder.filePath(QStringLiteral("los.tavirna-paket"));
     write(path, bundle);
-    const auto opened = window::openRound(path);
+    const auto opened = files::openRound(path);
     QVERIFY2(opened.index() == 1, "a hostile bundle was opened");
     const QString message = std::get<QString>(opened);
     QVERIFY2(!message.contains(u'\n'), qPrintable(message));
@@ -247,14 +247,14 @@ void BundlesTest::roundAndItsBundlePlayTheSame()
 {
     const QString round = QStringLiteral(TAVIRNA_EXAMPLES "/ribar/ribar.tavirna");
     const QString bundle = folder.filePath(QStringLiteral("ribar.tavirna-paket"));
-    QCOMPARE(window::packRound(round, bundle), 0);
-    QCOMPARE(window::checkRound(bundle), 0);
+    QCOMPARE(commandline::packRound(round, bundle), 0);
+    QCOMPARE(commandline::checkRound(bundle), 0);
 
-    const auto fromRound = window::openRound(round);
-    const auto fromBundle = window::openRound(bundle);
+    const auto fromRound = files::openRound(round);
+    const auto fromBundle = files::openRound(bundle);
     QVERIFY2(fromRound.index() == 0 && fromBundle.index() == 0, qPrintable(why(fromRound) + why(fromBundle)));
-    const auto& a = std::get<window::OpenedRound>(fromRound);
-    const auto& b = std::get<window::OpenedRound>(fromBundle);
+    const auto& a = std::get<files::OpenedRound>(fromRound);
+    const auto& b = std::get<files::OpenedRound>(fromBundle);
     QCOMPARE(b.photo.bytes, a.photo.bytes);
     QCOMPARE(b.file->texts().guessAnswers, a.file->texts().guessAnswers);
     for (std::size_t i = 0; i < a.file->texts().questions.size(); ++i) {
@@ -278,23 +278,23 @@ void BundlesTest::packedAndUnpackedAgain()
               .replace("\"Prvo?\"", R"("Navodnik \" i kosa crta \\ i\ttab?")")
               .replace("\"jedan\"", "\"Шабац\", \"\\u0007zvono\""));
     const QString bundle = folder.filePath(QStringLiteral("svasta.tavirna-paket"));
-    QCOMPARE(window::packRound(round, bundle), 0);
-    QCOMPARE(window::packRound(round, bundle), 1); // never over a file there is
+    QCOMPARE(commandline::packRound(round, bundle), 0);
+    QCOMPARE(commandline::packRound(round, bundle), 1); // never over a file there is
 
     const QString out = folder.filePath(QStringLiteral("vraceno"));
-    QCOMPARE(window::unpackBundle(bundle, out), 0);
+    QCOMPARE(commandline::unpackBundle(bundle, out), 0);
     QVERIFY(QFile::exists(out + QStringLiteral("/svasta.png")));
-    QCOMPARE(window::unpackBundle(bundle, out), 1); // nor over these
+    QCOMPARE(commandline::unpackBundle(bundle, out), 1); // nor over these
     // A round's text is no bundle, even where nothing of its name is in the way.
     const QString empty = folder.filePath(QStringLiteral("prazan"));
-    QCOMPARE(window::unpackBundle(round, empty), 1);
+    QCOMPARE(commandline::unpackBundle(round, empty), 1);
     QVERIFY(!QFile::exists(empty + QStringLiteral("/svasta.tavirna")));
 
-    const auto original = window::openRound(round);
-    const auto unpacked = window::openRound(out + QStringLiteral("/svasta.tavirna"));
+    const auto original = files::openRound(round);
+    const auto unpacked = files::openRound(out + QStringLiteral("/svasta.tavirna"));
     QVERIFY2(original.index() == 0 && unpacked.index() == 0, qPrintable(why(original) + why(unpacked)));
-    const auto& a = std::get<window::OpenedRound>(original);
-    const auto& b = std::get<window::OpenedRound>(unpacked);
+    const auto& a = std::get<files::OpenedRound>(original);
+    const auto& b = std::get<files::OpenedRound>(unpacked);
     QCOMPARE(b.photo.bytes, a.photo.bytes);
     QVERIFY(b.file->texts().lenientAnswers);
     QCOMPARE(b.file->texts().questions[0].prompt, a.file->texts().questions[0].prompt);

@@ -1,12 +1,12 @@
 // The editor of rounds driven with real events, as a teacher uses it: each field's problem shown
 // as --check words it and cleared once the field is right; a round made from a photograph, saved
 // through the file dialog, checked by --check and played in the game's own window to its end.
+#include "app/editor.h"
+#include "board/form1.h"
+#include "commandline/commandline.h"
+#include "files/round.h"
 #include "hostile.h"
 #include "player.h"
-#include "window/commandline.h"
-#include "window/editor.h"
-#include "window/form1.h"
-#include "window/round.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -29,10 +29,10 @@ void write(const QString& path, const QByteArray& bytes)
 }
 
 // The Form1 that "Probaj" opened, if one is shown.
-window::Form1* trialWindow()
+board::Form1* trialWindow()
 {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* form = qobject_cast<window::Form1*>(widget); form && form->isVisible())
+        if (auto* form = qobject_cast<board::Form1*>(widget); form && form->isVisible())
             return form;
     }
     return nullptr;
@@ -47,7 +47,7 @@ private Q_SLOTS:
     void init()
     {
         QVERIFY(folder.isValid());
-        editor = std::make_unique<window::Editor>();
+        editor = std::make_unique<app::Editor>();
         editor->show();
         QVERIFY(QTest::qWaitForWindowExposed(editor.get()));
     }
@@ -101,7 +101,7 @@ private:
     }
 
     QTemporaryDir folder;
-    std::unique_ptr<window::Editor> editor;
+    std::unique_ptr<app::Editor> editor;
 };
 
 void EditorTest::eachFieldShowsItsProblemUntilItIsRight()
@@ -151,17 +151,17 @@ void EditorTest::roundMadeSavedAndPlayed()
     saveThroughFileDialog(child<QPushButton>("saveButton"), saved);
     const QString bundle = saved + QStringLiteral(".tavirna-paket");
     QVERIFY(QFile::exists(bundle));
-    QCOMPARE(window::checkRound(bundle), 0);
-    const auto opened = window::openRound(bundle);
+    QCOMPARE(commandline::checkRound(bundle), 0);
+    const auto opened = files::openRound(bundle);
     QVERIFY(opened.index() == 0);
-    const auto& texts = std::get<window::OpenedRound>(opened).file->texts();
+    const auto& texts = std::get<files::OpenedRound>(opened).file->texts();
     QCOMPARE(QStringView(texts.questions[1].prompt), u"Pitanje broj 2?");
     QCOMPARE(texts.guessAnswers.size(), std::size_t(2));
     QVERIFY(texts.lenientAnswers);
 
     // Tried in the game's own window, played to its end as a player plays it; the editor stays.
     QTest::mouseClick(child<QPushButton>("tryButton"), Qt::LeftButton);
-    window::Form1* form = trialWindow();
+    board::Form1* form = trialWindow();
     QVERIFY(form);
     QVERIFY(QTest::qWaitForWindowExposed(form));
     const char* buttons[] = { "Command4", "Command3", "Command2" };

@@ -12,12 +12,12 @@ struct EmbeddedImage {
 };
 
 inline const std::array<EmbeddedImage, 4> embeddedImages { {
-    { QStringLiteral("Picture1"), QStringLiteral(":/window/images/picture1.jpg"),
-        QStringLiteral(":/window/images/picture1@2x.jpg") },
-    { QStringLiteral("Picture2"), QStringLiteral(":/window/images/picture2.jpg"),
-        QStringLiteral(":/window/images/picture2@2x.jpg") },
-    { QStringLiteral("Picture3"), QStringLiteral(":/window/images/picture3.jpg"),
-        QStringLiteral(":/window/images/picture3@2x.jpg") },
-    { QStringLiteral("Picture4"), QStringLiteral(":/window/images/picture4.jpg"),
-        QStringLiteral(":/window/images/picture4@2x.jpg") },
+    { QStringLiteral("Picture1"), QStringLiteral(":/board/images/picture1.jpg"),
+        QStringLiteral(":/board/images/picture1@2x.jpg") },
+    { QStringLiteral("Picture2"), QStringLiteral(":/board/images/picture2.jpg"),
+        QStringLiteral(":/board/images/picture2@2x.jpg") },
+    { QStringLiteral("Picture3"), QStringLiteral(":/board/images/picture3.jpg"),
+        QStringLiteral(":/board/images/picture3@2x.jpg") },
+    { QStringLiteral("Picture4"), QStringLiteral(":/board/images/picture4.jpg"),
+        QStringLiteral(":/board/images/picture4@2x.jpg") },
 } };

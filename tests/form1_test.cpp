@@ -1,8 +1,9 @@
 // The real Form1, played with real key and mouse events, its dialogs answered as a player would.
+#include "app/start.h"
+#include "board/form1.h"
+#include "board/images.h"
 #include "embedded.h"
 #include "player.h"
-#include "window/form1.h"
-#include "window/start.h"
 
 #include <QClipboard>
 #include <QFontDatabase>
@@ -74,10 +75,10 @@ class Form1Test : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { window::setUpApplication(); }
+    void initTestCase() { app::setUpApplication(app::platformHost()); }
     void init()
     {
-        form = window::openForm1();
+        form = board::openForm1();
         QVERIFY(form);
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         // The pictures beneath the top one, then the icon, come right after the first frame.
@@ -182,7 +183,7 @@ private:
         return ending;
     }
 
-    std::unique_ptr<window::Form1> form;
+    std::unique_ptr<board::Form1> form;
 };
 
 void Form1Test::startState()
@@ -750,7 +751,7 @@ void Form1Test::undecodableImageIsReportedInsteadOfABlankBoard()
     file.write(content);
     file.close();
     const auto images = [&](rules::Layer layer, qreal ratio) {
-        return layer == rules::Layer(picture) ? broken : window::builtInImage(layer, ratio);
+        return layer == rules::Layer(picture) ? broken : board::builtInImage(layer, ratio);
     };
 
     QString message;
@@ -763,9 +764,9 @@ void Form1Test::undecodableImageIsReportedInsteadOfABlankBoard()
         QTest::keyClick(&box, Qt::Key_Return);
     });
     // As the program does: no window is a failure, and so is a loop that ends with status 1.
-    std::unique_ptr<window::Form1> opened;
+    std::unique_ptr<board::Form1> opened;
     const int status = exitStatusOf([&] {
-        opened = window::openForm1(rules::builtInRound, window::builtInImages(images));
+        opened = board::openForm1(rules::builtInRound, board::builtInImages(images));
         if (!opened)
             QCoreApplication::exit(EXIT_FAILURE);
     });
@@ -779,7 +780,7 @@ void Form1Test::undecodableImageIsReportedInsteadOfABlankBoard()
         QVERIFY(!opened);
         const QWidgetList windows = QApplication::topLevelWidgets();
         QVERIFY(std::none_of(windows.begin(), windows.end(),
-            [](QWidget* w) { return qobject_cast<window::Form1*>(w); }));
+            [](QWidget* w) { return qobject_cast<board::Form1*>(w); }));
     }
 }
 

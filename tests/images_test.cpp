@@ -1,7 +1,7 @@
 // The pictures and the icon that the program carries.
+#include "board/images.h"
 #include "embedded.h"
-#include "window/images.h"
-#include "window/round.h"
+#include "files/round.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -107,7 +107,7 @@ void ImagesTest::eachPictureIsFainterThanTheOneBelowIt()
 
 void ImagesTest::iconHoldsThreeImagesOfTheClassicSizesAndColours()
 {
-    QFile file(QStringLiteral(":/window/images/tavirna.ico"));
+    QFile file(QStringLiteral(":/board/images/tavirna.ico"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray ico = file.readAll();
     const auto word
@@ -132,7 +132,7 @@ void ImagesTest::iconHoldsThreeImagesOfTheClassicSizesAndColours()
     };
     QCOMPARE(entries, expected);
 
-    QImageReader reader(QStringLiteral(":/window/images/tavirna.ico"));
+    QImageReader reader(QStringLiteral(":/board/images/tavirna.ico"));
     QCOMPARE(reader.imageCount(), 3);
     std::multiset<std::pair<int, int>> sizes;
     for (int i = 0; i < 3; ++i) {
@@ -167,7 +167,7 @@ void ImagesTest::coversAreTheGamesFadesOfThePhotograph()
     QFETCH(rules::Layer, layer);
     QFETCH(QString, cover);
 
-    const QImage made = window::layerImageFrom(QImage(photograph), layer);
+    const QImage made = board::layerImageFrom(QImage(photograph), layer);
     const QImage committed = QImage(cover).convertToFormat(QImage::Format_RGB32);
     QCOMPARE(made.size(), committed.size());
     // What JPEG at quality 90 leaves of the same image: a channel a few steps off on average,
@@ -210,14 +210,14 @@ void ImagesTest::aPhotographOfAnyShapeIsShownWholeOnWhite()
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("photo.png"));
     QVERIFY(photo.save(file));
-    const auto read = window::readPhoto(file);
+    const auto read = files::readPhoto(file);
     QVERIFY(read.index() == 0);
-    const window::Photo& checked = std::get<window::Photo>(read);
-    const QImage forRatio1 = window::decodePhoto(checked, 1, nullptr);
+    const files::Photo& checked = std::get<files::Photo>(read);
+    const QImage forRatio1 = files::decodePhoto(checked, 1, nullptr);
     QCOMPARE(
         forRatio1.size(), photograph.scaled(512, 345, Qt::KeepAspectRatio).boundedTo(photograph));
     const auto pixmap
-        = window::photographImages(checked, forRatio1)(rules::Layer::Picture1, ratio);
+        = board::photographImages(checked, forRatio1)(rules::Layer::Picture1, ratio);
     QVERIFY(pixmap);
     QCOMPARE(pixmap->devicePixelRatio(), ratio);
     QCOMPARE(pixmap->deviceIndependentSize().toSize(), QSize(512, 345));

@@ -2,15 +2,16 @@
 // taking the rounds in turn, passing, a wrong guess that costs a cover, the results saved as a
 // spreadsheet and read back cell by cell; nights refused with their place; and the projector's
 // full screen, every control on it and the picture as sharp as the covers made at its scale.
+#include "app/nightwindow.h"
+#include "app/screenscale.h"
+#include "app/start.h"
+#include "app/teams.h"
+#include "board/controls.h"
+#include "board/form1.h"
+#include "board/images.h"
+#include "files/night.h"
+#include "files/round.h"
 #include "player.h"
-#include "window/controls.h"
-#include "window/form1.h"
-#include "window/images.h"
-#include "window/night.h"
-#include "window/nightwindow.h"
-#include "window/round.h"
-#include "window/screenscale.h"
-#include "window/start.h"
 
 #include <QAccessible>
 #include <QDir>
@@ -49,7 +50,7 @@ void copyExamples(const QString& into)
     }
 }
 
-QString why(const std::variant<window::Night, QString>& opened)
+QString why(const std::variant<files::Night, QString>& opened)
 {
     return opened.index() == 1 ? std::get<QString>(opened) : QString();
 }
@@ -72,13 +73,13 @@ void answer(QPushButton* button, const QString& typed)
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
-QPushButton* button(const window::NightWindow& night, const char* name)
+QPushButton* button(const app::NightWindow& night, const char* name)
 {
     return night.board()->findChild<QPushButton*>(QString::fromUtf8(name));
 }
 
 // Guesses right and returns the message's text, once the message is closed.
-QString guessRight(window::NightWindow& night, const QString& typed)
+QString guessRight(app::NightWindow& night, const QString& typed)
 {
     QString shown;
     const ModalAnswer<QMessageBox> confirmed([&](QMessageBox& box) {
@@ -135,7 +136,7 @@ class NightTest : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        window::setUpApplication();
+        app::setUpApplication(app::platformHost());
         QVERIFY(folder.isValid());
         copyExamples(folder.path());
     }
@@ -151,14 +152,14 @@ private Q_SLOTS:
 
 private:
     // A night's file in the test's folder, opened.
-    window::Night night(const QByteArray& text)
+    files::Night night(const QByteArray& text)
     {
         const QString path = folder.filePath(QStringLiteral("vece.tavirna-kviz"));
         write(path, text);
-        auto opened = window::openNight(path);
+        auto opened = files::openNight(path);
         if (opened.index() != 0)
             qFatal("%s", qPrintable(why(opened)));
-        return std::get<window::Night>(std::move(opened));
+        return std::get<files::Night>(std::move(opened));
     }
 
     QTemporaryDir folder;
@@ -167,10 +168,12 @@ private:
 void NightTest::threeRoundsTwoTeamsToTheirResults()
 {
     bool finished = false;
-    window::NightWindow night(this->night(R"(rounds = ["ribar/ribar.tavirna", "baka/baka.tavirna", "ribar/ribar.tavirna"]
+    app::Host host;
+    host.endGame = [&](QWidget&) { finished = true; };
+    app::NightWindow night(this->night(R"(rounds = ["ribar/ribar.tavirna", "baka/baka.tavirna", "ribar/ribar.tavirna"]
 teams = ["Plavi", "Čačak, \"B\""]
 )"),
-        [&](QWidget&) { finished = true; });
+        host);
     night.start();
     QVERIFY(QTest::qWaitForWindowExposed(&night));
     QCOMPARE(night.windowTitle(), QStringLiteral("vece - Tavirna melskost"));
@@ -248,7 +251,7 @@ teams = ["Plavi", "Čačak, \"B\""]
 
 void NightTest::aWrongGuessCostsTheNextCover()
 {
-    window::NightWindow night(this->night(R"(rounds = ["ribar/ribar.tavirna"]
+    app::NightWindow night(this->night(R"(rounds = ["ribar/ribar.tavirna"]
 teams = ["A", "B"]
 every_team_every_round = true
 wrong_guess_costs_a_cover = true
@@ -278,10 +281,10 @@ wrong_guess_costs_a_cover = true
     QCOMPARE(rules::topmostVisibleLayer(*night.board()), rules::Layer::Picture1);
     QCOMPARE(guessRight(night, QStringLiteral("cika djura")), QStringLiteral("BRAVO! POGODAK! Osvojeno 50 poena"));
     QTRY_VERIFY(!night.board());
-    QCOMPARE(night.results().size(), std::size_t(2));
-    QCOMPARE(night.results()[0].points, 60);
-    QCOMPARE(night.results()[0].guessedUnder, rules::Layer::Picture2);
-    QCOMPARE(night.results()[1].points, 50);
+    QCOMPARE(night.play().results().size(), std::size_t(2));
+    QCOMPARE(night.play().results()[0].points, 60);
+    QCOMPARE(night.play().results()[0].guessedUnder, rules::Layer::Picture2);
+    QCOMPARE(night.play().results()[1].points, 50);
     QCOMPARE(textOf(night, "winner"), QStringLiteral("Pobednik: A, 60 poena"));
 }
 
@@ -292,7 +295,7 @@ void NightTest::aRoundThatCannotBePlayedIsPassedOver()
     QVERIFY(ribar.open(QIODevice::ReadOnly));
     write(folder.filePath(QStringLiteral("ribar/pokvarena.tavirna")),
         ribar.readAll().replace("photo = \"ribar.jpg\"", "photo = \"nema.jpg\""));
-    window::NightWindow night(this->night(R"(rounds = ["baka/baka.tavirna", "ribar/pokvarena.tavirna", "baka/baka.tavirna"]
+    app::NightWindow night(this->night(R"(rounds = ["baka/baka.tavirna", "ribar/pokvarena.tavirna", "baka/baka.tavirna"]
 teams = ["A", "B"]
 )"));
     night.start();
@@ -334,7 +337,7 @@ void NightTest::teamsTypedAtTheStart()
         mended.emplace([&](QInputDialog& dialog) { type(dialog, { QStringLiteral("Plavi"), QStringLiteral("Žuti") }); });
         QTest::keyClick(&box, Qt::Key_Return);
     });
-    const auto teams = window::askForTeams(nullptr);
+    const auto teams = app::askForTeams(nullptr);
     QCOMPARE(said, QStringLiteral("tim \"Plavi\" je zadat dva puta"));
     QVERIFY(teams);
     QCOMPARE(*teams, (std::vector<std::u16string> { u"Plavi", u"Žuti" }));
@@ -375,7 +378,7 @@ void NightTest::badNightsAreRefusedWithTheirPlace()
 #endif
     const QString path = folder.filePath(QStringLiteral("los.tavirna-kviz"));
     write(path, text);
-    const QString refused = why(window::openNight(path));
+    const QString refused = why(files::openNight(path));
     QVERIFY2(refused.startsWith(path + error), qPrintable(refused));
     QVERIFY(!refused.contains(u'\n'));
 }
@@ -385,9 +388,9 @@ void NightTest::aFolderIsANightOfItsRounds()
     QTemporaryDir own;
     for (const char* name : { "runda 10.tavirna", "Runda 2.tavirna-paket", "runda 1.tavirna", "runda 01a.tavirna", "slika.jpg" })
         write(own.filePath(QString::fromUtf8(name)), "");
-    auto opened = window::openNight(own.path());
+    auto opened = files::openNight(own.path());
     QCOMPARE(why(opened), QString());
-    const auto& night = std::get<window::Night>(opened);
+    const auto& night = std::get<files::Night>(opened);
     QStringList names;
     for (const QString& round : night.rounds)
         names << QFileInfo(round).fileName();
@@ -396,12 +399,12 @@ void NightTest::aFolderIsANightOfItsRounds()
                         QStringLiteral("Runda 2.tavirna-paket"), QStringLiteral("runda 10.tavirna") }));
     QVERIFY(night.teams.empty());
     QTemporaryDir empty;
-    QVERIFY(why(window::openNight(empty.path())).endsWith(QStringLiteral(": u folderu nema rundi (*.tavirna, *.tavirna-paket)")));
+    QVERIFY(why(files::openNight(empty.path())).endsWith(QStringLiteral(": u folderu nema rundi (*.tavirna, *.tavirna-paket)")));
 }
 
 void NightTest::projectorFillsTheScreenSharp()
 {
-    window::NightWindow night(this->night(R"(rounds = ["ribar/ribar.tavirna"]
+    app::NightWindow night(this->night(R"(rounds = ["ribar/ribar.tavirna"]
 teams = ["Plavi", "Crveni"]
 )"));
     night.start();
@@ -425,11 +428,11 @@ teams = ["Plavi", "Crveni"]
     }
 
     // The picture is drawn at the screen's scale, pixel for pixel the cover made at that scale.
-    window::Form1& board = *night.board();
+    board::Form1& board = *night.board();
     QTRY_COMPARE(board.picture(rules::Layer::Picture4).pixmap().devicePixelRatio(), scale);
-    const auto opened = window::openRound(folder.filePath(QStringLiteral("ribar/ribar.tavirna")));
-    const auto& round = std::get<window::OpenedRound>(opened);
-    const QImage cover = window::photographImages(round.photo, round.fittingRatio1)(rules::Layer::Picture4, scale)->toImage();
+    const auto opened = files::openRound(folder.filePath(QStringLiteral("ribar/ribar.tavirna")));
+    const auto& round = std::get<files::OpenedRound>(opened);
+    const QImage cover = board::photographImages(round.photo, round.fittingRatio1)(rules::Layer::Picture4, scale)->toImage();
     QCOMPARE(cover.size(), (QSizeF(512, 345) * scale).toSize());
     const QImage shown = board.picture(rules::Layer::Picture4).grab().toImage();
     const QPoint inside = (QPointF(2, 2) * scale).toPoint();

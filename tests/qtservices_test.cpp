@@ -1,7 +1,7 @@
 // The real Qt dialogs and program end, answered as a player would, on the offscreen platform.
+#include "player.h"
 #include "qtservices/qtservices.h"
 #include "qtservices/qttext.h"
-#include "player.h"
 
 #include <QDialogButtonBox>
 #include <QInputDialog>

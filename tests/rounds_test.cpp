@@ -1,11 +1,11 @@
 // Rounds of one's own: bad round files refused with a clear error, and a good one played in the
 // real Form1 as a player would, its photograph shown whole and its covers made from it.
+#include "app/start.h"
+#include "board/form1.h"
+#include "board/images.h"
+#include "files/round.h"
 #include "hostile.h"
 #include "player.h"
-#include "window/form1.h"
-#include "window/images.h"
-#include "window/round.h"
-#include "window/start.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -29,7 +29,7 @@
 namespace {
 
 // Why a round was refused, for a check that wants it opened.
-QString why(const std::variant<window::OpenedRound, QString>& opened)
+QString why(const std::variant<files::OpenedRound, QString>& opened)
 {
     return opened.index() == 1 ? std::get<QString>(opened) : QString();
 }
@@ -83,7 +83,7 @@ class RoundsTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { window::setUpApplication(); }
+    void initTestCase() { app::setUpApplication(app::platformHost()); }
     void badRoundIsRefusedWithItsPlace_data();
     void badRoundIsRefusedWithItsPlace();
     void roundIsReadWithinASmallStack_data();
@@ -313,7 +313,7 @@ void RoundsTest::badRoundIsRefusedWithItsPlace()
         QCOMPARE(mkfifo(QFile::encodeName(folder + QStringLiteral("/photo.jpg")).constData(), 0600), 0);
 #endif
 
-    const auto opened = window::openRound(file);
+    const auto opened = files::openRound(file);
     QVERIFY2(opened.index() == 1, "the round was accepted");
     const QString message = std::get<QString>(opened);
     const QRegularExpression expected(QStringLiteral("^") + QRegularExpression::escape(file)
@@ -391,20 +391,20 @@ void RoundsTest::phonePhotoIsShownUpright()
         hostile::withOrientation(bytes.data(), orientation));
     write(folder.filePath(QStringLiteral("round.tavirna")), goodRound);
 
-    const auto opened = window::openRound(folder.filePath(QStringLiteral("round.tavirna")));
+    const auto opened = files::openRound(folder.filePath(QStringLiteral("round.tavirna")));
     QVERIFY2(opened.index() == 0, qPrintable(why(opened)));
-    const auto& round = std::get<window::OpenedRound>(opened);
+    const auto& round = std::get<files::OpenedRound>(opened);
     const QSize upright = orientation >= 5 ? QSize(600, 1200) : QSize(1200, 600);
     QCOMPARE(round.photo.size, upright); // as --check tells it
     for (const qreal ratio : { 1.0, 2.0 }) {
-        const QImage shown = window::decodePhoto(round.photo, ratio, nullptr);
+        const QImage shown = files::decodePhoto(round.photo, ratio, nullptr);
         QCOMPARE(shown.size(), upright.scaled(QSize(512, 345) * ratio, Qt::KeepAspectRatio));
         const QPoint inQuarter(shown.width() / 4 + corner.x() * shown.width() / 2,
             shown.height() / 4 + corner.y() * shown.height() / 2);
         QVERIFY2(qGray(shown.pixel(inQuarter)) > 200, qPrintable(QString::number(ratio)));
         QVERIFY(qGray(shown.pixel(shown.width() - 1 - inQuarter.x(), shown.height() - 1 - inQuarter.y())) < 50);
         // The covers are faded from the photograph turned upright.
-        const auto cover = window::photographImages(round.photo, round.fittingRatio1)(
+        const auto cover = board::photographImages(round.photo, round.fittingRatio1)(
             rules::Layer::Picture4, ratio);
         QVERIFY(cover);
     }
@@ -424,9 +424,9 @@ void RoundsTest::namesAndAnswersMatchInAnyNormalForm()
         = with("\"photo.jpg\"", path.constData()).replace("\"jedan\"", "\"C\xCC\x8Cika\"");
     write(folder.filePath(QStringLiteral("round.tavirna")), round);
 
-    const auto opened = window::openRound(folder.filePath(QStringLiteral("round.tavirna")));
+    const auto opened = files::openRound(folder.filePath(QStringLiteral("round.tavirna")));
     QVERIFY2(opened.index() == 0, qPrintable(why(opened)));
-    const auto& file = *std::get<window::OpenedRound>(opened).file;
+    const auto& file = *std::get<files::OpenedRound>(opened).file;
     // The answer as a player types it, composed (the prompt gives its answer composed).
     QCOMPARE(QStringView(file.round().questions[0].acceptedAnswers[0]), u"\u010Cika");
     QCOMPARE(QStringView(file.round().guess.acceptedAnswers[0]), u"Drela Tomsetova");
@@ -442,9 +442,9 @@ void RoundsTest::lenientAnswersAreTheRoundsToAskFor()
     write(lenient, "lenient_answers = true\n" + goodRound);
     for (const auto& [path, matching] : { std::pair { plain, rules::Matching::Exact },
              std::pair { lenient, rules::Matching::SameToAReader } }) {
-        const auto opened = window::openRound(path);
+        const auto opened = files::openRound(path);
         QVERIFY2(opened.index() == 0, qPrintable(why(opened)));
-        const rules::Round& round = std::get<window::OpenedRound>(opened).file->round();
+        const rules::Round& round = std::get<files::OpenedRound>(opened).file->round();
         QCOMPARE(round.guess.matching, matching);
         for (const rules::Question& question : round.questions)
             QCOMPARE(question.matching, matching);
@@ -458,9 +458,9 @@ void RoundsTest::answerWithBlanksAtItsEndsIsWarnedOf()
     write(folder.filePath(QStringLiteral("photo.jpg")), hostile::jpeg());
     const QString path = folder.filePath(QStringLiteral("round.tavirna"));
     write(path, with("[\"dva\"]", "[\"dva \", \"Dva\"]"));
-    const auto opened = window::openRound(path);
+    const auto opened = files::openRound(path);
     QVERIFY2(opened.index() == 0, qPrintable(why(opened)));
-    const QStringList warnings = window::roundWarnings(path, *std::get<window::OpenedRound>(opened).file);
+    const QStringList warnings = files::roundWarnings(path, *std::get<files::OpenedRound>(opened).file);
     QCOMPARE(warnings,
         QStringList { path
             + QStringLiteral(":10:12: upozorenje: odgovor \"dva \" pocinje ili se zavrsava "
@@ -469,9 +469,9 @@ void RoundsTest::answerWithBlanksAtItsEndsIsWarnedOf()
 
 void RoundsTest::exampleRoundsOpenWithTheirTextsAsWritten()
 {
-    const auto ribar = window::openRound(examples + QStringLiteral("/ribar/ribar.tavirna"));
+    const auto ribar = files::openRound(examples + QStringLiteral("/ribar/ribar.tavirna"));
     QVERIFY2(ribar.index() == 0, qPrintable(why(ribar)));
-    const auto& fisherman = std::get<window::OpenedRound>(ribar);
+    const auto& fisherman = std::get<files::OpenedRound>(ribar);
     QCOMPARE(fisherman.photo.size, QSize(1600, 1200));
     QCOMPARE(fisherman.fittingRatio1.size(), QSize(460, 345)); // decoded as a screen of ratio 1 shows it
     const rules::Round& round = fisherman.file->round();
@@ -483,19 +483,19 @@ void RoundsTest::exampleRoundsOpenWithTheirTextsAsWritten()
         QCOMPARE(round.questions[i].layer, rules::builtInRound.questions[i].layer);
     }
 
-    const auto baka = window::openRound(examples + QStringLiteral("/baka/baka.tavirna"));
+    const auto baka = files::openRound(examples + QStringLiteral("/baka/baka.tavirna"));
     QVERIFY2(baka.index() == 0, qPrintable(why(baka)));
-    const auto& grandmother = std::get<window::OpenedRound>(baka);
+    const auto& grandmother = std::get<files::OpenedRound>(baka);
     QCOMPARE(grandmother.photo.size, QSize(1000, 1250));
     QCOMPARE(QStringView(grandmother.file->round().guess.prompt), u"Ко је на слици?");
 }
 
 void RoundsTest::exampleRoundPlayedToItsEnd()
 {
-    auto opened = window::openRound(examples + QStringLiteral("/ribar/ribar.tavirna"));
-    auto& round = std::get<window::OpenedRound>(opened);
-    const auto form = window::openForm1(
-        round.file->round(), window::photographImages(round.photo, round.fittingRatio1));
+    auto opened = files::openRound(examples + QStringLiteral("/ribar/ribar.tavirna"));
+    auto& round = std::get<files::OpenedRound>(opened);
+    const auto form = board::openForm1(
+        round.file->round(), board::photographImages(round.photo, round.fittingRatio1));
     QVERIFY(form);
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
     QCOMPARE(form->windowTitle(), QStringLiteral("Form1"));
@@ -532,10 +532,10 @@ void RoundsTest::exampleRoundPlayedToItsEnd()
 
 void RoundsTest::roundPicturesAreItsPhotographAndCoversPixelForPixel()
 {
-    auto opened = window::openRound(examples + QStringLiteral("/baka/baka.tavirna"));
-    auto& round = std::get<window::OpenedRound>(opened);
-    const window::LayerImages images = window::photographImages(round.photo, round.fittingRatio1);
-    const auto form = window::openForm1(round.file->round(), images);
+    auto opened = files::openRound(examples + QStringLiteral("/baka/baka.tavirna"));
+    auto& round = std::get<files::OpenedRound>(opened);
+    const board::LayerImages images = board::photographImages(round.photo, round.fittingRatio1);
+    const auto form = board::openForm1(round.file->round(), images);
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
     QTRY_VERIFY(!form->windowIcon().isNull()); // every picture has its image
 

@@ -1,15 +1,13 @@
-// The game in a page: the desktop's start-up, with what a browser lacks or does otherwise. The page
-// has no system fonts, only Qt's own; there is no command line but the page's address; and the
-// program cannot end, since the tab stays open.
-#include "web/page.h"
-#include "window/night.h"
-#include "window/nightwindow.h"
-#include "window/round.h"
-#include "window/start.h"
+// The game in a page: the desktop's start-up with the page's host (host.cpp), and the round or
+// night that the page has read, since there is no command line but the page's address.
+#include "app/host.h"
+#include "app/nightwindow.h"
+#include "app/start.h"
+#include "files/night.h"
+#include "files/round.h"
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QFont>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QWidget>
@@ -20,34 +18,6 @@
 #include <utility>
 
 namespace {
-
-// The Linux build draws with DejaVu Sans, which fontconfig gives for "Sans Serif", at 9 points,
-// the size of Qt's generic Unix theme. Qt for WebAssembly embeds DejaVu Sans itself, the same
-// version as Debian's, whose glyphs for every letter the game shows are the same, but makes
-// Bitstream Vera Sans the default; the page uses the embedded face rather than carry a second
-// copy. Qt draws bold text, which the game has none of, from the same face.
-void useLinuxFonts()
-{
-    const QString family = QStringLiteral("DejaVu Sans");
-    QApplication::setFont(QFont(family, 9));
-    // Before the stand-in that setUpApplication() adds, which would be Vera here.
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), family);
-}
-
-void tellPageWhatIsShown()
-{
-    web::announceFirstFrame();
-    web::publishShownTexts();
-    web::keepKeyboardInWindow();
-}
-
-// Where the desktop program ends, the page's window takes no more input and the page says that
-// the game is over; the program goes on, idle, until the page is left or reloaded.
-void endInPage(QWidget& window)
-{
-    window.setEnabled(false);
-    web::tellPage("tavirna-game-over");
-}
 
 // A Uint8Array's bytes, copied into the program's memory.
 QByteArray bytesOf(const emscripten::val& array)
@@ -71,14 +41,14 @@ QString roundName()
 
 // A round in one file that the page has read (a file chosen or dropped, or one of its own site's,
 // ?round=URL), as the page tells it: its bytes and its name; none where the page has read none.
-std::optional<window::RoundToPlay> bundleFromPage()
+std::optional<files::RoundToPlay> bundleFromPage()
 {
     const emscripten::val page = emscripten::val::global("window");
     const emscripten::val bytes = page["tavirnaRoundBytes"];
     if (!bytes.instanceof(emscripten::val::global("Uint8Array")))
         return std::nullopt;
     const emscripten::val name = page["tavirnaRoundFile"];
-    return window::openBundleBytes(name.isString() ? textOf(name) : QStringLiteral("runda"), bytesOf(bytes));
+    return files::openBundleBytes(name.isString() ? textOf(name) : QStringLiteral("runda"), bytesOf(bytes));
 }
 
 // The page reads a night's rounds before the game starts, each a round in one file, from its own
@@ -99,33 +69,33 @@ EM_ASYNC_JS(void, readNightRounds, (const char* paths), {
 
 // The night that the page has read (?night=URL, or a night's file chosen with its rounds, or
 // several rounds chosen), as the page tells it in window.tavirnaNight; none where it has read none.
-std::optional<window::NightToPlay> nightFromPage()
+std::optional<files::NightToPlay> nightFromPage()
 {
     const emscripten::val page = emscripten::val::global("window");
     const emscripten::val asked = page["tavirnaNight"];
     if (asked.isUndefined() || asked.isNull())
         return std::nullopt;
-    window::NightToPlay night;
+    files::NightToPlay night;
     const QString name = textOf(asked["name"]);
     if (asked["bytes"].instanceof(emscripten::val::global("Uint8Array"))) {
-        auto read = window::nightOfText(name, bytesOf(asked["bytes"]));
+        auto read = files::nightOfText(name, bytesOf(asked["bytes"]));
         if (auto* refused = std::get_if<QString>(&read)) {
             night.refused = *refused;
             return night;
         }
-        night.night = std::get<window::Night>(std::move(read));
+        night.night = std::get<files::Night>(std::move(read));
     }
     else {
         QStringList rounds;
         for (int i = 0; i < asked["rounds"]["length"].as<int>(); ++i)
             rounds << textOf(asked["rounds"][i]);
-        night.night = window::nightOf(rounds);
+        night.night = files::nightOf(rounds);
         night.night.name = name;
     }
     // Read once the game's loop runs, as the first round opens, before any window is shown.
     QStringList paths = night.night.rounds;
     paths.removeDuplicates();
-    night.night.open = [paths](const QString& path) -> std::variant<window::OpenedRound, QString> {
+    night.night.open = [paths](const QString& path) -> std::variant<files::OpenedRound, QString> {
         static const bool read = [&] {
             readNightRounds(QJsonDocument(QJsonArray::fromStringList(paths)).toJson(QJsonDocument::Compact).constData());
             return true;
@@ -134,8 +104,8 @@ std::optional<window::NightToPlay> nightFromPage()
         const emscripten::val files = emscripten::val::global("window")["tavirnaNightFiles"];
         const emscripten::val bytes = files[path.toStdString()];
         if (!bytes.instanceof(emscripten::val::global("Uint8Array")))
-            return window::located(path, {}, bytes.isString() ? textOf(bytes) : QStringLiteral("runda nije procitana"));
-        return window::openBundleBytes(path, bytesOf(bytes));
+            return files::located(path, {}, bytes.isString() ? textOf(bytes) : QStringLiteral("runda nije procitana"));
+        return files::openBundleBytes(path, bytesOf(bytes));
     };
     return night;
 }
@@ -144,17 +114,13 @@ std::optional<window::NightToPlay> nightFromPage()
 
 int main(int argc, char* argv[])
 {
-    window::RoundToPlay round;
+    files::RoundToPlay round;
     if (auto read = bundleFromPage())
         round = std::move(*read);
     else if (const QString name = roundName(); !name.isEmpty())
-        round = window::openRound(QStringLiteral(":/rounds/%1/%1.tavirna").arg(name));
-    window::Host page;
-    page.setFonts = useLinuxFonts;
-    page.started = tellPageWhatIsShown;
-    page.opening = web::fitWindowToCanvas;
-    page.endGame = endInPage;
+        round = files::openRound(QStringLiteral(":/rounds/%1/%1.tavirna").arg(name));
+    const app::Host& page = app::platformHost();
     if (auto night = nightFromPage())
-        return window::runNight(argc, argv, std::move(*night), page);
-    return window::runGame(argc, argv, std::move(round), page);
+        return app::runNight(argc, argv, std::move(*night), page);
+    return app::runGame(argc, argv, std::move(round), page);
 }

@@ -1,7 +1,7 @@
 #include "web/page.h"
 
-#include "window/nextpaint.h"
-#include "window/screenscale.h"
+#include "app/screenscale.h"
+#include "board/nextpaint.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -30,7 +30,7 @@ void tellPage(const char* type)
 
 void announceFirstFrame()
 {
-    window::afterFirstWindowPaint([] { tellPage("tavirna-first-frame"); });
+    board::afterFirstWindowPaint([] { tellPage("tavirna-first-frame"); });
 }
 
 namespace {
@@ -176,7 +176,7 @@ void fitWindowToCanvas(QWidget& window)
     QScreen* screen = window.screen();
     const QSize size = window.size();
     // The screen's own size is the canvas's, in the browser's CSS pixels.
-    const auto fit = [screen, size, &window] { window::setScreenScale(window, window::fittingScale(*screen, size)); };
+    const auto fit = [screen, size, &window] { app::setScreenScale(window, app::fittingScale(*screen, size)); };
     QObject::connect(screen, &QScreen::geometryChanged, &window, fit);
     fit();
 }

@@ -2,8 +2,8 @@
 // game. Whatever they are, the result is a photo that decodes upright at its checked size or one
 // clean error: one line of Serbian; never a crash, a hang or memory beyond the limit. A broken
 // promise aborts, for the fuzzer to keep the input.
+#include "files/photo.h"
 #include "promise.h"
-#include "window/photo.h"
 
 #include <QGuiApplication>
 #include <cstdint>
@@ -31,17 +31,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }();
 
     const auto checked
-        = window::checkPhoto(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+        = files::checkPhoto(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
     if (const auto* error = std::get_if<QString>(&checked)) {
         checkError(*error);
         return 0;
     }
-    const window::Photo& photo = std::get<window::Photo>(checked);
-    check(photo.size.width() >= window::minimumPhotoSide
-            && photo.size.height() >= window::minimumPhotoSide,
+    const files::Photo& photo = std::get<files::Photo>(checked);
+    check(photo.size.width() >= files::minimumPhotoSide
+            && photo.size.height() >= files::minimumPhotoSide,
         "a photo that passes is at least 64 x 64");
     QString error;
-    const QImage image = window::decodePhoto(photo, 1, &error);
+    const QImage image = files::decodePhoto(photo, 1, &error);
     if (image.isNull()) {
         checkError(error);
         return 0;

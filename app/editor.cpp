@@ -1,0 +1,378 @@
+#include "app/editor.h"
+
+#include "app/start.h"
+#include "board/form1.h"
+#include "board/images.h"
+#include "files/bundle.h"
+#include "files/round.h"
+#include "qtservices/qttext.h"
+
+#include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSaveFile>
+#include <utility>
+#include <variant>
+
+namespace app {
+
+namespace {
+
+const QString title = QStringLiteral("Napravi rundu");
+
+std::vector<std::u16string> answersOf(const QString& text)
+{
+    std::vector<std::u16string> answers;
+    for (const QString& line : text.split(u'\n')) {
+        if (!line.isEmpty())
+            answers.push_back(qtservices::toText(line));
+    }
+    return answers;
+}
+
+QString linesOf(const std::vector<std::u16string>& answers)
+{
+    QStringList lines;
+    for (const std::u16string& answer : answers)
+        lines << qtservices::toQString(answer);
+    return lines.join(u'\n');
+}
+
+} // namespace
+
+// A text of the round: its caption, and which question's (none for the guess) prompt or answers.
+struct Editor::Field {
+    const char* name;
+    const char* caption;
+    int question; // -1 for the guess
+    bool answers;
+    QWidget* edit = nullptr;
+    QLabel* problem = nullptr;
+
+    // The prompt and the answers of the field's question or guess in a round's texts, const or
+    // not: the one place where a field meets the round.
+    template <typename Texts>
+    auto of(Texts& texts) const
+    {
+        if (question < 0)
+            return std::pair(&texts.guessPrompt, &texts.guessAnswers);
+        auto& asked = texts.questions[std::size_t(question)];
+        return std::pair(&asked.prompt, &asked.answers);
+    }
+    // What the field edits of a round's texts, as the field shows it: answers a line each.
+    QString in(const rules::RoundFile::Texts& texts) const
+    {
+        const auto [prompt, lines] = of(texts);
+        return answers ? linesOf(*lines) : qtservices::toQString(*prompt);
+    }
+    void into(rules::RoundFile::Texts& texts, const QString& text) const
+    {
+        const auto [prompt, lines] = of(texts);
+        if (answers)
+            *lines = answersOf(text);
+        else
+            *prompt = qtservices::toText(text);
+    }
+
+    // What --check says of the field, or of a warning on it, in a round whose other texts have no
+    // fault; empty where it has none.
+    QString problemIn(const rules::RoundFile::Texts& all) const
+    {
+        const std::u16string prompt(1, u'?');
+        const std::u16string answer(1, u'!');
+        rules::RoundFile::Texts alone;
+        alone.photo = "slika.jpg";
+        alone.guessPrompt = prompt;
+        alone.guessAnswers = { answer };
+        for (auto& q : alone.questions)
+            q = { prompt, { answer } };
+        into(alone, in(all));
+        const auto parsed = rules::parseRound(rules::roundText(alone));
+        if (const auto* error = std::get_if<rules::RoundError>(&parsed))
+            return QString::fromStdString(error->message);
+        const auto& warnings = std::get<std::unique_ptr<rules::RoundFile>>(parsed)->texts().warnings;
+        return warnings.empty() ? QString()
+                                : QStringLiteral("upozorenje: ") + QString::fromStdString(warnings.front().message);
+    }
+
+    QString text() const
+    {
+        if (const auto* line = qobject_cast<QLineEdit*>(edit))
+            return line->text();
+        return static_cast<QPlainTextEdit*>(edit)->toPlainText();
+    }
+    void setText(const QString& text)
+    {
+        if (auto* line = qobject_cast<QLineEdit*>(edit))
+            line->setText(text);
+        else
+            static_cast<QPlainTextEdit*>(edit)->setPlainText(text);
+    }
+};
+
+
+Editor::Editor(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Editor"));
+    setWindowTitle(title);
+    setAcceptDrops(true);
+    auto* grid = new QGridLayout(this);
+
+    photoButton_ = new QPushButton(QStringLiteral("Izaberi &sliku..."), this);
+    photoButton_->setObjectName(QStringLiteral("photoButton"));
+    photoProblem_ = new QLabel(this);
+    photoProblem_->setObjectName(QStringLiteral("photoProblem"));
+    grid->addWidget(photoButton_, 0, 0);
+    grid->addWidget(photoProblem_, 0, 1);
+    auto* layers = new QHBoxLayout;
+    for (std::size_t i = 0; i < layers_.size(); ++i) {
+        // The uppermost cover first, the photograph last, as the answers take them off.
+        auto* layer = new QLabel(this);
+        layer->setObjectName(QStringLiteral("layer%1").arg(4 - i));
+        layer->setAccessibleName(QStringLiteral("Slika pod %1 pokrivaca").arg(3 - i));
+        layer->setFixedSize(files::pictureSize / 4);
+        layer->setFrameShape(QFrame::Box);
+        layers->addWidget(layer);
+        layers_[i] = layer;
+    }
+    grid->addLayout(layers, 1, 0, 1, 2);
+
+    static const Field table[] = {
+        { "guessPrompt", "&Pogodak, pitanje:", -1, false },
+        { "guessAnswers", "O&dgovori na pogodak\n(jedan u redu):", -1, true },
+        { "question1Prompt", "Pitanje &1:", 0, false },
+        { "question1Answers", "Odgovori na pitanje 1:", 0, true },
+        { "question2Prompt", "Pitanje &2:", 1, false },
+        { "question2Answers", "Odgovori na pitanje 2:", 1, true },
+        { "question3Prompt", "Pitanje &3:", 2, false },
+        { "question3Answers", "Odgovori na pitanje 3:", 2, true },
+    };
+    int row = 2;
+    for (Field field : table) {
+        auto* caption = new QLabel(QString::fromUtf8(field.caption), this);
+        if (field.answers) {
+            auto* edit = new QPlainTextEdit(this);
+            edit->setTabChangesFocus(true);
+            edit->setFixedHeight(edit->fontMetrics().lineSpacing() * 4);
+            connect(edit, &QPlainTextEdit::textChanged, this, &Editor::check);
+            field.edit = edit;
+        }
+        else {
+            auto* edit = new QLineEdit(this);
+            connect(edit, &QLineEdit::textChanged, this, &Editor::check);
+            field.edit = edit;
+        }
+        field.edit->setObjectName(QString::fromUtf8(field.name));
+        caption->setBuddy(field.edit);
+        field.problem = new QLabel(this);
+        field.problem->setObjectName(QString::fromUtf8(field.name) + QStringLiteral("Problem"));
+        grid->addWidget(caption, row, 0);
+        grid->addWidget(field.edit, row, 1);
+        grid->addWidget(field.problem, row + 1, 1);
+        row += 2;
+        fields_.push_back(field);
+    }
+    lenient_ = new QCheckBox(
+        QStringLiteral("&Ne razlikuj velika i mala slova, razmake i kvacice"), this);
+    lenient_->setObjectName(QStringLiteral("lenient"));
+    grid->addWidget(lenient_, row++, 1);
+
+    auto* buttons = new QHBoxLayout;
+    auto* openButton = new QPushButton(QStringLiteral("&Otvori..."), this);
+    openButton->setObjectName(QStringLiteral("openButton"));
+    saveButton_ = new QPushButton(QStringLiteral("Sa&cuvaj..."), this);
+    saveButton_->setObjectName(QStringLiteral("saveButton"));
+    tryButton_ = new QPushButton(QStringLiteral("P&robaj"), this);
+    tryButton_->setObjectName(QStringLiteral("tryButton"));
+    buttons->addWidget(openButton);
+    buttons->addStretch();
+    buttons->addWidget(tryButton_);
+    buttons->addWidget(saveButton_);
+    grid->addLayout(buttons, row, 0, 1, 2);
+
+    connect(photoButton_, &QPushButton::clicked, this, &Editor::askForPhoto);
+    connect(openButton, &QPushButton::clicked, this, &Editor::askToOpen);
+    connect(saveButton_, &QPushButton::clicked, this, &Editor::askToSave);
+    connect(tryButton_, &QPushButton::clicked, this, &Editor::tryRound);
+    check();
+}
+
+Editor::~Editor() = default;
+
+rules::RoundFile::Texts Editor::texts() const
+{
+    rules::RoundFile::Texts texts;
+    if (photo_)
+        texts.photo = files::bundlePhotoName(photo_->format).toStdString();
+    for (const Field& field : fields_)
+        field.into(texts, field.text());
+    texts.lenientAnswers = lenient_->isChecked();
+    return texts;
+}
+
+void Editor::check()
+{
+    const rules::RoundFile::Texts all = texts();
+    bool playable = photo_.has_value();
+    if (!photo_ && photoProblem_->text().isEmpty())
+        photoProblem_->setText(QStringLiteral("izaberite fotografiju (JPEG ili PNG)"));
+    for (const Field& field : fields_) {
+        const QString problem = field.problemIn(all);
+        field.problem->setText(problem);
+        field.edit->setAccessibleDescription(problem);
+        playable = playable && (problem.isEmpty() || problem.startsWith(QStringLiteral("upozorenje")));
+    }
+    saveButton_->setEnabled(playable);
+    tryButton_->setEnabled(playable);
+}
+
+void Editor::showLayers()
+{
+    const board::LayerImages images = photo_ ? board::photographImages(*photo_, fitted_) : board::LayerImages();
+    for (std::size_t i = 0; i < layers_.size(); ++i) {
+        const auto layer = static_cast<rules::Layer>(4 - i);
+        const std::optional<QPixmap> image = images ? images(layer, 1) : std::nullopt;
+        layers_[i]->setPixmap(image ? image->scaled(layers_[i]->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                                    : QPixmap());
+    }
+}
+
+bool Editor::choosePhoto(const QString& path)
+{
+    auto read = files::readPhoto(path);
+    QString error;
+    if (const auto* fault = std::get_if<QString>(&read))
+        error = *fault;
+    QImage fitted;
+    if (error.isEmpty())
+        fitted = files::decodePhoto(std::get<files::Photo>(read), 1, &error);
+    if (!error.isEmpty()) {
+        photo_.reset();
+        photoProblem_->setText(qtservices::oneLine(path) + QStringLiteral(": ") + error);
+    }
+    else {
+        photo_ = std::get<files::Photo>(std::move(read));
+        fitted_ = std::move(fitted);
+        photoProblem_->setText(QString());
+    }
+    photoButton_->setAccessibleDescription(photoProblem_->text());
+    showLayers();
+    check();
+    return photo_.has_value();
+}
+
+bool Editor::open(const QString& path)
+{
+    auto opened = files::openRound(path);
+    if (const auto* error = std::get_if<QString>(&opened)) {
+        QMessageBox::warning(this, title, QStringLiteral("Runda ne moze da se otvori.\n\n") + *error);
+        return false;
+    }
+    auto& round = std::get<files::OpenedRound>(opened);
+    const rules::RoundFile::Texts& texts = round.file->texts();
+    for (Field& field : fields_)
+        field.setText(field.in(texts));
+    lenient_->setChecked(texts.lenientAnswers);
+    photo_ = std::move(round.photo);
+    fitted_ = std::move(round.fittingRatio1);
+    photoProblem_->setText(QString());
+    showLayers();
+    check();
+    return true;
+}
+
+bool Editor::saveTo(const QString& path)
+{
+    const rules::RoundFile::Texts all = texts();
+    const QByteArray bundle = photo_
+        ? files::makeBundle(QByteArray::fromStdString(rules::roundText(all)), QString::fromStdString(all.photo), photo_->bytes)
+        : QByteArray();
+    QSaveFile file(path);
+    if (bundle.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bundle) != bundle.size()
+        || !file.commit()) {
+        QMessageBox::warning(this, title,
+            QStringLiteral("Runda ne moze da se sacuva.\n\n") + qtservices::oneLine(path)
+                + QStringLiteral(": ") + file.errorString());
+        return false;
+    }
+    return true;
+}
+
+void Editor::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void Editor::dropEvent(QDropEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.isEmpty() || !urls.front().isLocalFile())
+        return;
+    const QString path = urls.front().toLocalFile();
+    if (path.endsWith(QString::fromUtf8(files::bundleExtension)) || path.endsWith(QStringLiteral(".tavirna")))
+        open(path);
+    else
+        choosePhoto(path);
+    event->acceptProposedAction();
+}
+
+void Editor::askForPhoto()
+{
+    const QString path = QFileDialog::getOpenFileName(
+        this, QStringLiteral("Izaberi fotografiju"), QString(), QStringLiteral("Fotografije (*.jpg *.jpeg *.png)"));
+    if (!path.isEmpty())
+        choosePhoto(path);
+}
+
+void Editor::askToOpen()
+{
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Otvori rundu"), QString(),
+        QStringLiteral("Runde (*%1 *.tavirna)").arg(QString::fromUtf8(files::bundleExtension)));
+    if (!path.isEmpty())
+        open(path);
+}
+
+void Editor::askToSave()
+{
+    const QString extension = QString::fromUtf8(files::bundleExtension);
+    const QString path = askWhereToSave(*this,
+        { QStringLiteral("Sacuvaj rundu"), {}, QStringLiteral("Runda u jednoj datoteci (*%1)").arg(extension), extension, {}, {} });
+    if (!path.isEmpty())
+        saveTo(path);
+}
+
+void Editor::tryRound()
+{
+    if (!photo_)
+        return;
+    auto parsed = rules::parseRound(rules::roundText(texts()));
+    if (!std::holds_alternative<std::unique_ptr<rules::RoundFile>>(parsed))
+        return;
+    trial_.reset();
+    tried_ = std::get<std::unique_ptr<rules::RoundFile>>(std::move(parsed));
+    // The game's end closes the trial's window; the editor stays.
+    trial_ = board::openForm1(tried_->round(), board::photographImages(*photo_, fitted_), [](QWidget& form) { form.close(); });
+}
+
+int runEditor(int& argc, char** argv, const QString& file, const Host& host)
+{
+    const auto app = startApplication(argc, argv, host);
+    Editor editor;
+    if (!file.isEmpty())
+        editor.open(file);
+    editor.show();
+    return QApplication::exec();
+}
+
+} // namespace app

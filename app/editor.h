@@ -1,0 +1,78 @@
+#pragma once
+
+#include "app/host.h"
+#include "files/photo.h"
+#include "rules/round.h"
+
+#include <QImage>
+#include <QWidget>
+#include <array>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace board {
+class Form1;
+} // namespace board
+
+namespace app {
+
+// The editor of rounds, a window beside the game: a photograph chosen (or dropped) and shown as
+// its four layers, the game's own covers over it; the guess's and each question's prompt and
+// answers, one answer a line, each field with its problem beside it as --check words it; played
+// in the game's own window ("Probaj") and saved as a round in one file. It writes only the file
+// that the user chose, whole or not at all.
+class Editor final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Editor(QWidget* parent = nullptr);
+    ~Editor() override;
+
+    // Fills the editor from a round or a round in one file; false, with the player told, where it
+    // cannot be opened.
+    bool open(const QString& path);
+    // Takes the photograph at path; false, with the problem shown beside it, where it is none.
+    bool choosePhoto(const QString& path);
+    // Writes the round in one file to path; false, with the user told, where it cannot be.
+    bool saveTo(const QString& path);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    struct Field;
+    rules::RoundFile::Texts texts() const;
+    void check();
+    void showLayers();
+    void askForPhoto();
+    void askToOpen();
+    void askToSave();
+    void tryRound();
+
+    std::vector<Field> fields_;
+    QPushButton* photoButton_ = nullptr;
+    QLabel* photoProblem_ = nullptr;
+    std::array<QLabel*, 4> layers_ {};
+    QCheckBox* lenient_ = nullptr;
+    QPushButton* saveButton_ = nullptr;
+    QPushButton* tryButton_ = nullptr;
+    std::optional<files::Photo> photo_;
+    QImage fitted_;
+    // The round being tried, and its window, for as long as it is open.
+    std::unique_ptr<rules::RoundFile> tried_;
+    std::unique_ptr<board::Form1> trial_;
+};
+
+// The editor in a window of its own, with the round or bundle at file where one is given, until
+// it is closed; the desktop's --edit.
+int runEditor(int& argc, char** argv, const QString& file, const Host& host = {});
+
+} // namespace app

@@ -1,0 +1,51 @@
+#include "app/host.h"
+
+#include "qtservices/qttext.h"
+#include "rules/night.h"
+#include "rules/quiz.h"
+
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QWidget>
+
+// Qt's own ways of what a platform may do otherwise: the dialogs of every desktop.
+namespace app {
+
+QString askWhereToSave(QWidget& parent, const FileToSave& file)
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QString path = QFileDialog::getSaveFileName(&parent, file.title,
+        file.name.isEmpty() || documents.isEmpty() ? file.name : documents + u'/' + file.name, file.filter);
+    if (!path.isEmpty() && !path.endsWith(file.suffix, Qt::CaseInsensitive))
+        path += file.suffix;
+    return path;
+}
+
+QString saveWithDialog(QWidget& parent, const FileToSave& file)
+{
+    const QString path = askWhereToSave(parent, file);
+    if (path.isEmpty())
+        return {};
+    QSaveFile saved(path);
+    if (!saved.open(QIODevice::WriteOnly) || saved.write(file.bytes) != file.bytes.size() || !saved.commit())
+        return saved.errorString();
+    return {};
+}
+
+std::optional<QStringList> askTeamsInDialog(QWidget* parent, const QStringList& typed)
+{
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(qtservices::toQString(rules::dialogTitle));
+    dialog.setLabelText(QStringLiteral("Imena timova, svako u svom redu (najvise %1):").arg(rules::maxTeams));
+    dialog.setOption(QInputDialog::UsePlainTextEditForTextInput);
+    dialog.setTextValue(typed.isEmpty() ? QStringLiteral("Tim 1\nTim 2") : typed.join(u'\n'));
+    dialog.setOkButtonText(qtservices::toQString(rules::okButton));
+    dialog.setCancelButtonText(qtservices::toQString(rules::cancelButton));
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue().split(u'\n');
+}
+
+} // namespace app

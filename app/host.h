@@ -1,0 +1,72 @@
+#pragma once
+
+#include "qtservices/qtservices.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QWidget;
+
+// What differs from one platform that the game runs on to another, as one host that the
+// platform's folder gives (platformHost): every call that is not the same everywhere. What a
+// platform leaves as it is, Qt's own way, is the same on every desktop.
+namespace app {
+
+// A file that the user saves where they choose: its bytes, the name suggested, and how a file
+// dialog offers it.
+struct FileToSave {
+    QString title; // of the dialog
+    QString name; // suggested, with its suffix
+    QString filter; // "Tabela (*.csv)"
+    QString suffix; // ".csv", added where the name chosen lacks it
+    QByteArray type; // its MIME type, for a browser's download
+    QByteArray bytes;
+};
+
+// Asks where to save with Qt's file dialog, which asks before it replaces a file, offering name
+// in the user's documents and adding the suffix where the name chosen lacks it; empty when the
+// user cancels.
+QString askWhereToSave(QWidget& parent, const FileToSave& file);
+
+// Saves the file where the user chooses (askWhereToSave), whole or not at all: the error, or
+// empty when it is saved or the user cancelled.
+QString saveWithDialog(QWidget& parent, const FileToSave& file);
+
+// Asks for the teams' names in Qt's dialog, a name a line, showing what was typed before (or two
+// names to start from): the lines, or none when the player cancels.
+std::optional<QStringList> askTeamsInDialog(QWidget* parent, const QStringList& typed);
+
+enum class Stream { Output, Error };
+
+struct Host {
+    // Sets the application's font where the system's is not the one the game is drawn with.
+    // Called once the application exists, before it is set up.
+    void (*setFonts)() = nullptr;
+    // Called once the application is set up, before the first window is made.
+    void (*started)() = nullptr;
+    // Called with the game's or the night's window once it is made, before it is first shown.
+    void (*opening)(QWidget& window) = nullptr;
+    // What the guess that ends the game does last; empty, the event loop ends with status 0.
+    qtservices::ProgramEnd endGame;
+    // The rules' prompt; empty, Qt's dialog.
+    qtservices::Prompt prompt;
+    // Asks for the teams' names once, as the player types them, each name apart (blanks and empty
+    // names included); none when the player cancels. typed is what it gave the time before, which
+    // was refused, or none the first time.
+    std::optional<QStringList> (*askTeams)(QWidget* parent, const QStringList& typed) = askTeamsInDialog;
+    // Saves a file that the user names: the error, or empty when saved or cancelled.
+    QString (*saveFile)(QWidget& parent, const FileToSave& file) = saveWithDialog;
+    // Whether the platform has a full screen of its own (a browser's) that F11 is left to.
+    bool ownFullScreen = false;
+    // Writes text to the console of the command line that started the program, where the
+    // platform's consoles are written otherwise than its standard streams; false where there is
+    // none, and the text goes to the stream as UTF-8.
+    bool (*toConsole)(Stream stream, const QString& text) = nullptr;
+};
+
+// The host of the platform that the program is built for, defined in that platform's folder.
+const Host& platformHost();
+
+} // namespace app

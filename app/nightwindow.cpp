@@ -1,0 +1,327 @@
+#include "app/nightwindow.h"
+
+#include "app/nightlook.h"
+#include "app/results.h"
+#include "app/screenscale.h"
+#include "app/start.h"
+#include "app/teams.h"
+#include "board/controls.h"
+#include "board/form1.h"
+#include "board/nextpaint.h"
+#include "qtservices/qttext.h"
+#include "rules/quiz.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QStackedLayout>
+#include <QTimer>
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
+namespace app {
+
+using nightlook::gap;
+using nightlook::label;
+using nightlook::sized;
+
+namespace {
+
+// The panel beside the board, in logical pixels: wide enough for a team's name in type that the
+// back of a classroom reads.
+constexpr int panelWidth = 300;
+constexpr QSize boardSize(521, 525); // Form1's own, in its layout data
+
+QString teamName(const files::Night& night, int team)
+{
+    return qtservices::toQString(night.teams[std::size_t(team)]);
+}
+
+} // namespace
+
+NightWindow::NightWindow(files::Night night, Host host)
+    : night_(std::move(night))
+    , host_(std::move(host))
+    , play_(int(night_.rounds.size()), int(night_.teams.size()), night_.order)
+{
+    setObjectName(QStringLiteral("night"));
+    const QString title = qtservices::toQString(rules::dialogTitle);
+    setWindowTitle(night_.name.isEmpty() ? title : night_.name + QStringLiteral(" - ") + title);
+
+    // The board and the panel keep their size; full screen, they stay together in the middle.
+    auto* content = new QWidget;
+    content->setFixedSize(boardSize + QSize(gap + panelWidth + gap, 0));
+    pages_ = new QStackedLayout(content);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(content, 0, Qt::AlignCenter);
+    buildTeams();
+    results_ = new Results(night_.name, night_.teams, host_);
+    connect(results_, &Results::finished, this, [this] {
+        if (host_.endGame)
+            host_.endGame(*this);
+        else
+            QCoreApplication::exit(0);
+    });
+    pages_->addWidget(results_);
+    adjustSize();
+}
+
+NightWindow::~NightWindow() = default;
+
+void NightWindow::buildTeams()
+{
+    auto* page = new QWidget;
+    auto* row = new QHBoxLayout(page);
+    row->setContentsMargins(0, 0, gap, 0);
+    row->setSpacing(gap);
+    boardPlace_ = new QWidget;
+    boardPlace_->setFixedSize(boardSize);
+    new QVBoxLayout(boardPlace_);
+    boardPlace_->layout()->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(boardPlace_);
+
+    auto* panel = new QWidget;
+    panel->setObjectName(QStringLiteral("teams"));
+    panel->setFixedWidth(panelWidth);
+    panel->setAccessibleName(QStringLiteral("Timovi"));
+    auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(0, gap, 0, gap);
+    column->addWidget(label(QStringLiteral("onTurn"), 11, false, QStringLiteral("Na potezu")));
+    currentTeam_ = label(QStringLiteral("currentTeam"), 24, true);
+    currentTeam_->setWordWrap(true);
+    column->addWidget(currentTeam_);
+    roundNumber_ = label(QStringLiteral("roundNumber"), 13);
+    column->addWidget(roundNumber_);
+    column->addSpacing(gap);
+    auto* grid = new QGridLayout;
+    grid->setColumnStretch(0, 1);
+    for (std::size_t team = 0; team < night_.teams.size(); ++team) {
+        const QString n = QString::number(team + 1);
+        teamNames_.push_back(label(QStringLiteral("team") + n, 15));
+        totals_.push_back(label(QStringLiteral("total") + n, 15, true));
+        totals_.back()->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        grid->addWidget(teamNames_.back(), int(team), 0);
+        grid->addWidget(totals_.back(), int(team), 1);
+    }
+    column->addLayout(grid);
+    column->addStretch();
+    pass_ = new QPushButton(QStringLiteral("&Odustajem"));
+    pass_->setObjectName(QStringLiteral("pass"));
+    pass_->setFont(sized(15));
+    pass_->setMinimumHeight(50);
+    pass_->setAutoDefault(false);
+    pass_->setAccessibleDescription(QStringLiteral("Tim na potezu odustaje od ove runde i dobija 0 poena"));
+    connect(pass_, &QPushButton::clicked, this, [this] { endTurn(std::nullopt, 0); });
+    column->addWidget(pass_);
+    row->addWidget(panel);
+    pages_->addWidget(page);
+}
+
+void NightWindow::start()
+{
+    playTurn();
+}
+
+NightWindow::Opened NightWindow::open(int round) const
+{
+    const QString& file = night_.rounds[round];
+    auto opened = night_.open ? night_.open(file) : files::openRound(file);
+    if (auto* error = std::get_if<QString>(&opened))
+        return { round, std::nullopt, *error, {}, {}, 0 };
+    auto& read = std::get<files::OpenedRound>(opened);
+    board::LayerImages images = board::photographImages(read.photo, read.fittingRatio1);
+    return { round, std::move(read), {}, std::move(images), {}, 0 };
+}
+
+// The round of the next turn that plays another, opened while this one is played, so that it
+// follows at once.
+void NightWindow::openNext()
+{
+    const std::optional<int> later = play_.nextOtherRound();
+    if (later && next_.round != *later)
+        next_ = open(*later);
+    for (Opened* ahead : { &current_, &next_ }) {
+        const qreal ratio = devicePixelRatioF();
+        if (ahead->opened && ahead->topRatio != ratio) {
+            ahead->top = ahead->images(rules::Layer::Picture4, ratio);
+            ahead->topRatio = ratio;
+        }
+    }
+}
+
+void NightWindow::playTurn()
+{
+    board_.reset();
+    while (!play_.over()) {
+        const rules::Turn turn = play_.current();
+        if (current_.round != turn.round) {
+            current_ = next_.round == turn.round ? std::move(next_) : open(turn.round);
+            next_ = {};
+        }
+        if (current_.opened)
+            break;
+        QMessageBox::warning(this, qtservices::toQString(rules::dialogTitle),
+            QStringLiteral("Runda %1 ne moze da se igra, pa se preskace.\n\n%2")
+                .arg(turn.round + 1)
+                .arg(current_.error));
+        play_.passOver();
+    }
+    if (play_.over()) {
+        showResults();
+        return;
+    }
+
+    played_ = current_.opened->file->round();
+    played_.guess.wrongGuess = night_.wrongGuess;
+    // The guess's message has closed: the turn ends once the rule that showed it has returned.
+    board_ = std::make_unique<board::Form1>(played_, [this](QWidget&) {
+        const rules::Layer under = board_->guessedUnder();
+        const int points = rules::pointsOfGuess(under, *board_);
+        QTimer::singleShot(0, this, [this, under, points] { endTurn(under, points); });
+    });
+    board_->setParent(boardPlace_);
+    boardPlace_->layout()->addWidget(board_.get());
+    // A prompt and the message go below the picture, which the room must see while a team
+    // answers.
+    board_->placeDialogs([this](QWidget& dialog) {
+        const QWidget& picture = board_->picture(rules::Layer::Picture1);
+        const QPoint below = picture.mapToGlobal(QPoint(picture.width() / 2, picture.height()));
+        QRect place(QPoint(below.x() - dialog.width() / 2, below.y()), dialog.size());
+        const QRect screen = this->screen()->availableGeometry();
+        place.moveBottom(std::min(place.bottom(), screen.bottom()));
+        place.moveLeft(std::clamp(place.left(), screen.left(), std::max(screen.left(), screen.right() - place.width())));
+        dialog.move(place.topLeft());
+    });
+    showTeams();
+    const board::LayerImages images = [images = current_.images, top = current_.top, ratio = current_.topRatio](
+                                   rules::Layer layer, qreal at) {
+        return layer == rules::Layer::Picture4 && at == ratio && top ? top : images(layer, at);
+    };
+    if (!board::showWithImages(*board_, images)) {
+        play_.passOver();
+        playTurn();
+        return;
+    }
+    // The keyboard comes to the new board where it starts in a single round, on the guess button;
+    // a screen reader says the board's name as it enters it: whose turn it is, and the totals.
+    board_->findChild<QPushButton*>(QStringLiteral("Command1"))->setFocus();
+    board::afterNextPaint(*board_, [this] { QTimer::singleShot(0, this, [this] { openNext(); }); });
+}
+
+void NightWindow::endTurn(std::optional<rules::Layer> guessedUnder, int points)
+{
+    if (play_.over())
+        return;
+    if (guessedUnder)
+        play_.guessed(*guessedUnder, points);
+    else
+        play_.passed();
+    playTurn();
+}
+
+void NightWindow::showTeams()
+{
+    const rules::Turn turn = play_.current();
+    const std::vector<int> totals = play_.totals();
+    currentTeam_->setText(teamName(night_, turn.team));
+    roundNumber_->setText(QStringLiteral("Runda %1 od %2").arg(turn.round + 1).arg(night_.rounds.size()));
+    QStringList said;
+    for (std::size_t team = 0; team < teamNames_.size(); ++team) {
+        QLabel* name = teamNames_[team];
+        const QString full = teamName(night_, int(team));
+        const bool playing = int(team) == turn.team;
+        name->setFont(sized(15, playing));
+        const int room = panelWidth - totals_[team]->fontMetrics().horizontalAdvance(QStringLiteral("0000")) - gap;
+        name->setText(name->fontMetrics().elidedText(full, Qt::ElideRight, room));
+        name->setAccessibleName(full);
+        totals_[team]->setText(QString::number(totals[team]));
+        said << full + u' ' + QString::number(totals[team]) + QStringLiteral(" poena");
+    }
+    board_->setAccessibleName(roundNumber_->text() + QStringLiteral(", na potezu: ") + currentTeam_->text());
+    board_->setAccessibleDescription(said.join(QStringLiteral(", ")));
+}
+
+void NightWindow::showResults()
+{
+    results_->showResults(int(night_.rounds.size()), play_.results());
+    pages_->setCurrentWidget(results_);
+    results_->findChild<QPushButton*>(QStringLiteral("saveResults"))->setFocus();
+    if (!isVisible())
+        show();
+}
+
+QByteArray NightWindow::resultsCsv() const
+{
+    return results_->csv();
+}
+
+void NightWindow::setProjector(bool on)
+{
+    if (on == projector_)
+        return;
+    projector_ = on;
+    QWidget* content = layout()->itemAt(0)->widget();
+    if (on) {
+        windowScale_ = screenScale(*screen());
+        // A little room around, so that nothing touches the screen's edge.
+        setScreenScale(*this, fittingScale(*screen(), content->size() + QSize(2 * gap, 2 * gap)));
+        showFullScreen();
+        // Where no window manager makes it so (an X server of its own, a kiosk).
+        setGeometry(screen()->geometry());
+    }
+    else {
+        setScreenScale(*this, windowScale_);
+        showNormal();
+    }
+}
+
+void NightWindow::keyPressEvent(QKeyEvent* event)
+{
+    // Where the platform has a full screen of its own (a browser's), F11 is its.
+    const bool projectorKey = !host_.ownFullScreen
+        && (event->key() == Qt::Key_F11 || (event->key() == Qt::Key_Escape && projector_));
+    if (projectorKey)
+        setProjector(!projector_);
+    else
+        QWidget::keyPressEvent(event);
+}
+
+int runNight(int& argc, char** argv, files::NightToPlay night, const Host& host)
+{
+    const auto app = startApplication(argc, argv, host,
+        night.refused.isEmpty() ? QString() : QStringLiteral("Ovaj kviz ne moze da se igra.\n\n") + night.refused);
+    if (!app)
+        return EXIT_FAILURE;
+    // Started from the event loop: a page's prompt and its reading of the rounds wait for the
+    // browser, which a program can do only once its loop runs. The teams' dialog is no window
+    // whose closing ends the program.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    std::unique_ptr<NightWindow> window;
+    QTimer::singleShot(0, [&] {
+        if (night.night.teams.empty()) {
+            auto teams = askForTeams(nullptr, host);
+            if (!teams) {
+                QCoreApplication::exit(EXIT_SUCCESS);
+                return;
+            }
+            night.night.teams = std::move(*teams);
+        }
+        window = std::make_unique<NightWindow>(std::move(night.night), host);
+        if (host.opening)
+            host.opening(*window);
+        if (night.projector)
+            window->setProjector(true);
+        window->start();
+        QGuiApplication::setQuitOnLastWindowClosed(true);
+    });
+    return QApplication::exec();
+}
+
+} // namespace app

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "app/host.h"
+#include "board/images.h"
+#include "files/night.h"
+#include "files/round.h"
+#include "rules/night.h"
+
+#include <QWidget>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+class QStackedLayout;
+
+namespace board {
+class Form1;
+} // namespace board
+
+namespace app {
+
+class Results;
+
+// A quiz night's window: Form1's board for the turn being played and, beside it, the teams: whose
+// turn it is, each team's total and the button with which that team passes ("Odustajem"). Each
+// turn plays a round with a round's rules on a new board; where a single round's game would end
+// after the guess's message, the next turn follows, and after the last the results take the
+// board's place. F11 fills the screen with it, scaled, as a projector shows it. The night's play
+// itself (whose turn, the results, the end) is rules::NightPlay's; this shows it and plays each
+// turn's round.
+class NightWindow final : public QWidget {
+    Q_OBJECT
+
+public:
+    // The night must have its teams. The host's endGame is what finishing the results does;
+    // empty, the event loop ends with status 0.
+    explicit NightWindow(files::Night night, Host host = {});
+    ~NightWindow() override;
+
+    // Shows the window with its first turn. A round that cannot be played when its turn comes is
+    // told of and passed over.
+    void start();
+
+    // Full screen, everything scaled to fill it sharp, or back to a window.
+    void setProjector(bool on);
+    bool isProjector() const { return projector_; }
+
+    // The board of the turn being played; null once the night is over.
+    board::Form1* board() const { return board_.get(); }
+    const rules::NightPlay& play() const { return play_; }
+    // The results as they are saved.
+    QByteArray resultsCsv() const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void buildTeams();
+    void playTurn();
+    void endTurn(std::optional<rules::Layer> guessedUnder, int points);
+    void showTeams();
+    void showResults();
+
+    files::Night night_;
+    Host host_;
+    rules::NightPlay play_;
+    bool projector_ = false;
+    qreal windowScale_ = 1;
+
+    // The round being played and the next one, opened while this one is played.
+    struct Opened {
+        int round = -1;
+        std::optional<files::OpenedRound> opened;
+        QString error; // when it cannot be
+        board::LayerImages images;
+        // The uppermost image, made ahead for the screen's ratio then, so that a new board needs
+        // none made before its first frame.
+        std::optional<QPixmap> top;
+        qreal topRatio = 0;
+    };
+    Opened open(int round) const;
+    void openNext();
+    Opened current_, next_;
+    rules::Round played_; // the current round's, with the night's cost of a wrong guess
+    std::unique_ptr<board::Form1> board_;
+
+    QStackedLayout* pages_ = nullptr;
+    QWidget* boardPlace_ = nullptr;
+    QLabel* currentTeam_ = nullptr;
+    QLabel* roundNumber_ = nullptr;
+    std::vector<QLabel*> teamNames_;
+    std::vector<QLabel*> totals_;
+    QPushButton* pass_ = nullptr;
+    Results* results_ = nullptr;
+};
+
+// The whole program for a night, as runGame() is for a round: makes the application, asks for
+// the teams where the night names none, and plays it, or tells the player of a night refused.
+// Returns the program's exit status.
+int runNight(int& argc, char** argv, files::NightToPlay night, const Host& host = {});
+
+} // namespace app

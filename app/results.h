@@ -1,0 +1,47 @@
+#pragma once
+
+#include "app/host.h"
+#include "rules/night.h"
+
+#include <QWidget>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QStandardItemModel;
+class QTableView;
+
+namespace app {
+
+// A quiz night's results, which take the board's place once the night is over: the winners, a
+// table of every team's points round by round with their totals, and the buttons that save it as
+// a spreadsheet where the player chooses ("Sacuvaj tabelu...") and end the night ("Zavrsi").
+class Results final : public QWidget {
+    Q_OBJECT
+
+public:
+    // name is the night's, for the file's name; teams as the night names them.
+    Results(QString name, std::vector<std::u16string> teams, Host host);
+
+    // Fills the page with the results of a night of that many rounds, each team's total and the
+    // winners.
+    void showResults(int rounds, const std::vector<rules::TurnResult>& results);
+    // The results as they are saved.
+    QByteArray csv() const;
+
+Q_SIGNALS:
+    void finished();
+
+private:
+    void save();
+
+    QString name_;
+    std::vector<std::u16string> teams_;
+    Host host_;
+    std::vector<rules::TurnResult> results_;
+    QLabel* winner_ = nullptr;
+    QTableView* table_ = nullptr;
+    QStandardItemModel* cells_ = nullptr;
+};
+
+} // namespace app

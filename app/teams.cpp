@@ -1,0 +1,43 @@
+#include "app/teams.h"
+
+#include "qtservices/qttext.h"
+#include "rules/night.h"
+#include "rules/quiz.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace app {
+
+namespace {
+
+void tell(QWidget* parent, const QString& problem)
+{
+    QMessageBox box(QMessageBox::NoIcon, qtservices::toQString(rules::dialogTitle), problem, QMessageBox::Ok, parent);
+    box.button(QMessageBox::Ok)->setText(qtservices::toQString(rules::okButton));
+    box.exec();
+}
+
+} // namespace
+
+std::optional<std::vector<std::u16string>> askForTeams(QWidget* parent, const Host& host)
+{
+    QStringList typed;
+    for (;;) {
+        const std::optional<QStringList> asked = host.askTeams(parent, typed);
+        if (!asked)
+            return std::nullopt;
+        typed = *asked;
+        std::vector<std::u16string> teams;
+        for (const QString& name : typed) {
+            if (!name.trimmed().isEmpty())
+                teams.push_back(qtservices::toText(name.trimmed()));
+        }
+        const auto problem = rules::teamsProblem(teams);
+        if (!problem)
+            return teams;
+        tell(parent, QString::fromStdString(*problem));
+    }
+}
+
+} // namespace app

@@ -1,0 +1,114 @@
+#include "board/form1.h"
+
+#include "board/controls.h"
+#include "board/layers.h"
+#include "qtservices/qtservices.h"
+#include "qtservices/qttext.h"
+#include "rules/quiz.h"
+
+#include <utility>
+
+namespace board {
+
+namespace {
+
+QString& layoutFaceDrawnWith()
+{
+    static QString family;
+    return family;
+}
+
+} // namespace
+
+void drawLayoutFaceWith(const QString& family) { layoutFaceDrawnWith() = family; }
+
+Form1::Form1(const rules::Round& round, qtservices::ProgramEnd end)
+    : round_(round)
+    , end_(std::move(end))
+    , ui_(std::make_unique<Ui::Form1>())
+{
+    ui_->setupUi(this);
+    // Each picture fills its rectangle, its image inside its frame, so whatever lies beneath it
+    // need not be painted.
+    for (const LayerRow& row : layerRows)
+        (ui_.get()->*row.control)->setAttribute(Qt::WA_OpaquePaintEvent);
+
+    // Layout data has whole points only. Its face is Windows' old bitmap one, sharp at a few sizes
+    // at 96 dpi only; where the platform draws it with another (drawLayoutFaceWith), so does the
+    // game, and elsewhere the platform's sans serif stands in (setUpApplication).
+    for (QLabel* label : { static_cast<QLabel*>(ui_->Label1), ui_->Label2 }) {
+        QFont font = label->font();
+        font.setPointSizeF(13.5);
+        if (!layoutFaceDrawnWith().isEmpty() && font.family() == QLatin1String("MS Sans Serif"))
+            font.setFamily(layoutFaceDrawnWith());
+        label->setFont(font);
+    }
+
+    for (const rules::Question& question : round_.questions)
+        connect(button(question.button), &QPushButton::clicked, this,
+            [this, &question] { ask(question); });
+    connect(ui_->Command1, &QPushButton::clicked, this, &Form1::guess);
+
+    ui_->Command1->setFocus();
+}
+
+Form1::~Form1() = default;
+
+void Form1::placeDialogs(qtservices::PlaceDialog place) { place_ = std::move(place); }
+
+void Form1::setLayerImage(rules::Layer layer, const QPixmap& image)
+{
+    picture(layer).setPixmap(image);
+}
+
+Picture& Form1::picture(rules::Layer layer) const { return *(ui_.get()->*rowOf(layer).control); }
+
+// The control's own visibility, whether or not the window is shown yet.
+bool Form1::isLayerVisible(rules::Layer layer) const { return !picture(layer).isHidden(); }
+
+void Form1::hideLayer(rules::Layer layer)
+{
+    if (!isLayerVisible(layer))
+        return;
+    picture(layer).hide();
+    picture(rules::topmostVisibleLayer(*this)).announceUncovered();
+}
+
+QPushButton* Form1::button(rules::QuestionButton button) const
+{
+    switch (button) {
+    case rules::QuestionButton::Command4:
+        return ui_->Command4;
+    case rules::QuestionButton::Command3:
+        return ui_->Command3;
+    case rules::QuestionButton::Command2:
+        return ui_->Command2;
+    }
+    Q_UNREACHABLE();
+}
+
+void Form1::hideQuestionButton(rules::QuestionButton button) { this->button(button)->hide(); }
+
+std::u16string Form1::scoreText() const { return qtservices::toText(ui_->Label1->text()); }
+
+void Form1::setScoreText(std::u16string_view text)
+{
+    ui_->Label1->setScore(qtservices::toQString(text));
+}
+
+// The services live on this stack frame, not in the window: should the window go away while a
+// dialog is open, they outlive it and answer the rule with the empty text.
+void Form1::ask(const rules::Question& question)
+{
+    qtservices::QtServices services(this, end_, place_);
+    rules::askQuestion(question, *this, services);
+}
+
+void Form1::guess()
+{
+    qtservices::QtServices services(this, end_, place_);
+    guessedUnder_ = rules::topmostVisibleLayer(*this);
+    rules::guess(round_.guess, *this, services);
+}
+
+} // namespace board

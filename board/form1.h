@@ -1,0 +1,71 @@
+#pragma once
+
+#include "qtservices/qtservices.h"
+#include "rules/board.h"
+
+#include <QPixmap>
+#include <QWidget>
+#include <memory>
+
+class QPushButton;
+
+namespace Ui {
+class Form1;
+}
+
+namespace rules {
+struct Question;
+struct Round;
+} // namespace rules
+
+namespace board {
+
+class Picture;
+
+// The face that draws the layout data's labels, where the platform draws their face ("MS Sans
+// Serif", a bitmap face of old) with another by that face's name, as Windows draws it with its
+// TrueType successor; empty, the layout's own. For every Form1 made afterwards: the platform's
+// host sets it once, with its fonts.
+void drawLayoutFaceWith(const QString& family);
+
+// The game's window, or in a quiz night the board inside the night's window. It carries the whole
+// board: the visibility of its pictures and
+// question buttons, and the caption of Label1. Each button's Click runs its rule, which reads and
+// changes the board through this window; the window keeps no game state besides its controls.
+// It starts with no images: whoever opens it gives each picture its image.
+class Form1 final : public QWidget, public rules::Board {
+    Q_OBJECT
+
+public:
+    // round must outlive the window; end is what the guess that ends the game does last.
+    explicit Form1(const rules::Round& round, qtservices::ProgramEnd end = {});
+    ~Form1() override;
+
+    // Where the prompts and the message go (a quiz night places them below the picture).
+    void placeDialogs(qtservices::PlaceDialog place);
+    // The topmost layer when the guess was last asked: what the reward went by, if it was right.
+    rules::Layer guessedUnder() const { return guessedUnder_; }
+
+    // image must be opaque and 512 x 345 in logical pixels, to fill the picture's frame.
+    void setLayerImage(rules::Layer layer, const QPixmap& image);
+    Picture& picture(rules::Layer layer) const;
+
+    bool isLayerVisible(rules::Layer layer) const override;
+    void hideLayer(rules::Layer layer) override;
+    void hideQuestionButton(rules::QuestionButton button) override;
+    std::u16string scoreText() const override;
+    void setScoreText(std::u16string_view text) override;
+
+private:
+    QPushButton* button(rules::QuestionButton button) const;
+    void ask(const rules::Question& question);
+    void guess();
+
+    const rules::Round& round_;
+    const qtservices::ProgramEnd end_;
+    qtservices::PlaceDialog place_;
+    rules::Layer guessedUnder_ = rules::Layer::Picture4;
+    std::unique_ptr<Ui::Form1> ui_;
+};
+
+} // namespace board

@@ -1,0 +1,327 @@
+#include "commandline/commandline.h"
+
+#include "app/start.h"
+#include "files/bundle.h"
+#include "files/night.h"
+#include "files/round.h"
+#include "qtservices/qttext.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <cstdlib>
+#include <tuple>
+
+namespace commandline {
+
+namespace {
+
+// Qt's own help text is in English, like its option descriptions; the game speaks Serbian.
+QString helpText(const QString& program)
+{
+    return QStringLiteral(
+        "Upotreba: %1 [RUNDA.tavirna | PAKET.tavirna-paket]\n"
+        "          %1 [--projector] KVIZ.tavirna-kviz | FOLDER | RUNDA...\n"
+        "          %1 --check RUNDA.tavirna | KVIZ.tavirna-kviz\n"
+        "          %1 --pack RUNDA.tavirna PAKET.tavirna-paket\n"
+        "          %1 --unpack PAKET.tavirna-paket FOLDER\n"
+        "          %1 --edit [PAKET.tavirna-paket]\n"
+        "\n"
+        "Kviz sa slikom: tri pitanja skidaju pokrivace sa slike, a pogodak donosi\n"
+        "100, 80 ili 60 poena, po pokrivacima koji su jos na slici. Bez argumenta igra\n"
+        "ugradjenu rundu; sa datotekom runde ili paketom igra tu rundu. Kviz (datoteka\n"
+        "kviza, folder sa rundama ili vise rundi) igraju timovi, jedan za drugim.\n"
+        "\n"
+        "Opcije:\n"
+        "  --check RUNDA.tavirna  proverava rundu ili paket bez otvaranja prozora (moze\n"
+        "                         vise puta)\n"
+        "  --pack RUNDA PAKET     pravi od runde i njene slike jednu datoteku, paket\n"
+        "  --unpack PAKET FOLDER  vraca rundu i sliku iz paketa u folder\n"
+        "  --edit [PAKET]         otvara prozor u kome se pravi ili menja runda\n"
+        "  --projector            igra kviz preko celog ekrana, uvecan (F11)\n"
+        "  -h, --help             prikazuje ovu pomoc\n"
+        "  -v, --version          prikazuje verziju\n")
+        .arg(program);
+}
+
+} // namespace
+
+Command readCommandLine(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help(QStringList { QStringLiteral("h"), QStringLiteral("help") });
+    const QCommandLineOption version(
+        QStringList { QStringLiteral("v"), QStringLiteral("version") });
+    const QCommandLineOption check(QStringLiteral("check"), QString(), QStringLiteral("RUNDA"));
+    const QCommandLineOption pack(QStringLiteral("pack"), QString(), QStringLiteral("RUNDA"));
+    const QCommandLineOption unpack(QStringLiteral("unpack"), QString(), QStringLiteral("PAKET"));
+    const QCommandLineOption edit(QStringLiteral("edit"));
+    const QCommandLineOption projector(QStringLiteral("projector"));
+    parser.addOptions({ help, version, check, pack, unpack, edit, projector });
+    parser.addPositionalArgument(QStringLiteral("RUNDA"), QString());
+
+    const QString program = QStringLiteral("tavirna-melskost");
+    const auto refuse = [&](const QString& why) {
+        return Command { Command::Refuse, {},
+            program + QStringLiteral(": ") + why
+                + QStringLiteral("\nVise u: %1 --help\n").arg(program),
+            {} };
+    };
+    if (!parser.parse(arguments)) {
+        const QString unknown = parser.unknownOptionNames().value(0);
+        return refuse(unknown.isEmpty() ? QStringLiteral("opcija trazi datoteku runde")
+                                        : QStringLiteral("nepoznata opcija \"%1\"").arg(unknown));
+    }
+    if (parser.isSet(help))
+        return { Command::Help, {}, helpText(program), {} };
+    if (parser.isSet(version))
+        return { Command::Version, {},
+            QCoreApplication::applicationName() + u' ' + QCoreApplication::applicationVersion()
+                + u'\n',
+            {} };
+    const QStringList rounds = parser.positionalArguments();
+    for (const auto& [option, action, what] :
+        { std::tuple { &pack, Command::Pack, QStringLiteral("paket") },
+            std::tuple { &unpack, Command::Unpack, QStringLiteral("folder") } }) {
+        if (!parser.isSet(*option))
+            continue;
+        if (parser.values(*option).size() != 1 || rounds.size() != 1 || parser.isSet(check))
+            return refuse(QStringLiteral("uz --%1 idu datoteka i %2 u koji se pise")
+                              .arg(option->names().constFirst(), what));
+        return { action, {}, {}, { parser.value(*option), rounds.constFirst() } };
+    }
+    if (parser.isSet(edit)) {
+        if (rounds.size() > 1 || parser.isSet(check))
+            return refuse(QStringLiteral("uz --edit ide najvise jedna runda"));
+        return { Command::Edit, rounds.value(0), {}, {} };
+    }
+    if (parser.isSet(check)) {
+        if (!rounds.isEmpty())
+            return refuse(QStringLiteral("uz --check ide samo jedna datoteka runde"));
+        return { Command::Check, {}, {}, parser.values(check) };
+    }
+    const bool night = rounds.size() > 1
+        || (rounds.size() == 1 && files::isNight(rounds[0]));
+    if (night)
+        return { Command::PlayNight, {}, {}, rounds, parser.isSet(projector) };
+    if (parser.isSet(projector))
+        return refuse(QStringLiteral("uz --projector ide kviz: datoteka kviza, folder sa rundama ili vise rundi"));
+    return { Command::Play, rounds.value(0), {}, {} };
+}
+
+int checkRounds(const QStringList& paths, const Console& console)
+{
+    int status = 0;
+    for (const QString& path : paths) {
+        if ((files::isNight(path) ? checkNight(path, console) : checkRound(path, console)) != 0)
+            status = 1;
+    }
+    return status;
+}
+
+namespace {
+
+// The round opened, or none, its error told on standard error.
+const files::OpenedRound* openedOrTold(const std::variant<files::OpenedRound, QString>& opened, const Console& console)
+{
+    if (const auto* error = std::get_if<QString>(&opened)) {
+        console.write(Stream::Error, *error + u'\n');
+        return nullptr;
+    }
+    return &std::get<files::OpenedRound>(opened);
+}
+
+} // namespace
+
+int checkRound(const QString& path, const Console& console)
+{
+    const auto opened = files::openRound(path);
+    const files::OpenedRound* told = openedOrTold(opened, console);
+    if (!told)
+        return 1;
+    const auto& round = *told;
+    for (const QString& warning : files::roundWarnings(path, *round.file))
+        console.write(Stream::Error, warning + u'\n');
+    const rules::Round& rules = round.file->round();
+    const auto count = [](const auto& answers) { return QString::number(answers.size()); };
+    console.write(Stream::Output,
+        qtservices::oneLine(path)
+            + QStringLiteral(": runda je ispravna: slika %1 x %2, 3 pitanja sa %3, %4 i %5 "
+                             "odgovora, pogodak sa %6\n")
+                  .arg(QString::number(round.photo.size.width()),
+                      QString::number(round.photo.size.height()),
+                      count(rules.questions[0].acceptedAnswers),
+                      count(rules.questions[1].acceptedAnswers),
+                      count(rules.questions[2].acceptedAnswers), count(rules.guess.acceptedAnswers)));
+    return 0;
+}
+
+namespace {
+
+// A number with its noun, as Serbian counts: 1 runda, 2 runde, 5 rundi, 21 runda.
+QString counted(qsizetype n, const char* one, const char* few, const char* many)
+{
+    const qsizetype last = n % 10, lastTwo = n % 100;
+    const char* noun = last == 1 && lastTwo != 11 ? one
+        : last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14) ? few
+        : many;
+    return QString::number(n) + u' ' + QString::fromUtf8(noun);
+}
+
+} // namespace
+
+int checkNight(const QString& path, const Console& console)
+{
+    const auto opened = files::openNight(path);
+    if (const auto* error = std::get_if<QString>(&opened)) {
+        console.write(Stream::Error, *error + u'\n');
+        return 1;
+    }
+    const files::Night& night = std::get<files::Night>(opened);
+    // A night's round is a round, even one named as a night.
+    int status = 0;
+    for (const QString& round : night.rounds)
+        status |= checkRound(round, console);
+    if (status != 0) {
+        console.write(Stream::Error,
+            qtservices::oneLine(path) + QStringLiteral(": kviz ne moze da se igra dok se runde ne isprave\n"));
+        return status;
+    }
+    const QString teams = night.teams.empty() ? QStringLiteral("timovi se upisuju na pocetku")
+                                              : counted(qsizetype(night.teams.size()), "tim", "tima", "timova");
+    console.write(Stream::Output,
+        qtservices::oneLine(path) + QStringLiteral(": kviz je ispravan: ")
+            + counted(night.rounds.size(), "runda", "runde", "rundi") + QStringLiteral(", ") + teams + u'\n');
+    return 0;
+}
+
+namespace {
+
+// Writes the bytes to a file that does not exist yet, whole or not at all.
+QString writeNew(const QString& path, const QByteArray& bytes)
+{
+    if (QFileInfo::exists(path))
+        return qtservices::oneLine(path) + QStringLiteral(": vec postoji; izaberite drugo ime");
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return qtservices::oneLine(path) + QStringLiteral(": ne moze da se upise: ") + file.errorString();
+    return {};
+}
+
+QByteArray roundBytes(rules::RoundFile::Texts texts, const QString& photoName)
+{
+    texts.photo = photoName.toStdString();
+    return QByteArray::fromStdString(rules::roundText(texts));
+}
+
+} // namespace
+
+int packRound(const QString& round, const QString& out, const Console& console)
+{
+    const auto opened = files::openRound(round);
+    const files::OpenedRound* told = openedOrTold(opened, console);
+    if (!told)
+        return 1;
+    const auto& read = *told;
+    for (const QString& warning : files::roundWarnings(round, *read.file))
+        console.write(Stream::Error, warning + u'\n');
+    const QString name = files::bundlePhotoName(read.photo.format);
+    const QByteArray bundle = files::makeBundle(roundBytes(read.file->texts(), name), name, read.photo.bytes);
+    const QString error = bundle.isEmpty()
+        ? qtservices::oneLine(out) + QStringLiteral(": paket ne moze da se napravi")
+        : writeNew(out, bundle);
+    if (!error.isEmpty()) {
+        console.write(Stream::Error, error + u'\n');
+        return 1;
+    }
+    console.write(Stream::Output, qtservices::oneLine(out) + QStringLiteral(": paket runde je napravljen\n"));
+    return 0;
+}
+
+int unpackBundle(const QString& bundle, const QString& folder, const Console& console)
+{
+    const auto opened = files::openRound(bundle);
+    const files::OpenedRound* told = openedOrTold(opened, console);
+    if (!told)
+        return 1;
+    const auto& read = *told;
+    if (!read.fromBundle) {
+        console.write(Stream::Error, qtservices::oneLine(bundle) + QStringLiteral(": to nije paket runde\n"));
+        return 1;
+    }
+    const QString name = QFileInfo(bundle).completeBaseName();
+    const QString photoName = name + u'.' + QFileInfo(files::bundlePhotoName(read.photo.format)).suffix();
+    const QDir into(folder);
+    QString error;
+    if (!QDir().mkpath(folder))
+        error = qtservices::oneLine(folder) + QStringLiteral(": folder ne moze da se napravi");
+    else if (QFileInfo::exists(into.filePath(name + QStringLiteral(".tavirna")))
+        || QFileInfo::exists(into.filePath(photoName)))
+        error = qtservices::oneLine(into.filePath(name)) + QStringLiteral(
+                    ": runda ili slika tog imena vec postoji; izaberite drugi folder");
+    else
+        error = writeNew(into.filePath(photoName), read.photo.bytes);
+    if (error.isEmpty())
+        error = writeNew(into.filePath(name + QStringLiteral(".tavirna")), roundBytes(read.file->texts(), photoName));
+    if (!error.isEmpty()) {
+        console.write(Stream::Error, error + u'\n');
+        return 1;
+    }
+    console.write(Stream::Output,
+        qtservices::oneLine(into.filePath(name + QStringLiteral(".tavirna")))
+            + QStringLiteral(": runda je vracena iz paketa\n"));
+    return 0;
+}
+
+std::variant<int, files::RoundToPlay, EditRound, files::NightToPlay> obeyCommandLine(
+    int& argc, char** argv, const app::Host& host)
+{
+    const Console console(host);
+    if (argc <= 1)
+        return files::RoundToPlay();
+    const QCoreApplication core(argc, argv);
+    app::nameApplication();
+    const Command command = readCommandLine(QCoreApplication::arguments());
+    switch (command.action) {
+    case Command::Help:
+    case Command::Version:
+        console.write(Stream::Output, command.text);
+        return EXIT_SUCCESS;
+    case Command::Refuse:
+        console.write(Stream::Error, command.text);
+        return EXIT_FAILURE;
+    case Command::Check:
+        return checkRounds(command.rounds, console);
+    case Command::Pack:
+        return packRound(command.rounds[0], command.rounds[1], console);
+    case Command::Unpack:
+        return unpackBundle(command.rounds[0], command.rounds[1], console);
+    case Command::Edit:
+        return EditRound { command.round };
+    case Command::PlayNight: {
+        files::NightToPlay night { files::nightOf(command.rounds), command.projector, {} };
+        if (command.rounds.size() == 1) {
+            auto opened = files::openNight(command.rounds[0]);
+            if (auto* refused = std::get_if<QString>(&opened)) {
+                console.write(Stream::Error, *refused + u'\n');
+                night.refused = *refused;
+            }
+            else {
+                night.night = std::get<files::Night>(std::move(opened));
+            }
+        }
+        return night;
+    }
+    case Command::Play:
+        break;
+    }
+    files::RoundToPlay round = files::openRound(command.round);
+    if (const QString* refused = std::get_if<QString>(&*round))
+        console.write(Stream::Error, *refused + u'\n');
+    return round;
+}
+
+} // namespace commandline

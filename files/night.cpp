@@ -1,0 +1,135 @@
+#include "files/night.h"
+
+#include "files/round.h"
+#include "files/strangersfile.h"
+#include "qtservices/qttext.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+
+namespace files {
+
+bool isNight(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.suffix().compare(QStringView(nightSuffix), Qt::CaseInsensitive) == 0 || info.isDir();
+}
+
+namespace {
+
+// Whether name a comes before b as a teacher numbers rounds: "runda 2" before "runda 10", a run of
+// digits read as its number, letters in either case alike. Not the locale's collation, which
+// knows numbers only where Qt has ICU.
+bool numberedBefore(const QString& a, const QString& b)
+{
+    qsizetype i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a[i].isDigit() && b[j].isDigit()) {
+            const auto run = [](const QString& text, qsizetype& at) {
+                while (at < text.size() && text[at] == u'0' && at + 1 < text.size() && text[at + 1].isDigit())
+                    ++at;
+                const qsizetype from = at;
+                while (at < text.size() && text[at].isDigit())
+                    ++at;
+                return QStringView(text).mid(from, at - from);
+            };
+            const QStringView x = run(a, i), y = run(b, j);
+            if (x.size() != y.size())
+                return x.size() < y.size();
+            if (const int order = x.compare(y); order != 0)
+                return order < 0;
+            continue;
+        }
+        const QChar x = a[i++].toCaseFolded(), y = b[j++].toCaseFolded();
+        if (x != y)
+            return x < y;
+    }
+    if ((a.size() - i) != (b.size() - j))
+        return a.size() - i < b.size() - j;
+    return a < b;
+}
+
+std::variant<Night, QString> folderNight(const QString& path)
+{
+    QDir folder(path);
+    QStringList names = folder.entryList(
+        { QStringLiteral("*.tavirna"), QStringLiteral("*.tavirna-paket") }, QDir::Files | QDir::Readable);
+    if (names.isEmpty())
+        return located(path, {}, QStringLiteral("u folderu nema rundi (*.tavirna, *.tavirna-paket)"));
+    if (names.size() > rules::maxNightRounds)
+        return located(path, {},
+            QStringLiteral("u folderu je %1 rundi, a kviz moze da ima najvise %2")
+                .arg(QString::number(names.size()), QString::number(rules::maxNightRounds)));
+    std::sort(names.begin(), names.end(), numberedBefore);
+    Night night;
+    night.name = QFileInfo(path).fileName();
+    for (const QString& name : names)
+        night.rounds << folder.filePath(name);
+    return night;
+}
+
+// The night in a night file's text, its rounds as written and where, or the line that refuses it.
+std::variant<Night, QString> parsedNight(const QString& path, const QByteArray& text, std::vector<rules::Position>& at)
+{
+    auto parsed = rules::parseNight(std::string_view(text.constData(), std::size_t(text.size())));
+    if (const auto* error = std::get_if<rules::RoundError>(&parsed))
+        return located(path, error->at, QString::fromStdString(error->message));
+    auto& file = std::get<rules::NightFile>(parsed);
+    Night night { QFileInfo(path).completeBaseName(), {}, std::move(file.teams), file.order, file.wrongGuess, {} };
+    for (const std::string& round : file.rounds)
+        night.rounds << QString::fromStdString(round);
+    at = std::move(file.roundsAt);
+    return night;
+}
+
+} // namespace
+
+std::variant<Night, QString> openNight(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        return folderNight(path);
+    const StrangersFile read = readStrangersFile(path, qint64(rules::maxNightFileSize));
+    switch (read.fault) {
+    case StrangersFile::Missing:
+        return located(path, {}, QStringLiteral("datoteka kviza ne postoji"));
+    case StrangersFile::NotAFile:
+        return located(path, {}, QStringLiteral("to nije obicna datoteka kviza"));
+    case StrangersFile::Unreadable:
+        return located(path, {}, QStringLiteral("datoteka kviza ne moze da se procita"));
+    case StrangersFile::TooLarge:
+        return located(path, {}, QString::fromStdString(rules::nightFileTooLarge()));
+    case StrangersFile::Read:
+        break;
+    }
+    std::vector<rules::Position> at;
+    auto parsed = parsedNight(path, read.bytes, at);
+    if (auto* error = std::get_if<QString>(&parsed))
+        return *error;
+    auto& night = std::get<Night>(parsed);
+    for (qsizetype i = 0; i < night.rounds.size(); ++i) {
+        const NamedFile round = namedFile(info, night.rounds[i],
+            { "put do runde mora da bude relativan, u folderu kviza", "runda mora da bude u folderu kviza",
+                "runda ne postoji", "runda vodi van foldera kviza", "runda nije datoteka" });
+        if (!round.error.isEmpty())
+            return located(path, at[std::size_t(i)], round.error);
+        night.rounds[i] = round.path;
+    }
+    return std::move(night);
+}
+
+std::variant<Night, QString> nightOfText(const QString& name, const QByteArray& text)
+{
+    std::vector<rules::Position> at;
+    return parsedNight(name, text, at);
+}
+
+Night nightOf(const QStringList& rounds)
+{
+    Night night;
+    night.rounds = rounds;
+    return night;
+}
+
+} // namespace files

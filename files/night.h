@@ -1,0 +1,53 @@
+#pragma once
+
+#include "files/round.h"
+#include "rules/night.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <string>
+#include <variant>
+#include <vector>
+
+// A quiz night as the game is given it: a night's file, a folder of rounds, or rounds named one
+// after another. Its rounds are opened one at a time, as they come to be played.
+namespace files {
+
+struct Night {
+    QString name; // for the window's title
+    QStringList rounds; // the files of the rounds, in the order they are played
+    std::vector<std::u16string> teams; // none: typed at the start
+    rules::TurnOrder order = rules::TurnOrder::RoundPerTeam;
+    rules::WrongGuess wrongGuess = rules::WrongGuess::Free;
+    // Opens a round as its turn comes; empty, openRound() of its file. A page reads its rounds
+    // otherwise.
+    std::function<std::variant<OpenedRound, QString>(const QString& round)> open;
+};
+
+// The suffix of a night's file, by which it is told from a round.
+inline constexpr char16_t nightSuffix[] = u"tavirna-kviz";
+
+// Whether path is a night, a night's file (by its suffix) or a folder of rounds, rather than a round.
+bool isNight(const QString& path);
+
+// Reads a night's file (see rules::parseNight), whose rounds must be files inside its folder, or
+// takes a folder's rounds (its *.tavirna and *.tavirna-paket files, by name, numbers in a name
+// counted as numbers), at most rules::maxNightRounds of them. The rounds themselves are not read.
+// The error is one line, placed as a round's are.
+std::variant<Night, QString> openNight(const QString& path);
+
+// The night that a night file's text gives, named name in its errors, its rounds as written.
+std::variant<Night, QString> nightOfText(const QString& name, const QByteArray& text);
+
+// The night of the rounds named, each a round's file, played in that order.
+Night nightOf(const QStringList& rounds);
+
+// A night to play, and whether it starts on a projector's full screen.
+struct NightToPlay {
+    Night night;
+    bool projector = false;
+    QString refused; // the line that tells why it cannot be played, if it cannot
+};
+
+} // namespace files

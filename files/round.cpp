@@ -1,0 +1,186 @@
+#include "files/round.h"
+
+#include "files/bundle.h"
+#include "files/strangersfile.h"
+#include "qtservices/qttext.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+
+namespace files {
+
+QString located(const QString& file, rules::Position at, const QString& message)
+{
+    // Joined, not arg()-ed in turn: a "%2" in a file's name is a name, not a place for the next.
+    const QString name = qtservices::oneLine(file);
+    if (at.line == 0)
+        return name + QStringLiteral(": ") + message;
+    return name + u':' + QString::number(at.line) + u':' + QString::number(at.column)
+        + QStringLiteral(": ") + message;
+}
+
+namespace {
+
+std::u16string composed(std::u16string_view text)
+{
+    return qtservices::toText(qtservices::toQString(text).normalized(QString::NormalizationForm_C));
+}
+
+// The entry of folder named name, or failing that the one whose name is the same text in NFC.
+QString entryNamed(const QString& folder, const QString& name)
+{
+    if (QFileInfo::exists(folder + name))
+        return name;
+    const QString wanted = name.normalized(QString::NormalizationForm_C);
+    const QStringList entries
+        = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        if (entry.normalized(QString::NormalizationForm_C) == wanted)
+            return entry;
+    }
+    return name;
+}
+
+} // namespace
+
+NamedFile namedFile(const QFileInfo& by, const QString& written, const NamedFileWords& words)
+{
+    const auto refused = [&](const char* why) {
+        return NamedFile { {},
+            QString::fromUtf8(why) + QStringLiteral(": \"") + qtservices::oneLine(written) + u'"' };
+    };
+    if (QDir::isAbsolutePath(written) || written.startsWith(u'/') || written.startsWith(u'\\'))
+        return refused(words.absolute);
+    const QString folder = by.absoluteDir().canonicalPath() + u'/';
+    const QString cleaned = QDir::cleanPath(folder + written);
+    if (!cleaned.startsWith(folder))
+        return refused(words.outside);
+    QString path = folder;
+    const QStringList parts = cleaned.mid(folder.size()).split(u'/', Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < parts.size(); ++i)
+        path += entryNamed(path, parts[i]) + (i + 1 < parts.size() ? QStringLiteral("/") : QString());
+    const QFileInfo file(path);
+    if (!file.exists())
+        return refused(words.missing);
+    // A symbolic link, here or on the way, may point anywhere.
+    if (!file.canonicalFilePath().startsWith(folder))
+        return refused(words.leads);
+    if (!file.isFile())
+        return refused(words.notAFile);
+    return { file.canonicalFilePath(), {} };
+}
+
+namespace {
+
+// The round in a round file's text, or the line that refuses it, placed in file.
+std::variant<std::unique_ptr<rules::RoundFile>, QString> parsedRound(
+    const QString& file, const QByteArray& text)
+{
+    auto parsed = rules::parseRound(
+        std::string_view(text.constData(), std::size_t(text.size())), composed);
+    if (const auto* error = std::get_if<rules::RoundError>(&parsed))
+        return located(file, error->at, QString::fromStdString(error->message));
+    return std::get<std::unique_ptr<rules::RoundFile>>(std::move(parsed));
+}
+
+// The round with its photograph as read and checked, decoded, or the line that refuses it,
+// placed in file at the round's photo key.
+std::variant<OpenedRound, QString> withPhoto(const QString& file,
+    std::unique_ptr<rules::RoundFile> round, std::variant<Photo, QString> photo,
+    const QString& photoPath, bool fromBundle)
+{
+    const rules::Position photoAt = round->texts().photoAt;
+    if (const auto* error = std::get_if<QString>(&photo))
+        return located(file, photoAt, *error);
+    auto& checked = std::get<Photo>(photo);
+    QString error;
+    QImage image = decodePhoto(checked, 1, &error);
+    if (image.isNull())
+        return located(file, photoAt, error);
+    return OpenedRound { std::move(round), photoPath, std::move(checked), std::move(image),
+        fromBundle };
+}
+
+// The round and its photograph from a bundle's bytes, read from path. The round must name the
+// photograph that the bundle holds; faults of the round are placed in it, inside the bundle.
+std::variant<OpenedRound, QString> openBundle(const QString& path, const QByteArray& bytes)
+{
+    auto bundle = readBundle(bytes);
+    if (const auto* error = std::get_if<QString>(&bundle))
+        return located(path, {}, *error);
+    auto& read = std::get<Bundle>(bundle);
+    const QString inside = path + u'/' + QString::fromUtf8(bundleRoundName);
+    auto parsed = parsedRound(inside, read.round);
+    if (const auto* error = std::get_if<QString>(&parsed))
+        return *error;
+    auto round = std::get<std::unique_ptr<rules::RoundFile>>(std::move(parsed));
+    const QString named = QString::fromStdString(round->texts().photo);
+    if (named != read.photoName)
+        return located(inside, round->texts().photoAt,
+            QStringLiteral("u paketu je slika \"%1\", a runda trazi \"%2\"")
+                .arg(read.photoName, qtservices::oneLine(named)));
+    return withPhoto(inside, std::move(round), checkPhoto(std::move(read.photo)),
+        path + u'/' + read.photoName, true);
+}
+
+} // namespace
+
+std::variant<OpenedRound, QString> openRound(const QString& path)
+{
+    const QFileInfo info(path);
+    const auto refused = [&](rules::Position at, const QString& message) {
+        return std::variant<OpenedRound, QString>(
+            std::in_place_index<1>, located(path, at, message));
+    };
+    if (info.isDir())
+        return refused({}, QStringLiteral("to je folder, a ne datoteka runde"));
+    // Read as far as a bundle may be; a round's text is refused beyond its own limit below.
+    const StrangersFile read = readStrangersFile(path, qint64(maxBundleSize) * 1024 * 1024);
+    switch (read.fault) {
+    case StrangersFile::Missing:
+        return refused({}, QStringLiteral("datoteka runde ne postoji"));
+    case StrangersFile::NotAFile:
+        return refused({}, QStringLiteral("to nije obicna datoteka runde"));
+    case StrangersFile::Unreadable:
+        return refused({}, QStringLiteral("datoteka runde ne moze da se procita"));
+    case StrangersFile::TooLarge:
+        return refused({}, QString::fromStdString(rules::roundFileTooLarge()));
+    case StrangersFile::Read:
+        break;
+    }
+    if (looksLikeBundle(read.bytes))
+        return openBundle(path, read.bytes);
+    if (read.bytes.size() > qsizetype(rules::maxRoundFileSize))
+        return refused({}, QString::fromStdString(rules::roundFileTooLarge()));
+    auto parsed = parsedRound(path, read.bytes);
+    if (const auto* error = std::get_if<QString>(&parsed))
+        return *error;
+    auto round = std::get<std::unique_ptr<rules::RoundFile>>(std::move(parsed));
+    const auto file = namedFile(info, QString::fromStdString(round->texts().photo),
+        { "put do slike mora da bude relativan, u folderu runde", "slika mora da bude u folderu runde",
+            "slika ne postoji", "slika vodi van foldera runde", "slika nije datoteka" });
+    if (!file.error.isEmpty())
+        return refused(round->texts().photoAt, file.error);
+    return withPhoto(path, std::move(round), readPhoto(file.path), file.path, false);
+}
+
+std::variant<OpenedRound, QString> openBundleBytes(const QString& name, const QByteArray& bytes)
+{
+    if (bytes.size() > qsizetype(maxBundleSize) * 1024 * 1024)
+        return located(name, {}, QStringLiteral("paket je veci od %1 MiB").arg(maxBundleSize));
+    if (!looksLikeBundle(bytes))
+        return located(name, {}, QStringLiteral("to nije paket runde"));
+    return openBundle(name, bytes);
+}
+
+QStringList roundWarnings(const QString& path, const rules::RoundFile& file)
+{
+    QStringList lines;
+    for (const rules::RoundError& warning : file.texts().warnings)
+        lines << located(path, warning.at,
+            QStringLiteral("upozorenje: ") + QString::fromStdString(warning.message));
+    return lines;
+}
+
+} // namespace files
