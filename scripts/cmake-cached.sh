@@ -20,11 +20,33 @@ hash=$(for flag in "$@"; do
 done | sha256sum | cut -c1-16)
 key=$name-$version-$hash
 prefix=$cache/$key
-if [[ -f $prefix/.complete ]]; then
-    echo "Using the cached $name $version in $prefix" >&2
-    echo "$prefix"
-    exit 0
+# Prints the entry and ends, where it is complete.
+use_complete() {
+    if [[ -f $prefix/.complete ]]; then
+        echo "Using the cached $name $version in $prefix" >&2
+        echo "$prefix"
+        exit 0
+    fi
+}
+# A complete entry (.complete is its last file) is never taken apart again, so using one needs
+# no lock.
+use_complete
+
+# Two clones (or a clone and CI) building one entry at once would delete each other's build: the
+# lock beside the entry makes the second wait, and then use what the first completed. It is held
+# by this script and everything the build starts, and ends with the last of them, even on a
+# failure; the file itself stays, since deleting it would let a third caller lock another file.
+# The holder writes who it is into it, for the message of one who waits.
+mkdir -p "$cache"
+lock=$cache/$key.lock
+exec {lock_fd}>>"$lock"
+if ! flock --nonblock "$lock_fd"; then
+    holder=$(cat "$lock")
+    echo "Waiting for the build of $name $version${holder:+ by $holder} to end (lock: $lock)" >&2
+    flock "$lock_fd"
 fi
+echo "process $$ of $(cd "$(dirname "$0")/.." && pwd)" >"$lock"
+use_complete
 
 build=$cache/build/$key
 log=$cache/build/$key.log

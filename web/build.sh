@@ -19,9 +19,12 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 # Qt's CMake finds Emscripten the way emsdk lays it out: $EMSDK/.emscripten names the root, under
 # which the compiler drivers and the CMake toolchain are. Debian's emscripten is laid out
 # otherwise, so a folder of links in the cache stands in for an emsdk; the machine is not touched.
+# Each run makes all of it before using it, maybe while another run is building with it: each of
+# its files is replaced by renaming a new one over it (ln -sfn does so for a link), never emptied
+# or removed first, so that no run reads it half-made.
 web_emsdk() {
     EMSDK=$cache/emsdk
-    local upstream=$EMSDK/upstream/emscripten entry tool
+    local upstream=$EMSDK/upstream/emscripten entry tool config
     mkdir -p "$upstream"
     # Emscripten's own tree (the toolchain file finds its root by emranlib.py, its sysroot in
     # cache/), and the drivers, which Debian has in /usr/bin.
@@ -32,7 +35,9 @@ web_emsdk() {
         ln -sfn "/usr/bin/$tool" "$upstream/$tool"
     done
     # Qt reads the quoted path after EMSCRIPTEN_ROOT; emcc itself keeps Debian's own config.
-    printf "EMSCRIPTEN_ROOT = emsdk_path + '/upstream/emscripten'\n" >"$EMSDK/.emscripten"
+    config=$(mktemp "$EMSDK/.emscripten.XXXXXX")
+    printf "EMSCRIPTEN_ROOT = emsdk_path + '/upstream/emscripten'\n" >"$config"
+    mv -f "$config" "$EMSDK/.emscripten"
     export EMSDK
 }
 web_emsdk
