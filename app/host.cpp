@@ -4,23 +4,32 @@
 #include "rules/night.h"
 #include "rules/quiz.h"
 
-#include <QFileDialog>
 #include <QInputDialog>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QWidget>
+// A Qt built for size without file dialogs (the page's) leaves saving to its platform's host.
+#if QT_CONFIG(filedialog)
+#include <QFileDialog>
+#endif
 
 // Qt's own ways of what a platform may do otherwise: the dialogs of every desktop.
 namespace app {
 
 QString askWhereToSave(QWidget& parent, const FileToSave& file)
 {
+#if !QT_CONFIG(filedialog)
+    Q_UNUSED(parent);
+    Q_UNUSED(file);
+    return {};
+#else
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     QString path = QFileDialog::getSaveFileName(&parent, file.title,
         file.name.isEmpty() || documents.isEmpty() ? file.name : documents + u'/' + file.name, file.filter);
     if (!path.isEmpty() && !path.endsWith(file.suffix, Qt::CaseInsensitive))
         path += file.suffix;
     return path;
+#endif
 }
 
 QString saveWithDialog(QWidget& parent, const FileToSave& file)

@@ -140,7 +140,7 @@ async function watchedPage(browser, origin) {
 
 // What the program's windows show, as it tells the page (web/page.h).
 const shownOn = (page) => page.evaluate(() => window.tavirnaShown || []);
-const dialogOn = async (page) => (await shownOn(page)).find((w) => w.className !== "window::Form1");
+const dialogOn = async (page) => (await shownOn(page)).find((w) => w.className !== "board::Form1");
 // The page's prompt as it shows (web/index.html), or null while it is closed.
 const promptOn = (page) => page.evaluate(() => {
     const dialog = document.getElementById("prompt");
@@ -353,7 +353,7 @@ async function keyboardAlone(browser, origin) {
     const page = await watchedPage(browser, origin);
     await page.goto(origin + "/");
     await until("the first frame", () => page.evaluate(() => window.tavirnaFirstFrame));
-    const form1 = async () => (await shownOn(page)).find((w) => w.className === "window::Form1");
+    const form1 = async () => (await shownOn(page)).find((w) => w.className === "board::Form1");
     const focusIn = async (name) => until(`the focus in ${name}`, async () => {
         const window = await form1();
         return window.active && window.focus === name;
@@ -730,7 +730,7 @@ async function nights(browser) {
         // Room for the night's window at its own size, a CSS pixel to each of its pixels.
         await page.setViewport({ width: 1000, height: 700 });
         const shownText = async (name) => {
-            const shown = (await shownOn(page)).find((w) => w.className === "window::NightWindow");
+            const shown = (await shownOn(page)).find((w) => w.className === "app::NightWindow");
             const text = shown && shown.texts.find((t) => t.name === name);
             return text ? text.text : null;
         };
