@@ -10,7 +10,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QtTest>
+#include <QScopeGuard>
 #include <memory>
+#include <optional>
 
 using qtservices::QtServices;
 
@@ -36,6 +38,7 @@ private Q_SLOTS:
     void messageBoxHasTitleTextAndOnlyAnOkButton();
     void endProgramStopsTheEventLoopWithStatusZero();
     void endProgramDoesWhatTheStartUpGave();
+    void anInstalledPromptAsksInsteadOfQtsDialog();
 
 private:
     std::unique_ptr<QWidget> window;
@@ -207,6 +210,36 @@ void QtServicesTest::endProgramDoesWhatTheStartUpGave()
     QCOMPARE(exitStatusOf([&] { services.endProgram(); }), 7);
     QCOMPARE(ends, 1);
     QCOMPARE(endedIn, window.get());
+}
+
+// A platform that asks otherwise (a page in its own text field) is asked with the prompt's texts and
+// the window; its answer comes back as Qt's dialog's would, composed, and a cancel as empty. Qt's
+// dialog is back once the prompt is taken away.
+void QtServicesTest::anInstalledPromptAsksInsteadOfQtsDialog()
+{
+    QStringList asked;
+    QWidget* askedIn = nullptr;
+    std::optional<QString> answer = QStringLiteral("Novak Djokovic\u0301");
+    qtservices::installPrompt([&](QWidget& in, const QString& prompt, const QString& title) {
+        asked << title << prompt;
+        askedIn = &in;
+        return answer;
+    });
+    const auto cleared = qScopeGuard([] { qtservices::installPrompt({}); });
+    QtServices services(window.get());
+    QCOMPARE(services.prompt(u"Pitanje?", u"Naslov"), u"Novak Djokovi\u0107");
+    QCOMPARE(asked, (QStringList { QStringLiteral("Naslov"), QStringLiteral("Pitanje?") }));
+    QCOMPARE(askedIn, window.get());
+    QVERIFY(!QApplication::activeModalWidget());
+    answer.reset();
+    QCOMPARE(services.prompt(u"Pitanje?", u"Naslov"), u"");
+
+    qtservices::installPrompt({});
+    const ModalAnswer<QInputDialog> typed([](QInputDialog& dialog) {
+        dialog.setTextValue(QStringLiteral("Dijalog"));
+        dialog.accept();
+    });
+    QCOMPARE(services.prompt(u"Pitanje?", u"Naslov"), u"Dijalog");
 }
 
 QTEST_MAIN(QtServicesTest)
