@@ -145,6 +145,7 @@ private Q_SLOTS:
     void aWrongGuessCostsTheNextCover();
     void aRoundThatCannotBePlayedIsPassedOver();
     void teamsTypedAtTheStart();
+    void aPlatformAsksForTeamsAndSavesInItsOwnWay();
     void badNightsAreRefusedWithTheirPlace_data();
     void badNightsAreRefusedWithTheirPlace();
     void aFolderIsANightOfItsRounds();
@@ -341,6 +342,56 @@ void NightTest::teamsTypedAtTheStart()
     QCOMPARE(said, QStringLiteral("tim \"Plavi\" je zadat dva puta"));
     QVERIFY(teams);
     QCOMPARE(*teams, (std::vector<std::u16string> { u"Plavi", u"Žuti" }));
+}
+
+// Where a platform asks for teams and saves a file otherwise (the page: its own prompt, the
+// browser's downloads), its host is asked, and what it gives is checked and told as the dialog's is.
+void NightTest::aPlatformAsksForTeamsAndSavesInItsOwnWay()
+{
+    static QList<QStringList> askedWith;
+    static app::FileToSave saved;
+    askedWith.clear();
+    app::Host host;
+    host.askTeams = [](QWidget*, const QStringList& typed) -> std::optional<QStringList> {
+        askedWith << typed;
+        if (askedWith.size() == 1)
+            return QStringList { QStringLiteral(" Plavi"), QString(), QStringLiteral("Plavi ") };
+        return QStringList { QStringLiteral("Plavi"), QStringLiteral(" Crveni ") };
+    };
+    host.saveFile = [](QWidget&, const app::FileToSave& file) {
+        saved = file;
+        return QStringLiteral("disk je pun");
+    };
+    QString said;
+    const ModalAnswer<QMessageBox> told([&](QMessageBox& box) {
+        said = box.text();
+        QTest::keyClick(&box, Qt::Key_Return);
+    });
+    const auto teams = app::askForTeams(nullptr, host);
+    QCOMPARE(said, QStringLiteral("tim \"Plavi\" je zadat dva puta"));
+    // Asked again with what it gave, to mend.
+    QCOMPARE(askedWith, (QList<QStringList> { {}, { QStringLiteral(" Plavi"), QString(), QStringLiteral("Plavi ") } }));
+    QVERIFY(teams);
+    QCOMPARE(*teams, (std::vector<std::u16string> { u"Plavi", u"Crveni" }));
+
+    files::Night night = this->night("rounds = [\"ribar/ribar.tavirna\"]\n");
+    night.teams = *teams;
+    app::NightWindow window(std::move(night), host);
+    window.start();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::mouseClick(child<QPushButton>(window, "pass"), Qt::LeftButton);
+    QTRY_VERIFY(!window.board());
+    said.clear();
+    const ModalAnswer<QMessageBox> failed([&](QMessageBox& box) {
+        said = box.text();
+        QTest::keyClick(&box, Qt::Key_Return);
+    });
+    QTest::mouseClick(child<QPushButton>(window, "saveResults"), Qt::LeftButton);
+    QCOMPARE(saved.name, QStringLiteral("vece-rezultati.csv"));
+    QCOMPARE(saved.type, QByteArray("text/csv"));
+    QCOMPARE(saved.bytes, window.resultsCsv());
+    QVERIFY(saved.bytes.contains("Plavi,1,0,odustao"));
+    QCOMPARE(said, QStringLiteral("Tabela ne moze da se sacuva: disk je pun"));
 }
 
 void NightTest::badNightsAreRefusedWithTheirPlace_data()
