@@ -49,9 +49,9 @@ struct Host {
     // Called with the game's or the night's window once it is made, before it is first shown.
     void (*opening)(QWidget& window) = nullptr;
     // What the guess that ends the game does last; empty, the event loop ends with status 0.
-    qtservices::ProgramEnd endGame;
+    qtservices::ProgramEnd endGame = {};
     // The rules' prompt; empty, Qt's dialog.
-    qtservices::Prompt prompt;
+    qtservices::Prompt prompt = {};
     // Asks for the teams' names once, as the player types them, each name apart (blanks and empty
     // names included); none when the player cancels. typed is what it gave the time before, which
     // was refused, or none the first time.
