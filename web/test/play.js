@@ -1,14 +1,17 @@
-// Plays a whole game on the page in Debian's headless Chromium, with real clicks and key presses:
-// the first frame against the top cover's JPEG, a wrong answer, a correct one, a correct guess,
-// and the page's end of the game; then an example round's first frame and first question, the
-// built-in round for an empty ?round=, a whole game with the keyboard alone, a phone upright
-// and on its side, the page scaled after its first frame (a phone turned, a smaller window, full
-// screen), whole words committed on the desktop, Android, an iPhone and a touch Chromebook, an
-// unknown round refused, and the licences; then rounds in one file (on the site, chosen,
-// dropped, refused), a quiz night (on the site, chosen with its rounds, refused), a first visit in Brotli, the game offline after it, and a new version
-// replacing the copy kept. Fails on any console error, uncaught exception or request that leaves
-// the page's origin. Serves the site itself, on a free loopback port.
-//   node play.js --site DIR --images DIR --bundles DIR --chromium PATH --shots DIR
+// Plays the game on the page in Debian's headless Chromium, with real clicks and key presses, one
+// scenario a run, in a Chromium of its own: a whole game (the first frame against the top cover's
+// JPEG, a wrong answer, a correct one, a correct guess, and the page's end of the game), an example
+// round's first frame and first question, the built-in round for an empty ?round=, a whole game
+// with the keyboard alone, phones upright and on their side, the page scaled after its first frame
+// (a phone turned, a smaller window, full screen), whole words committed on the desktop, Android,
+// an iPhone and a touch Chromebook, an unknown round refused, the licences, rounds in one file (on
+// the site, chosen, dropped, refused), a quiz night (on the site, chosen with its rounds,
+// refused), a first visit in Brotli and the game offline after it, and a new version replacing the
+// copy kept. Fails on any console error, uncaught exception or request that leaves the page's
+// origin. Serves the site itself, on a free loopback port. --scenarios names every scenario that
+// the caller runs, so that one missing from its list is found.
+//   node play.js --scenario NAME --scenarios NAME,... --site DIR --images DIR --bundles DIR
+//       --chromium PATH --shots DIR
 "use strict";
 const fs = require("fs");
 const os = require("os");
@@ -35,30 +38,45 @@ function check(ok, what) {
         failures.push(what);
 }
 
-async function main() {
+// SCENARIO played on the site served on a loopback port of its own, in BROWSER, which gets a tab
+// of its own to decode images for the comparisons.
+const onSite = (scenario) => async (browser) => {
     const { server, origin } = await serve(args.site);
-    const chromium = await launch(args.chromium);
-    const browser = chromium.browser;
     try {
-        // A tab of its own decodes images for the comparisons.
         const decoder = await browser.newPage();
-        await play(browser, origin, decoder);
-        await playRound(browser, origin, decoder);
-        await emptyRound(browser, origin, decoder);
-        await keyboardAlone(browser, origin);
-        await phones(browser, origin);
-        await scaledLater(browser, origin, decoder);
-        await wholeWords(browser, origin);
-        await unknownRound(browser, origin);
-        await licences(browser, origin);
+        await scenario(browser, origin, decoder);
     } finally {
         server.kill();
     }
+};
+
+// The scenarios by name, each given its own Chromium; those not on onSite() serve what they need.
+const scenarios = {
+    game: onSite(play),
+    round: onSite(playRound),
+    empty_round: onSite(emptyRound),
+    keyboard: onSite(keyboardAlone),
+    phones: onSite(phones),
+    scaled_later: onSite(scaledLater),
+    whole_words: onSite(wholeWords),
+    unknown_round: onSite(unknownRound),
+    licences: onSite(licences),
+    bundles,
+    nights,
+    offline,
+    new_version: newVersion,
+};
+
+async function main() {
+    const scenario = scenarios[args.scenario];
+    if (!scenario)
+        throw new Error(`no scenario "${args.scenario}" (there are ${Object.keys(scenarios).join(", ")})`);
+    const unrun = Object.keys(scenarios).filter((name) => !(args.scenarios || "").split(",").includes(name));
+    if (unrun.length)
+        throw new Error(`the scenarios ${unrun.join(", ")} are not in --scenarios, and so never run`);
+    const chromium = await launch(args.chromium);
     try {
-        await bundles(browser);
-        await nights(browser);
-        await offline(browser);
-        await newVersion(browser);
+        await scenario(chromium.browser);
     } finally {
         await chromium.close();
     }
@@ -850,7 +868,7 @@ async function newVersion(browser) {
 main().then(() => {
     for (const failure of failures)
         console.log(`FAILED: ${failure}`);
-    console.log(failures.length ? `${failures.length} failures` : "the whole game played");
+    console.log(failures.length ? `${failures.length} failures` : `${args.scenario}: every check passed`);
     process.exit(failures.length ? 1 : 0);
 }, (error) => {
     console.log(`FAILED: ${error.stack || error}`);
