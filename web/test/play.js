@@ -82,17 +82,25 @@ async function main() {
     }
 }
 
-// Decodes a PNG or JPEG in the browser, returning its RGBA pixels.
+// Decodes a PNG or JPEG in the browser, returning its RGBA pixels. They come back in base64: as
+// an array of numbers, a phone's screenshot at pixel ratio 3 took seconds to cross.
 async function decode(decoder, bytes, type) {
-    return decoder.evaluate(async (base64, type) => {
+    const { width, height, base64 } = await decoder.evaluate(async (base64, type) => {
         const data = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
         const bitmap = await createImageBitmap(new Blob([data], { type }));
         const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
         const context = canvas.getContext("2d");
         context.drawImage(bitmap, 0, 0);
         const pixels = context.getImageData(0, 0, bitmap.width, bitmap.height);
-        return { width: pixels.width, height: pixels.height, data: Array.from(pixels.data) };
+        const url = await new Promise((resolve, reject) => {
+            const reader = new FileReader();
+            reader.onload = () => resolve(reader.result);
+            reader.onerror = () => reject(reader.error);
+            reader.readAsDataURL(new Blob([pixels.data]));
+        });
+        return { width: pixels.width, height: pixels.height, base64: url.slice(url.indexOf(",") + 1) };
     }, bytes.toString("base64"), type);
+    return { width, height, data: Buffer.from(base64, "base64") };
 }
 
 // A screenshot of the page (OPTIONS as puppeteer takes them) whose game is drawn, decoded, with
