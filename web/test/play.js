@@ -109,15 +109,21 @@ async function decode(decoder, bytes, type) {
 // its background colour alone is nothing that the game shows, so such a shot is taken again.
 async function drawnShot(page, decoder, options = {}) {
     const canvas = await page.$eval("#screen", (e) => e.getBoundingClientRect().toJSON());
-    const origin = options.clip || { x: 0, y: 0 };
+    const ratio = await page.evaluate(() => devicePixelRatio);
+    // A shot is in device pixels, and puppeteer takes a clip from whole CSS pixels.
+    const origin = options.clip ? { x: Math.round(options.clip.x), y: Math.round(options.clip.y) } : { x: 0, y: 0 };
     for (let attempt = 1; ; ++attempt) {
         const png = await page.screenshot(options);
         const image = await decode(decoder, png, "image/png");
-        const at = (x, y) => ((y - origin.y) * image.width + (x - origin.x)) * 4;
-        const first = at(Math.ceil(canvas.x), Math.ceil(canvas.y));
+        const left = Math.max(0, Math.ceil((canvas.left - origin.x) * ratio));
+        const top = Math.max(0, Math.ceil((canvas.top - origin.y) * ratio));
+        const right = Math.min(image.width, Math.floor((canvas.right - origin.x) * ratio));
+        const bottom = Math.min(image.height, Math.floor((canvas.bottom - origin.y) * ratio));
+        const at = (x, y) => (y * image.width + x) * 4;
+        const first = at(left, top);
         let drawn = false;
-        for (let y = Math.ceil(canvas.y); !drawn && y < Math.floor(canvas.y + canvas.height); ++y) {
-            for (let x = Math.ceil(canvas.x); !drawn && x < Math.floor(canvas.x + canvas.width); ++x) {
+        for (let y = top; !drawn && y < bottom; ++y) {
+            for (let x = left; !drawn && x < right; ++x) {
                 const i = at(x, y);
                 drawn = image.data[i] !== image.data[first] || image.data[i + 1] !== image.data[first + 1]
                     || image.data[i + 2] !== image.data[first + 2];
@@ -126,6 +132,18 @@ async function drawnShot(page, decoder, options = {}) {
         if (drawn || attempt === 5)
             return { png, image };
     }
+}
+
+// MEASURE(look)'s value once GOOD takes it, measured again every 300 ms for a few seconds until
+// then: on a loaded machine the canvas may take longer than settle() to be drawn again after the
+// game changed it. A picture that stays wrong is returned as it is, and fails.
+async function onceDrawn(measure, good) {
+    let value = await measure(0);
+    for (let look = 1; look < 10 && !good(value); ++look) {
+        await new Promise((r) => setTimeout(r, 300));
+        value = await measure(look);
+    }
+    return value;
 }
 
 // The largest difference of a channel between the JPEG and the picture's image area (inside its
@@ -229,18 +247,9 @@ async function play(browser, origin, decoder) {
     const click = (control) => page.mouse.click(
         box.x + control.x + control.width / 2, box.y + control.y + control.height / 2);
     const shotOfForm1 = async () => (await drawnShot(page, decoder, { clip: form1 })).image;
-    // The largest difference from what Form1 should show once a dialog has closed: on a loaded
-    // machine the canvas may take longer than settle() to be drawn again, so it is looked at
-    // again, for a few seconds, until it shows it. A picture that stays wrong still fails.
-    const differenceOnceDrawn = async (expected) => {
-        let difference = Infinity;
-        for (let look = 0; look < 10 && difference > jpegTolerance; ++look) {
-            if (look > 0)
-                await new Promise((r) => setTimeout(r, 300));
-            difference = largestDifference(await shotOfForm1(), expected);
-        }
-        return difference;
-    };
+    // The largest difference from what Form1 should show once a dialog has closed.
+    const differenceOnceDrawn = (expected) => onceDrawn(
+        async () => largestDifference(await shotOfForm1(), expected), (difference) => difference <= jpegTolerance);
     const image = (name) => decode(decoder, fs.readFileSync(path.join(args.images, name)), "image/jpeg");
     const score = () => scoreOn(page);
     const dialog = () => dialogOn(page);
@@ -339,10 +348,13 @@ async function playRound(browser, origin, decoder) {
         `the round asks its own first question (${JSON.stringify(prompt)})`);
     check(await scoreOn(page) === "5", `its answer scores "5" ("${await scoreOn(page)}")`);
     // The first frame against the next: the top cover came off.
-    const next = await shot();
-    difference = 0;
-    for (let i = 0; i < first.data.length; ++i)
-        difference = Math.max(difference, Math.abs(first.data[i] - next.data[i]));
+    difference = await onceDrawn(async () => {
+        const next = await shot();
+        let largest = 0;
+        for (let i = 0; i < first.data.length; ++i)
+            largest = Math.max(largest, Math.abs(first.data[i] - next.data[i]));
+        return largest;
+    }, (largest) => largest > 64);
     check(difference > 64, `its answer uncovers the next cover (largest difference ${difference})`);
     await page.close();
 }
@@ -488,7 +500,35 @@ async function scaledLater(browser, origin, decoder) {
         const box = await page.$eval("#screen", (c) => c.getBoundingClientRect().toJSON());
         return { box, image: (await drawnShot(page, decoder, { clip: box })).image };
     };
+    // Which share of Form1's pixels differ from EXPECTED's, where both are of one size.
+    const differing = (image, expected) => {
+        if (Math.abs(image.width - expected.width) > 1 || Math.abs(image.height - expected.height) > 1)
+            return 1;
+        const width = Math.min(image.width, expected.width), height = Math.min(image.height, expected.height);
+        let count = 0;
+        for (let y = 0; y < height; ++y) {
+            for (let x = 0; x < width; ++x) {
+                const a = (y * image.width + x) * 4, b = (y * expected.width + x) * 4;
+                if ([0, 1, 2].some((c) => Math.abs(image.data[a + c] - expected.data[b + c]) > 64))
+                    ++count;
+            }
+        }
+        return count / (width * height);
+    };
     for (const { name, shot, first, then, fullScreen, wholeHeight } of cases) {
+        // The page opened at that size comes first, and is closed: another tab in front would end
+        // full screen.
+        const fresh = await watchedPage(browser, origin);
+        await fresh.setViewport(then || first);
+        if (wholeHeight) {
+            await fresh.evaluateOnNewDocument((css) => document.addEventListener("DOMContentLoaded", () =>
+                document.head.appendChild(document.createElement("style")).textContent = css), wholeHeight);
+        }
+        await fresh.goto(origin + "/");
+        await until("the first frame", () => fresh.evaluate(() => window.tavirnaFirstFrame));
+        const expected = (await form1Shot(fresh)).image;
+        await fresh.close();
+
         const page = await watchedPage(browser, origin);
         await page.setViewport(first);
         await page.goto(origin + "/");
@@ -504,6 +544,12 @@ async function scaledLater(browser, origin, decoder) {
         const scale = box.height / 525;
         const expectedScale = fullScreen ? 1080 / 525 : Math.min(then.width / 521, then.height / 525);
         check(Math.abs(scale - expectedScale) <= 0.005, `${name}: Form1 is scaled by ${expectedScale.toFixed(3)} (${scale.toFixed(3)})`);
+        // A window drawn cut off, blown up or from old pixels differs in a large part of it; old
+        // pixels left where nothing paints (a band inside the picture's frame) in 0.4 % of it.
+        const share = await onceDrawn(async (look) => differing(look ? (await form1Shot(page)).image : image, expected),
+            (share) => share < 0.001);
+        check(share < 0.001, `${name}: Form1 is drawn as a page opened so draws it (${image.width} x ${image.height} and `
+            + `${expected.width} x ${expected.height}, ${(share * 100).toFixed(2)} % of pixels differ)`);
 
         fs.writeFileSync(path.join(args.shots, `web-scaled-${shot}.png`),
             (await drawnShot(page, decoder)).png);
@@ -512,34 +558,7 @@ async function scaledLater(browser, origin, decoder) {
         await ((then || first).hasTouch ? page.touchscreen.tap(x, y) : page.mouse.click(x, y));
         const prompt = await until("the guess prompt", () => promptOn(page), 5000).catch(() => null);
         check(prompt && prompt.question === "Na slici je?", `${name}: a ${(then || first).hasTouch ? "tap" : "click"} on the guess button opens its prompt`);
-        // Another tab in front ends full screen: the page opened at that size comes after.
         await page.close();
-
-        const fresh = await watchedPage(browser, origin);
-        await fresh.setViewport(then || first);
-        if (wholeHeight) {
-            await fresh.evaluateOnNewDocument((css) => document.addEventListener("DOMContentLoaded", () =>
-                document.head.appendChild(document.createElement("style")).textContent = css), wholeHeight);
-        }
-        await fresh.goto(origin + "/");
-        await until("the first frame", () => fresh.evaluate(() => window.tavirnaFirstFrame));
-        const expected = (await form1Shot(fresh)).image;
-        await fresh.close();
-        const width = Math.min(image.width, expected.width), height = Math.min(image.height, expected.height);
-        let differing = 0;
-        for (let y = 0; y < height; ++y) {
-            for (let x = 0; x < width; ++x) {
-                const a = (y * image.width + x) * 4, b = (y * expected.width + x) * 4;
-                if ([0, 1, 2].some((c) => Math.abs(image.data[a + c] - expected.data[b + c]) > 64))
-                    ++differing;
-            }
-        }
-        // A window drawn cut off, blown up or from old pixels differs in a large part of it; old
-        // pixels left where nothing paints (a band inside the picture's frame) in 0.4 % of it.
-        const share = differing / (width * height);
-        check(Math.abs(image.width - expected.width) <= 1 && Math.abs(image.height - expected.height) <= 1 && share < 0.001,
-            `${name}: Form1 is drawn as a page opened so draws it (${image.width} x ${image.height} and `
-            + `${expected.width} x ${expected.height}, ${(share * 100).toFixed(2)} % of pixels differ)`);
     }
 }
 
