@@ -6,5 +6,5 @@ here=$(cd "$(dirname "$0")" && pwd)
 preset=${1:-web}
 "$here/build.sh" "$preset"
 cd "$here/.."
-ctest --preset "$preset"
+ctest --preset "$preset" --parallel "$(nproc)"
 echo "The site is in build/web-site: web/serve.py build/web-site"

@@ -1,14 +1,17 @@
-// Plays a whole game on the page in Debian's headless Chromium, with real clicks and key presses:
-// the first frame against the top cover's JPEG, a wrong answer, a correct one, a correct guess,
-// and the page's end of the game; then an example round's first frame and first question, the
-// built-in round for an empty ?round=, a whole game with the keyboard alone, a phone upright
-// and on its side, the page scaled after its first frame (a phone turned, a smaller window, full
-// screen), whole words committed on the desktop, Android, an iPhone and a touch Chromebook, an
-// unknown round refused, and the licences; then rounds in one file (on the site, chosen,
-// dropped, refused), a quiz night (on the site, chosen with its rounds, refused), a first visit in Brotli, the game offline after it, and a new version
-// replacing the copy kept. Fails on any console error, uncaught exception or request that leaves
-// the page's origin. Serves the site itself, on a free loopback port.
-//   node play.js --site DIR --images DIR --bundles DIR --chromium PATH --shots DIR
+// Plays the game on the page in Debian's headless Chromium, with real clicks and key presses, one
+// scenario a run, in a Chromium of its own: a whole game (the first frame against the top cover's
+// JPEG, a wrong answer, a correct one, a correct guess, and the page's end of the game), an example
+// round's first frame and first question, the built-in round for an empty ?round=, a whole game
+// with the keyboard alone, phones upright and on their side, the page scaled after its first frame
+// (a phone turned, a smaller window, full screen), whole words committed on the desktop, Android,
+// an iPhone and a touch Chromebook, an unknown round refused, the licences, rounds in one file (on
+// the site, chosen, dropped, refused), a quiz night (on the site, chosen with its rounds,
+// refused), a first visit in Brotli and the game offline after it, and a new version replacing the
+// copy kept. Fails on any console error, uncaught exception or request that leaves the page's
+// origin. Serves the site itself, on a free loopback port. --scenarios names every scenario that
+// the caller runs, so that one missing from its list is found.
+//   node play.js --scenario NAME --scenarios NAME,... --site DIR --images DIR --bundles DIR
+//       --chromium PATH --shots DIR
 "use strict";
 const fs = require("fs");
 const os = require("os");
@@ -35,46 +38,69 @@ function check(ok, what) {
         failures.push(what);
 }
 
-async function main() {
+// SCENARIO played on the site served on a loopback port of its own, in BROWSER, which gets a tab
+// of its own to decode images for the comparisons.
+const onSite = (scenario) => async (browser) => {
     const { server, origin } = await serve(args.site);
-    const chromium = await launch(args.chromium);
-    const browser = chromium.browser;
     try {
-        // A tab of its own decodes images for the comparisons.
         const decoder = await browser.newPage();
-        await play(browser, origin, decoder);
-        await playRound(browser, origin, decoder);
-        await emptyRound(browser, origin, decoder);
-        await keyboardAlone(browser, origin);
-        await phones(browser, origin);
-        await scaledLater(browser, origin, decoder);
-        await wholeWords(browser, origin);
-        await unknownRound(browser, origin);
-        await licences(browser, origin);
+        await scenario(browser, origin, decoder);
     } finally {
         server.kill();
     }
+};
+
+// The scenarios by name, each given its own Chromium; those not on onSite() serve what they need.
+const scenarios = {
+    game: onSite(play),
+    round: onSite(playRound),
+    empty_round: onSite(emptyRound),
+    keyboard: onSite(keyboardAlone),
+    phones: onSite(phones),
+    scaled_later: onSite(scaledLater),
+    whole_words: onSite(wholeWords),
+    unknown_round: onSite(unknownRound),
+    licences: onSite(licences),
+    bundles,
+    nights,
+    offline,
+    new_version: newVersion,
+};
+
+async function main() {
+    const scenario = scenarios[args.scenario];
+    if (!scenario)
+        throw new Error(`no scenario "${args.scenario}" (there are ${Object.keys(scenarios).join(", ")})`);
+    const unrun = Object.keys(scenarios).filter((name) => !(args.scenarios || "").split(",").includes(name));
+    if (unrun.length)
+        throw new Error(`the scenarios ${unrun.join(", ")} are not in --scenarios, and so never run`);
+    const chromium = await launch(args.chromium);
     try {
-        await bundles(browser);
-        await nights(browser);
-        await offline(browser);
-        await newVersion(browser);
+        await scenario(chromium.browser);
     } finally {
         await chromium.close();
     }
 }
 
-// Decodes a PNG or JPEG in the browser, returning its RGBA pixels.
+// Decodes a PNG or JPEG in the browser, returning its RGBA pixels. They come back in base64: as
+// an array of numbers, a phone's screenshot at pixel ratio 3 took seconds to cross.
 async function decode(decoder, bytes, type) {
-    return decoder.evaluate(async (base64, type) => {
+    const { width, height, base64 } = await decoder.evaluate(async (base64, type) => {
         const data = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
         const bitmap = await createImageBitmap(new Blob([data], { type }));
         const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
         const context = canvas.getContext("2d");
         context.drawImage(bitmap, 0, 0);
         const pixels = context.getImageData(0, 0, bitmap.width, bitmap.height);
-        return { width: pixels.width, height: pixels.height, data: Array.from(pixels.data) };
+        const url = await new Promise((resolve, reject) => {
+            const reader = new FileReader();
+            reader.onload = () => resolve(reader.result);
+            reader.onerror = () => reject(reader.error);
+            reader.readAsDataURL(new Blob([pixels.data]));
+        });
+        return { width: pixels.width, height: pixels.height, base64: url.slice(url.indexOf(",") + 1) };
     }, bytes.toString("base64"), type);
+    return { width, height, data: Buffer.from(base64, "base64") };
 }
 
 // A screenshot of the page (OPTIONS as puppeteer takes them) whose game is drawn, decoded, with
@@ -83,15 +109,21 @@ async function decode(decoder, bytes, type) {
 // its background colour alone is nothing that the game shows, so such a shot is taken again.
 async function drawnShot(page, decoder, options = {}) {
     const canvas = await page.$eval("#screen", (e) => e.getBoundingClientRect().toJSON());
-    const origin = options.clip || { x: 0, y: 0 };
+    const ratio = await page.evaluate(() => devicePixelRatio);
+    // A shot is in device pixels, and puppeteer takes a clip from whole CSS pixels.
+    const origin = options.clip ? { x: Math.round(options.clip.x), y: Math.round(options.clip.y) } : { x: 0, y: 0 };
     for (let attempt = 1; ; ++attempt) {
         const png = await page.screenshot(options);
         const image = await decode(decoder, png, "image/png");
-        const at = (x, y) => ((y - origin.y) * image.width + (x - origin.x)) * 4;
-        const first = at(Math.ceil(canvas.x), Math.ceil(canvas.y));
+        const left = Math.max(0, Math.ceil((canvas.left - origin.x) * ratio));
+        const top = Math.max(0, Math.ceil((canvas.top - origin.y) * ratio));
+        const right = Math.min(image.width, Math.floor((canvas.right - origin.x) * ratio));
+        const bottom = Math.min(image.height, Math.floor((canvas.bottom - origin.y) * ratio));
+        const at = (x, y) => (y * image.width + x) * 4;
+        const first = at(left, top);
         let drawn = false;
-        for (let y = Math.ceil(canvas.y); !drawn && y < Math.floor(canvas.y + canvas.height); ++y) {
-            for (let x = Math.ceil(canvas.x); !drawn && x < Math.floor(canvas.x + canvas.width); ++x) {
+        for (let y = top; !drawn && y < bottom; ++y) {
+            for (let x = left; !drawn && x < right; ++x) {
                 const i = at(x, y);
                 drawn = image.data[i] !== image.data[first] || image.data[i + 1] !== image.data[first + 1]
                     || image.data[i + 2] !== image.data[first + 2];
@@ -100,6 +132,18 @@ async function drawnShot(page, decoder, options = {}) {
         if (drawn || attempt === 5)
             return { png, image };
     }
+}
+
+// MEASURE(look)'s value once GOOD takes it, measured again every 300 ms for a few seconds until
+// then: on a loaded machine the canvas may take longer than settle() to be drawn again after the
+// game changed it. A picture that stays wrong is returned as it is, and fails.
+async function onceDrawn(measure, good) {
+    let value = await measure(0);
+    for (let look = 1; look < 10 && !good(value); ++look) {
+        await new Promise((r) => setTimeout(r, 300));
+        value = await measure(look);
+    }
+    return value;
 }
 
 // The largest difference of a channel between the JPEG and the picture's image area (inside its
@@ -203,18 +247,9 @@ async function play(browser, origin, decoder) {
     const click = (control) => page.mouse.click(
         box.x + control.x + control.width / 2, box.y + control.y + control.height / 2);
     const shotOfForm1 = async () => (await drawnShot(page, decoder, { clip: form1 })).image;
-    // The largest difference from what Form1 should show once a dialog has closed: on a loaded
-    // machine the canvas may take longer than settle() to be drawn again, so it is looked at
-    // again, for a few seconds, until it shows it. A picture that stays wrong still fails.
-    const differenceOnceDrawn = async (expected) => {
-        let difference = Infinity;
-        for (let look = 0; look < 10 && difference > jpegTolerance; ++look) {
-            if (look > 0)
-                await new Promise((r) => setTimeout(r, 300));
-            difference = largestDifference(await shotOfForm1(), expected);
-        }
-        return difference;
-    };
+    // The largest difference from what Form1 should show once a dialog has closed.
+    const differenceOnceDrawn = (expected) => onceDrawn(
+        async () => largestDifference(await shotOfForm1(), expected), (difference) => difference <= jpegTolerance);
     const image = (name) => decode(decoder, fs.readFileSync(path.join(args.images, name)), "image/jpeg");
     const score = () => scoreOn(page);
     const dialog = () => dialogOn(page);
@@ -313,10 +348,13 @@ async function playRound(browser, origin, decoder) {
         `the round asks its own first question (${JSON.stringify(prompt)})`);
     check(await scoreOn(page) === "5", `its answer scores "5" ("${await scoreOn(page)}")`);
     // The first frame against the next: the top cover came off.
-    const next = await shot();
-    difference = 0;
-    for (let i = 0; i < first.data.length; ++i)
-        difference = Math.max(difference, Math.abs(first.data[i] - next.data[i]));
+    difference = await onceDrawn(async () => {
+        const next = await shot();
+        let largest = 0;
+        for (let i = 0; i < first.data.length; ++i)
+            largest = Math.max(largest, Math.abs(first.data[i] - next.data[i]));
+        return largest;
+    }, (largest) => largest > 64);
     check(difference > 64, `its answer uncovers the next cover (largest difference ${difference})`);
     await page.close();
 }
@@ -462,7 +500,35 @@ async function scaledLater(browser, origin, decoder) {
         const box = await page.$eval("#screen", (c) => c.getBoundingClientRect().toJSON());
         return { box, image: (await drawnShot(page, decoder, { clip: box })).image };
     };
+    // Which share of Form1's pixels differ from EXPECTED's, where both are of one size.
+    const differing = (image, expected) => {
+        if (Math.abs(image.width - expected.width) > 1 || Math.abs(image.height - expected.height) > 1)
+            return 1;
+        const width = Math.min(image.width, expected.width), height = Math.min(image.height, expected.height);
+        let count = 0;
+        for (let y = 0; y < height; ++y) {
+            for (let x = 0; x < width; ++x) {
+                const a = (y * image.width + x) * 4, b = (y * expected.width + x) * 4;
+                if ([0, 1, 2].some((c) => Math.abs(image.data[a + c] - expected.data[b + c]) > 64))
+                    ++count;
+            }
+        }
+        return count / (width * height);
+    };
     for (const { name, shot, first, then, fullScreen, wholeHeight } of cases) {
+        // The page opened at that size comes first, and is closed: another tab in front would end
+        // full screen.
+        const fresh = await watchedPage(browser, origin);
+        await fresh.setViewport(then || first);
+        if (wholeHeight) {
+            await fresh.evaluateOnNewDocument((css) => document.addEventListener("DOMContentLoaded", () =>
+                document.head.appendChild(document.createElement("style")).textContent = css), wholeHeight);
+        }
+        await fresh.goto(origin + "/");
+        await until("the first frame", () => fresh.evaluate(() => window.tavirnaFirstFrame));
+        const expected = (await form1Shot(fresh)).image;
+        await fresh.close();
+
         const page = await watchedPage(browser, origin);
         await page.setViewport(first);
         await page.goto(origin + "/");
@@ -478,6 +544,12 @@ async function scaledLater(browser, origin, decoder) {
         const scale = box.height / 525;
         const expectedScale = fullScreen ? 1080 / 525 : Math.min(then.width / 521, then.height / 525);
         check(Math.abs(scale - expectedScale) <= 0.005, `${name}: Form1 is scaled by ${expectedScale.toFixed(3)} (${scale.toFixed(3)})`);
+        // A window drawn cut off, blown up or from old pixels differs in a large part of it; old
+        // pixels left where nothing paints (a band inside the picture's frame) in 0.4 % of it.
+        const share = await onceDrawn(async (look) => differing(look ? (await form1Shot(page)).image : image, expected),
+            (share) => share < 0.001);
+        check(share < 0.001, `${name}: Form1 is drawn as a page opened so draws it (${image.width} x ${image.height} and `
+            + `${expected.width} x ${expected.height}, ${(share * 100).toFixed(2)} % of pixels differ)`);
 
         fs.writeFileSync(path.join(args.shots, `web-scaled-${shot}.png`),
             (await drawnShot(page, decoder)).png);
@@ -486,34 +558,7 @@ async function scaledLater(browser, origin, decoder) {
         await ((then || first).hasTouch ? page.touchscreen.tap(x, y) : page.mouse.click(x, y));
         const prompt = await until("the guess prompt", () => promptOn(page), 5000).catch(() => null);
         check(prompt && prompt.question === "Na slici je?", `${name}: a ${(then || first).hasTouch ? "tap" : "click"} on the guess button opens its prompt`);
-        // Another tab in front ends full screen: the page opened at that size comes after.
         await page.close();
-
-        const fresh = await watchedPage(browser, origin);
-        await fresh.setViewport(then || first);
-        if (wholeHeight) {
-            await fresh.evaluateOnNewDocument((css) => document.addEventListener("DOMContentLoaded", () =>
-                document.head.appendChild(document.createElement("style")).textContent = css), wholeHeight);
-        }
-        await fresh.goto(origin + "/");
-        await until("the first frame", () => fresh.evaluate(() => window.tavirnaFirstFrame));
-        const expected = (await form1Shot(fresh)).image;
-        await fresh.close();
-        const width = Math.min(image.width, expected.width), height = Math.min(image.height, expected.height);
-        let differing = 0;
-        for (let y = 0; y < height; ++y) {
-            for (let x = 0; x < width; ++x) {
-                const a = (y * image.width + x) * 4, b = (y * expected.width + x) * 4;
-                if ([0, 1, 2].some((c) => Math.abs(image.data[a + c] - expected.data[b + c]) > 64))
-                    ++differing;
-            }
-        }
-        // A window drawn cut off, blown up or from old pixels differs in a large part of it; old
-        // pixels left where nothing paints (a band inside the picture's frame) in 0.4 % of it.
-        const share = differing / (width * height);
-        check(Math.abs(image.width - expected.width) <= 1 && Math.abs(image.height - expected.height) <= 1 && share < 0.001,
-            `${name}: Form1 is drawn as a page opened so draws it (${image.width} x ${image.height} and `
-            + `${expected.width} x ${expected.height}, ${(share * 100).toFixed(2)} % of pixels differ)`);
     }
 }
 
@@ -850,7 +895,7 @@ async function newVersion(browser) {
 main().then(() => {
     for (const failure of failures)
         console.log(`FAILED: ${failure}`);
-    console.log(failures.length ? `${failures.length} failures` : "the whole game played");
+    console.log(failures.length ? `${failures.length} failures` : `${args.scenario}: every check passed`);
     process.exit(failures.length ? 1 : 0);
 }, (error) => {
     console.log(`FAILED: ${error.stack || error}`);
