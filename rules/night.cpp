@@ -374,6 +374,11 @@ namespace {
 
 std::string field(std::string text)
 {
+    // A cell that a spreadsheet would take for a formula (=, +, -, @, a tab or a carriage return
+    // first) is written to be read as the text it is, after an apostrophe, as OWASP advises for a
+    // CSV that others open: a team's name is anyone's to type.
+    if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos)
+        text.insert(text.begin(), '\'');
     if (text.find_first_of(",\"\r\n") == std::string::npos)
         return text;
     std::string quoted = "\"";

@@ -131,7 +131,8 @@ std::vector<int> winnersOf(const std::vector<int>& totals);
 // The results as a spreadsheet reads them, team by team and round by round: a header, a row for
 // each turn (team, round, points, the covers still on at the guess, or "odustao"), and a row of
 // each team's total; UTF-8 with a byte-order mark, so that a spreadsheet on Windows shows č and ć,
-// fields quoted where they hold a separator, a quote or a line break, lines ended with CR LF.
+// fields quoted where they hold a separator, a quote or a line break, one that a spreadsheet would
+// take for a formula after an apostrophe, lines ended with CR LF.
 std::string resultsCsv(const std::vector<std::u16string>& teams, const std::vector<TurnResult>& results);
 
 // A night as its file gives it: a small TOML text (*.tavirna-kviz) naming its rounds in order, and

@@ -77,6 +77,30 @@ TEST(Night, ResultsAreASpreadsheetsUtf8WithItsMarkTeamByTeam)
     EXPECT_EQ(rules::resultsCsv(teams, results), expected);
 }
 
+// A team's name is anyone's to type: one that a spreadsheet would take for a formula is written to
+// be read as the text it is, quoted as well where it holds a separator.
+TEST(Night, ResultsHoldNoFormula)
+{
+    const struct {
+        std::u16string team;
+        std::string cell;
+    } cases[] {
+        { u"=1+1", "'=1+1" },
+        { u"+381", "'+381" },
+        { u"-2", "'-2" },
+        { u"@SUM(1)", "'@SUM(1)" },
+        { u"=HYPERLINK(\"http://x\",\"y\")", "\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\"" },
+        // Only the first character counts.
+        { u"Tim =1", "Tim =1" },
+        { u"Plavi-Beli", "Plavi-Beli" },
+    };
+    for (const auto& c : cases) {
+        const std::string csv = rules::resultsCsv({ c.team }, { { { 0, 0 }, 0, std::nullopt } });
+        EXPECT_NE(csv.find("\r\n" + c.cell + ",1,0,odustao\r\n"), std::string::npos) << csv;
+        EXPECT_NE(csv.find("\r\n" + c.cell + ",ukupno,0,\r\n"), std::string::npos) << csv;
+    }
+}
+
 // A board whose layers and score a test sets.
 struct Board final : rules::Board {
     std::u16string score;
