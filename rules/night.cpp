@@ -430,13 +430,16 @@ std::optional<std::string> teamsProblem(const std::vector<std::u16string>& teams
         quoted.push_back('"');
         if (std::all_of(team.begin(), team.end(), isBlank))
             return "ime tima ne sme da bude prazno";
-        if (std::any_of(team.begin(), team.end(), [](char16_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }))
+        // A bidirectional control would turn the winners' line around it.
+        if (std::any_of(team.begin(), team.end(), [](char16_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0) || isBidiControl(c); }))
             return "ime tima " + quoted + " sadrzi kontrolni znak";
         // Characters as a screen shows them: a pair of surrogates is one.
         const auto length = std::count_if(team.begin(), team.end(), [](char16_t c) { return c < 0xDC00 || c > 0xDFFF; });
         if (length > maxTeamNameLength)
             return "ime tima " + quoted + " je duze od " + std::to_string(maxTeamNameLength) + " znakova";
-        if (std::find(teams.begin(), teams.begin() + std::ptrdiff_t(i), team) != teams.begin() + std::ptrdiff_t(i))
+        // "Orlovi" and "orlovi" are one team to a room.
+        if (std::any_of(teams.begin(), teams.begin() + std::ptrdiff_t(i),
+                [small = smallLetters(team)](const std::u16string& before) { return smallLetters(before) == small; }))
             return "tim " + quoted + " je zadat dva puta";
     }
     return std::nullopt;

@@ -159,8 +159,9 @@ inline constexpr int maxTeamNameLength = 40; // characters, as a screen shows th
 std::variant<NightFile, RoundError> parseNight(std::string_view text);
 
 // What is wrong with these team names, typed or read, or nothing: one to maxTeams of them, each
-// with more than blanks, no control character, at most maxTeamNameLength characters, no two the
-// same. Blanks at a name's ends are the caller's to drop.
+// with more than blanks, no control character (bidirectional ones included), at most
+// maxTeamNameLength characters, no two the same whatever their case. Blanks at a name's ends are
+// the caller's to drop.
 std::optional<std::string> teamsProblem(const std::vector<std::u16string>& teams);
 
 } // namespace rules

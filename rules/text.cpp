@@ -26,6 +26,22 @@ std::u16string textFromNumber(long long number)
     return { buffer.data(), end };
 }
 
+namespace {
+
+// The line or paragraph separator or bidirectional control whose UTF-8 starts at i, or 0.
+char16_t separatorOrBidiAt(std::string_view utf8, std::size_t i)
+{
+    const auto at = [&](std::size_t k) { return i + k < utf8.size() ? static_cast<unsigned char>(utf8[i + k]) : 0; };
+    char16_t c = 0;
+    if (at(0) == 0xD8 && at(1) == 0x9C)
+        c = 0x061C;
+    else if (at(0) == 0xE2 && (at(1) == 0x80 || at(1) == 0x81) && (at(2) & 0xC0) == 0x80)
+        c = char16_t(0x2000 | ((at(1) & 0x3F) << 6) | (at(2) & 0x3F));
+    return c == 0x2028 || c == 0x2029 || isBidiControl(c) ? c : 0;
+}
+
+} // namespace
+
 std::string oneLine(std::string_view utf8)
 {
     static constexpr char hex[] = "0123456789abcdef";
@@ -44,10 +60,9 @@ std::string oneLine(std::string_view utf8)
             line.append("\\u00").append(1, hex[next >> 4]).append(1, hex[next & 0xF]);
             ++i;
         }
-        else if (byte == 0xE2 && next == 0x80 && i + 2 < utf8.size()
-            && (utf8[i + 2] == '\xA8' || utf8[i + 2] == '\xA9')) { // U+2028, U+2029
-            line.append(utf8[i + 2] == '\xA8' ? "\\u2028" : "\\u2029");
-            i += 2;
+        else if (const char16_t c = separatorOrBidiAt(utf8, i)) { // U+2028, U+2029, U+202E, ...
+            line.append("\\u").append(1, hex[c >> 12]).append(1, hex[(c >> 8) & 0xF]).append(1, hex[(c >> 4) & 0xF]).append(1, hex[c & 0xF]);
+            i += c < 0x800 ? 1 : 2;
         }
         else {
             line.push_back(utf8[i]);
@@ -180,6 +195,19 @@ std::u16string asRead(std::u16string_view text, bool dAlone)
 }
 
 } // namespace
+
+std::u16string smallLetters(std::u16string_view text)
+{
+    std::u16string letters(text);
+    for (char16_t& c : letters)
+        c = small(c);
+    return letters;
+}
+
+bool isBidiControl(char16_t c)
+{
+    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
 
 bool sameToAReader(std::u16string_view typed, std::u16string_view listed)
 {

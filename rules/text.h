@@ -18,9 +18,9 @@ long long numberFromText(std::u16string_view text);
 std::u16string textFromNumber(long long number);
 
 // A text from a file made fit to quote in a one-line message, on a terminal or in a dialog: every
-// control character (C0, DEL, C1) and the Unicode line and paragraph separators are written as
-// escapes (\n, \x1b, \u2028), so that a quoted text can neither end the line nor send
-// a terminal a command. Everything else, invalid UTF-8 included, is left as it is.
+// control character (C0, DEL, C1), the Unicode line and paragraph separators and the
+// bidirectional controls are written as escapes (\n, \x1b, \u2028, \u202e), so that a quoted text
+// can neither end the line, nor turn it around, nor send a terminal a command. Everything else, invalid UTF-8 included, is left as it is.
 std::string oneLine(std::string_view utf8);
 
 // A text as UTF-8; a lone surrogate is written as U+FFFD.
@@ -29,6 +29,15 @@ std::string utf8Of(std::u16string_view text);
 // Unicode's blanks (White_Space), with the zero-width space and the byte-order mark, which show
 // as nothing.
 bool isBlank(char16_t c);
+
+// The text with its capitals small (Latin, with its Latin-1 and Extended-A letters and the digraph
+// letters, and Cyrillic), as a name is told from another whatever its case: "Orlovi" and "ORLOVI"
+// are "orlovi".
+std::u16string smallLetters(std::u16string_view text);
+
+// Unicode's bidirectional formatting characters (the marks, embeddings, overrides and isolates),
+// which turn the text around them where it is shown.
+bool isBidiControl(char16_t c);
 
 // Whether a typed answer and a listed one are the same to a reader of Serbian, who writes it in
 // either script and may leave out what a keyboard makes hard: both are compared after blanks at

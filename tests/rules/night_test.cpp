@@ -177,6 +177,7 @@ TEST(Night, ABadFileIsRefusedWithItsPlace)
         { "rounds = [\"a\"]\nteams = \"A\"\n", 2, 9, "\"teams\" mora da bude lista imena timova" },
         { "rounds = [\"a\"]\nteams = []\n", 2, 9, "nije zadat nijedan tim" },
         { "rounds = [\"a\"]\nteams = [\"A\", \"B\", \"A\"]\n", 2, 20, "tim \"A\" je zadat dva puta" },
+        { "rounds = [\"a\"]\nteams = [\"Orlovi\", \"orlovi\"]\n", 2, 20, "tim \"orlovi\" je zadat dva puta" },
         { "rounds = [\"a\"]\nteams = [\"A\", \" \"]\n", 2, 15, "ime tima ne sme da bude prazno" },
         { "rounds = [\"a\"]\nteams = [\"A\\tB\"]\n", 2, 10, "ime tima \"A\\x09B\" sadrzi kontrolni znak" },
         { "rounds = [\"a\"]\nteams = [\"1\",\"2\",\"3\",\"4\",\"5\",\"6\",\"7\",\"8\",\"9\"]\n", 2, 9,
@@ -212,6 +213,12 @@ TEST(Night, TypedTeamsAreCheckedAsReadOnes)
         faces += u"\U0001F600";
     EXPECT_EQ(rules::teamsProblem({ faces }), std::nullopt);
     EXPECT_EQ(rules::teamsProblem({}), "nije zadat nijedan tim");
+    // One team to a room whatever its case, in either script.
+    EXPECT_EQ(rules::teamsProblem({ u"ČAČAK", u"Lj", u"čačak" }), "tim \"\xC4\x8D" "a\xC4\x8D" "ak\" je zadat dva puta");
+    EXPECT_EQ(rules::teamsProblem({ u"ОРЛОВИ", u"орлови" }), "tim \"\xD0\xBE\xD1\x80\xD0\xBB\xD0\xBE\xD0\xB2\xD0\xB8\" je zadat dva puta");
+    // A bidirectional control would turn the winners' line around: refused, and quoted as an escape.
+    EXPECT_EQ(rules::teamsProblem({ u"Plavi\u202E" u"ivalP" }), "ime tima \"Plavi\\u202eivalP\" sadrzi kontrolni znak");
+    EXPECT_EQ(rules::teamsProblem({ u"A\u2066B" }), "ime tima \"A\\u2066B\" sadrzi kontrolni znak");
 }
 
 // How the window ends turns, as a test writes them.
