@@ -5,6 +5,7 @@
 #include "board/images.h"
 #include "files/bundle.h"
 #include "files/round.h"
+#include "files/writefile.h"
 #include "qtservices/qttext.h"
 
 #include <QCheckBox>
@@ -118,7 +119,6 @@ struct Editor::Field {
             static_cast<QPlainTextEdit*>(edit)->setPlainText(text);
     }
 };
-
 
 Editor::Editor(QWidget* parent)
     : QWidget(parent)
@@ -297,12 +297,11 @@ bool Editor::saveTo(const QString& path)
     const QByteArray bundle = photo_
         ? files::makeBundle(QByteArray::fromStdString(rules::roundText(all)), QString::fromStdString(all.photo), photo_->bytes)
         : QByteArray();
-    QSaveFile file(path);
-    if (bundle.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bundle) != bundle.size()
-        || !file.commit()) {
+    // A bundle that cannot be made is told in what Qt says of a file not written.
+    const QString error = bundle.isEmpty() ? QSaveFile(path).errorString() : files::writeWhole(path, bundle);
+    if (!error.isEmpty()) {
         QMessageBox::warning(this, title,
-            QStringLiteral("Runda ne moze da se sacuva.\n\n") + qtservices::oneLine(path)
-                + QStringLiteral(": ") + file.errorString());
+            QStringLiteral("Runda ne moze da se sacuva.\n\n") + qtservices::oneLine(path) + QStringLiteral(": ") + error);
         return false;
     }
     return true;

@@ -1,11 +1,11 @@
 #include "app/host.h"
 
+#include "files/writefile.h"
 #include "qtservices/qttext.h"
 #include "rules/night.h"
 #include "rules/quiz.h"
 
 #include <QInputDialog>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QWidget>
 // A Qt built for size without file dialogs (the page's) leaves saving to its platform's host.
@@ -37,10 +37,7 @@ QString saveWithDialog(QWidget& parent, const FileToSave& file)
     const QString path = askWhereToSave(parent, file);
     if (path.isEmpty())
         return {};
-    QSaveFile saved(path);
-    if (!saved.open(QIODevice::WriteOnly) || saved.write(file.bytes) != file.bytes.size() || !saved.commit())
-        return saved.errorString();
-    return {};
+    return files::writeWhole(path, file.bytes);
 }
 
 std::optional<QStringList> askTeamsInDialog(QWidget* parent, const QStringList& typed)

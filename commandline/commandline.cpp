@@ -4,13 +4,13 @@
 #include "files/bundle.h"
 #include "files/night.h"
 #include "files/round.h"
+#include "files/writefile.h"
 #include "qtservices/qttext.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cstdlib>
 #include <tuple>
 
@@ -205,9 +205,8 @@ QString writeNew(const QString& path, const QByteArray& bytes)
 {
     if (QFileInfo::exists(path))
         return qtservices::oneLine(path) + QStringLiteral(": vec postoji; izaberite drugo ime");
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return qtservices::oneLine(path) + QStringLiteral(": ne moze da se upise: ") + file.errorString();
+    if (const QString error = files::writeWhole(path, bytes); !error.isEmpty())
+        return qtservices::oneLine(path) + QStringLiteral(": ne moze da se upise: ") + error;
     return {};
 }
 
