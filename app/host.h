@@ -34,6 +34,9 @@ QString askWhereToSave(QWidget& parent, const FileToSave& file);
 // empty when it is saved or the user cancelled.
 QString saveWithDialog(QWidget& parent, const FileToSave& file);
 
+// How a platform saves a file that the user names: the error, or empty when saved or cancelled.
+using SaveFile = QString (*)(QWidget& parent, const FileToSave& file);
+
 // Asks for the teams' names in Qt's dialog, a name a line, showing what was typed before (or two
 // names to start from): the lines, or none when the player cancels.
 std::optional<QStringList> askTeamsInDialog(QWidget* parent, const QStringList& typed);
@@ -56,8 +59,8 @@ struct Host {
     // names included); none when the player cancels. typed is what it gave the time before, which
     // was refused, or none the first time.
     std::optional<QStringList> (*askTeams)(QWidget* parent, const QStringList& typed) = askTeamsInDialog;
-    // Saves a file that the user names: the error, or empty when saved or cancelled.
-    QString (*saveFile)(QWidget& parent, const FileToSave& file) = saveWithDialog;
+    // Saves a file that the user names.
+    SaveFile saveFile = saveWithDialog;
     // Whether the platform has a full screen of its own (a browser's) that F11 is left to.
     bool ownFullScreen = false;
     // Writes text to the console of the command line that started the program, where the

@@ -62,7 +62,7 @@ NightWindow::NightWindow(files::Night night, Host host)
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(content, 0, Qt::AlignCenter);
     buildTeams();
-    results_ = new Results(night_.name, night_.teams, host_);
+    results_ = new Results(night_.name, night_.teams, host_.saveFile);
     connect(results_, &Results::finished, this, [this] {
         if (host_.endGame)
             host_.endGame(*this);

@@ -29,10 +29,10 @@ QString joined(const QStringList& names)
 
 } // namespace
 
-Results::Results(QString name, std::vector<std::u16string> teams, Host host)
+Results::Results(QString name, std::vector<std::u16string> teams, SaveFile saveFile)
     : name_(std::move(name))
     , teams_(std::move(teams))
-    , host_(std::move(host))
+    , save_(saveFile)
 {
     setObjectName(QStringLiteral("results"));
     auto* column = new QVBoxLayout(this);
@@ -123,7 +123,7 @@ QByteArray Results::csv() const
 void Results::save()
 {
     const QString name = (name_.isEmpty() ? QStringLiteral("kviz") : name_) + QStringLiteral("-rezultati.csv");
-    const QString error = host_.saveFile(*this,
+    const QString error = save_(*this,
         { QStringLiteral("Sacuvaj rezultate"), name, QStringLiteral("Tabela (*.csv)"), QStringLiteral(".csv"),
             "text/csv", csv() });
     if (!error.isEmpty())

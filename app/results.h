@@ -20,8 +20,9 @@ class Results final : public QWidget {
     Q_OBJECT
 
 public:
-    // name is the night's, for the file's name; teams as the night names them.
-    Results(QString name, std::vector<std::u16string> teams, Host host);
+    // name is the night's, for the file's name; teams as the night names them; save as the
+    // platform saves a file.
+    Results(QString name, std::vector<std::u16string> teams, SaveFile save);
 
     // Fills the page with the results of a night of that many rounds, each team's total and the
     // winners.
@@ -37,7 +38,7 @@ private:
 
     QString name_;
     std::vector<std::u16string> teams_;
-    Host host_;
+    SaveFile save_;
     std::vector<rules::TurnResult> results_;
     QLabel* winner_ = nullptr;
     QTableView* table_ = nullptr;
