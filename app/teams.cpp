@@ -30,8 +30,8 @@ std::optional<std::vector<std::u16string>> askForTeams(QWidget* parent, const Ho
         typed = *asked;
         std::vector<std::u16string> teams;
         for (const QString& name : typed) {
-            if (!name.trimmed().isEmpty())
-                teams.push_back(qtservices::toText(name.trimmed()));
+            if (const QString trimmed = name.trimmed(); !trimmed.isEmpty())
+                teams.push_back(qtservices::toText(trimmed));
         }
         const auto problem = rules::teamsProblem(teams);
         if (!problem)

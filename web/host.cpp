@@ -42,7 +42,8 @@ EM_JS(void, downloadFile, (const char* name, const char* type, const char* bytes
     setTimeout(() => URL.revokeObjectURL(link.href), 60000);
 });
 
-std::optional<QString> askInPage(QWidget&, const QString& prompt, const QString& title)
+// What the page's prompt gives, or none when it is cancelled.
+std::optional<QString> askInPage(const QString& prompt, const QString& title)
 {
     char* answer = askPage(title.toUtf8().constData(), prompt.toUtf8().constData(),
         qtservices::toQString(rules::okButton).toUtf8().constData(),
@@ -54,15 +55,21 @@ std::optional<QString> askInPage(QWidget&, const QString& prompt, const QString&
     return text;
 }
 
-// The page's prompt holds one line: the names separated by commas. Nothing typed is no names.
-std::optional<QStringList> askTeamsInPage(QWidget* parent, const QStringList&)
+// The rules' prompt, in the page above whatever window asks.
+std::optional<QString> askRulesInPage(QWidget&, const QString& prompt, const QString& title)
 {
-    QWidget anchor;
-    const std::optional<QString> typed = askInPage(parent ? *parent : anchor,
+    return askInPage(prompt, title);
+}
+
+// The page's prompt holds one line: the names separated by commas. Nothing typed is no names.
+std::optional<QStringList> askTeamsInPage(QWidget*, const QStringList&)
+{
+    const std::optional<QString> typed = askInPage(
         QStringLiteral("Imena timova, odvojena zarezom (najvise %1):").arg(rules::maxTeams),
         qtservices::toQString(rules::dialogTitle));
     if (!typed || typed->isEmpty())
         return std::nullopt;
+    // Composed, as the rules' prompt gives its answers.
     return typed->normalized(QString::NormalizationForm_C).split(u',');
 }
 
@@ -109,7 +116,7 @@ const app::Host& app::platformHost()
         .started = tellPageWhatIsShown,
         .opening = web::fitWindowToCanvas,
         .endGame = endInPage,
-        .prompt = askInPage,
+        .prompt = askRulesInPage,
         .askTeams = askTeamsInPage,
         .saveFile = download,
         .ownFullScreen = true,
