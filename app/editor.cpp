@@ -20,7 +20,6 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <utility>
 #include <variant>
 
@@ -297,8 +296,8 @@ bool Editor::saveTo(const QString& path)
     const QByteArray bundle = photo_
         ? files::makeBundle(QByteArray::fromStdString(rules::roundText(all)), QString::fromStdString(all.photo), photo_->bytes)
         : QByteArray();
-    // A bundle that cannot be made is told in what Qt says of a file not written.
-    const QString error = bundle.isEmpty() ? QSaveFile(path).errorString() : files::writeWhole(path, bundle);
+    const QString error = bundle.isEmpty() ? QStringLiteral("paket ne moze da se napravi")
+                                           : files::writeWhole(path, bundle, files::Existing::Replace);
     if (!error.isEmpty()) {
         QMessageBox::warning(this, title,
             QStringLiteral("Runda ne moze da se sacuva.\n\n") + qtservices::oneLine(path) + QStringLiteral(": ") + error);

@@ -37,7 +37,7 @@ QString saveWithDialog(QWidget& parent, const FileToSave& file)
     const QString path = askWhereToSave(parent, file);
     if (path.isEmpty())
         return {};
-    return files::writeWhole(path, file.bytes);
+    return files::writeWhole(path, file.bytes, files::Existing::Replace);
 }
 
 std::optional<QStringList> askTeamsInDialog(QWidget* parent, const QStringList& typed)

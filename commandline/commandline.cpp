@@ -8,9 +8,11 @@
 #include "qtservices/qttext.h"
 
 #include <QCommandLineParser>
+#include <QFile>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstdlib>
 #include <tuple>
 
@@ -203,11 +205,16 @@ namespace {
 // Writes the bytes to a file that does not exist yet, whole or not at all.
 QString writeNew(const QString& path, const QByteArray& bytes)
 {
-    if (QFileInfo::exists(path))
-        return qtservices::oneLine(path) + QStringLiteral(": vec postoji; izaberite drugo ime");
-    if (const QString error = files::writeWhole(path, bytes); !error.isEmpty())
-        return qtservices::oneLine(path) + QStringLiteral(": ne moze da se upise: ") + error;
+    if (const QString error = files::writeWhole(path, bytes, files::Existing::Refuse); !error.isEmpty())
+        return qtservices::oneLine(path) + QStringLiteral(": ") + error;
     return {};
+}
+
+// A name taken by anything, a link to nothing included.
+bool taken(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
 }
 
 QByteArray roundBytes(rules::RoundFile::Texts texts, const QString& photoName)
@@ -252,26 +259,41 @@ int unpackBundle(const QString& bundle, const QString& folder, const Console& co
         return 1;
     }
     const QString name = QFileInfo(bundle).completeBaseName();
-    const QString photoName = name + u'.' + QFileInfo(files::bundlePhotoName(read.photo.format)).suffix();
+    // The round names its photograph by the bundle's name, where --check refuses a control character.
+    if (std::any_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; })) {
+        console.write(Stream::Error,
+            qtservices::oneLine(bundle) + QStringLiteral(": ime paketa sadrzi kontrolni znak; preimenujte ga\n"));
+        return 1;
+    }
     const QDir into(folder);
+    const QString roundPath = into.filePath(name + QStringLiteral(".tavirna"));
+    const QString photoPath = into.filePath(name + u'.' + QFileInfo(files::bundlePhotoName(read.photo.format)).suffix());
+    // The folders that this makes, the deepest first, to be taken away again where it fails.
+    QStringList made;
+    for (QString at = into.absolutePath(); !taken(at); at = QFileInfo(at).absolutePath())
+        made.append(at);
     QString error;
     if (!QDir().mkpath(folder))
         error = qtservices::oneLine(folder) + QStringLiteral(": folder ne moze da se napravi");
-    else if (QFileInfo::exists(into.filePath(name + QStringLiteral(".tavirna")))
-        || QFileInfo::exists(into.filePath(photoName)))
+    else if (taken(roundPath) || taken(photoPath))
         error = qtservices::oneLine(into.filePath(name)) + QStringLiteral(
                     ": runda ili slika tog imena vec postoji; izaberite drugi folder");
-    else
-        error = writeNew(into.filePath(photoName), read.photo.bytes);
-    if (error.isEmpty())
-        error = writeNew(into.filePath(name + QStringLiteral(".tavirna")), roundBytes(read.file->texts(), photoName));
+    else {
+        error = writeNew(photoPath, read.photo.bytes);
+        // The photograph without its round would make the next try refused: it goes too.
+        if (error.isEmpty()) {
+            error = writeNew(roundPath, roundBytes(read.file->texts(), QFileInfo(photoPath).fileName()));
+            if (!error.isEmpty())
+                QFile::remove(photoPath);
+        }
+    }
     if (!error.isEmpty()) {
+        for (const QString& at : std::as_const(made))
+            QDir().rmdir(at);
         console.write(Stream::Error, error + u'\n');
         return 1;
     }
-    console.write(Stream::Output,
-        qtservices::oneLine(into.filePath(name + QStringLiteral(".tavirna")))
-            + QStringLiteral(": runda je vracena iz paketa\n"));
+    console.write(Stream::Output, qtservices::oneLine(roundPath) + QStringLiteral(": runda je vracena iz paketa\n"));
     return 0;
 }
 

@@ -134,6 +134,9 @@ private Q_SLOTS:
     void hostileBundleIsRefused();
     void roundAndItsBundlePlayTheSame();
     void packedAndUnpackedAgain();
+    void unpackedNeverOverAnythingNorThroughALink_data();
+    void unpackedNeverOverAnythingNorThroughALink();
+    void bundleNameWithAControlCharacterIsNotUnpacked();
 
 private:
     QTemporaryDir folder;
@@ -301,6 +304,55 @@ void BundlesTest::packedAndUnpackedAgain()
     QCOMPARE(QStringView(b.file->texts().questions[0].prompt), u"Navodnik \" i kosa crta \\ i\ttab?");
     QCOMPARE(b.file->texts().questions[0].answers, a.file->texts().questions[0].answers);
     QCOMPARE(b.file->texts().guessAnswers, a.file->texts().guessAnswers);
+}
+
+void BundlesTest::unpackedNeverOverAnythingNorThroughALink_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("linkTo"); // empty: a file of that name
+    QTest::newRow("a link to nothing as the photograph's name") << QStringLiteral("ribar.jpg") << QStringLiteral("negde/meta");
+    QTest::newRow("a link to nothing as the round's name") << QStringLiteral("ribar.tavirna") << QStringLiteral("negde/meta");
+    QTest::newRow("a link to a folder as the photograph's name") << QStringLiteral("ribar.jpg") << QStringLiteral("negde");
+    QTest::newRow("a photograph of that name") << QStringLiteral("ribar.jpg") << QString();
+    QTest::newRow("a round of that name") << QStringLiteral("ribar.tavirna") << QString();
+}
+
+void BundlesTest::unpackedNeverOverAnythingNorThroughALink()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, linkTo);
+    const QString bundle = folder.filePath(QStringLiteral("ribar.tavirna-paket"));
+    QFile::remove(bundle);
+    QCOMPARE(commandline::packRound(QStringLiteral(TAVIRNA_EXAMPLES "/ribar/ribar.tavirna"), bundle), 0);
+    QDir out(folder.filePath(QStringLiteral("u-putu")));
+    QVERIFY(out.removeRecursively() && QDir().mkpath(out.filePath(QStringLiteral("negde"))));
+    if (linkTo.isEmpty())
+        write(out.filePath(name), "ne dirati");
+    else
+        QVERIFY(QFile::link(linkTo, out.filePath(name)));
+    const auto everything = [&] {
+        return QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+            + QDir(out.filePath(QStringLiteral("negde"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    const QStringList before = everything();
+
+    QCOMPARE(commandline::unpackBundle(bundle, out.path()), 1);
+    QCOMPARE(everything(), before);
+    if (linkTo.isEmpty()) {
+        QFile file(out.filePath(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("ne dirati"));
+    }
+}
+
+void BundlesTest::bundleNameWithAControlCharacterIsNotUnpacked()
+{
+    // The round written would name its photograph so, which --check refuses.
+    const QString bundle = folder.filePath(QStringLiteral("ri\tbar.tavirna-paket"));
+    QCOMPARE(commandline::packRound(QStringLiteral(TAVIRNA_EXAMPLES "/ribar/ribar.tavirna"), bundle), 0);
+    const QString out = folder.filePath(QStringLiteral("kontrolni"));
+    QCOMPARE(commandline::unpackBundle(bundle, out), 1);
+    QVERIFY(!QFileInfo::exists(out));
 }
 
 QTEST_MAIN(BundlesTest)

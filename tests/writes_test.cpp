@@ -1,0 +1,165 @@
+// Every write of the game where it cannot be done, as a user meets it: a full disk and one only for
+// reading (small file systems of the test's own, which linux/tests/small_disks.sh mounts and names
+// in TAVIRNA_FULL_DISK and TAVIRNA_READ_ONLY_DISK), a folder that is not there, a name too long and
+// a link to nothing. Each writer fails in one Serbian line of its own words and leaves nothing
+// behind: no file, no half of one, nothing where a link leads.
+#include "app/editor.h"
+#include "app/results.h"
+#include "commandline/commandline.h"
+#include "files/writefile.h"
+#include "player.h"
+#include "qtservices/qttext.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <functional>
+
+namespace {
+
+const QString ribar = QStringLiteral(TAVIRNA_EXAMPLES "/ribar/ribar.tavirna");
+
+// What the command line wrote on standard error, as a console window would show it.
+QString toldOnError;
+
+bool toError(app::Stream stream, const QString& text)
+{
+    if (stream == app::Stream::Error)
+        toldOnError += text;
+    return true;
+}
+
+QString commandLineTold(const std::function<int(const commandline::Console&)>& command)
+{
+    toldOnError.clear();
+    app::Host host;
+    host.toConsole = toError;
+    if (command(commandline::Console(host)) != 1)
+        return QStringLiteral("(status 0)");
+    return toldOnError.endsWith(u'\n') ? toldOnError.chopped(1) : toldOnError + QStringLiteral("(no line's end)");
+}
+
+// What a window told in its message box while it did what.
+QString windowTold(const std::function<bool()>& write)
+{
+    QString told;
+    const ModalAnswer<QMessageBox> message([&](QMessageBox& box) {
+        told = box.text();
+        box.accept();
+    });
+    if (write())
+        return QStringLiteral("(written)");
+    return told;
+}
+
+// Every name in a folder, hidden ones and links included, to see that nothing was left there.
+QStringList everythingIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+} // namespace
+
+class WritesTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void refusedInItsOwnWordsLeavingNothing_data();
+    void refusedInItsOwnWordsLeavingNothing();
+
+private:
+    QTemporaryDir folder;
+    QString bundle;
+};
+
+void WritesTest::initTestCase()
+{
+    QVERIFY(folder.isValid());
+    bundle = folder.filePath(QStringLiteral("ribar.tavirna-paket"));
+    QCOMPARE(commandline::packRound(ribar, bundle), 0);
+}
+
+void WritesTest::refusedInItsOwnWordsLeavingNothing_data()
+{
+    QTest::addColumn<QString>("writer");
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<QString>("words");
+    const QString full = qEnvironmentVariable("TAVIRNA_FULL_DISK");
+    const QString readOnly = qEnvironmentVariable("TAVIRNA_READ_ONLY_DISK");
+    const QString bundleName = QStringLiteral("/ribar.tavirna-paket");
+    const struct {
+        const char* name;
+        QString disk; // where --unpack writes too, the disk's own folder; none where the place is no disk
+        QString path;
+        const char* words;
+    } places[] = {
+        { "a full disk", full, full + bundleName, "na disku nema dovoljno mesta" },
+        { "a disk only for reading", readOnly, readOnly + bundleName, "disk je samo za citanje" },
+        { "a folder that is not there", {}, folder.filePath(QStringLiteral("nema")) + bundleName, "folder ne postoji" },
+        { "a name too long", {}, folder.filePath(QString(300, u'x')), "ime je predugacko" },
+        { "a link to nothing", {}, folder.filePath(QStringLiteral("precica")),
+            "to ime je precica (link) do drugog mesta; izaberite drugo ime" },
+    };
+    for (const auto& place : places) {
+        if (place.path.startsWith(bundleName))
+            continue; // no small disks here: linux/tests/small_disks.sh gives them
+        for (const char* writer : { "--pack", "the editor's save", "the results' save" })
+            QTest::addRow("%s on %s", writer, place.name)
+                << QString::fromLatin1(writer) << place.path << QString::fromLatin1(place.words);
+        if (!place.disk.isEmpty())
+            QTest::addRow("--unpack on %s", place.name)
+                << QStringLiteral("--unpack") << place.disk << QString::fromLatin1(place.words);
+    }
+    // The folders that --unpack made for what it could not write go again.
+    if (!full.isEmpty())
+        QTest::newRow("--unpack into new folders on a full disk")
+            << QStringLiteral("--unpack") << full + QStringLiteral("/nova/runda") << QStringLiteral("na disku nema dovoljno mesta");
+}
+
+void WritesTest::refusedInItsOwnWordsLeavingNothing()
+{
+    QFETCH(QString, writer);
+    QFETCH(QString, place);
+    QFETCH(QString, words);
+    const QString link = folder.filePath(QStringLiteral("precica"));
+    QFile::remove(link);
+    QVERIFY(QFile::link(folder.filePath(QStringLiteral("nikuda/meta")), link));
+    QString around = writer == u"--unpack" ? place : QFileInfo(place).absolutePath();
+    while (!QFileInfo::exists(around))
+        around = QFileInfo(around).absolutePath();
+    const QStringList before = everythingIn(around);
+
+    QString told;
+    if (writer == u"--pack") {
+        told = commandLineTold([&](const commandline::Console& console) { return commandline::packRound(ribar, place, console); });
+        QCOMPARE(told, qtservices::oneLine(place) + QStringLiteral(": ") + words);
+    } else if (writer == u"--unpack") {
+        told = commandLineTold([&](const commandline::Console& console) { return commandline::unpackBundle(bundle, place, console); });
+        QCOMPARE(told, qtservices::oneLine(place + QStringLiteral("/ribar.jpg")) + QStringLiteral(": ") + words);
+    } else if (writer == u"the editor's save") {
+        app::Editor editor;
+        QVERIFY(editor.open(ribar));
+        told = windowTold([&] { return editor.saveTo(place); });
+        QCOMPARE(told, QStringLiteral("Runda ne moze da se sacuva.\n\n") + qtservices::oneLine(place) + QStringLiteral(": ") + words);
+    } else {
+        static QString target;
+        target = place;
+        app::Results results(QStringLiteral("Petak"), { u"Orlovi", u"Sove" },
+            [](QWidget&, const app::FileToSave& file) { return files::writeWhole(target, file.bytes, files::Existing::Replace); });
+        results.showResults(1, { { { 0, 0 }, 85, {} }, { { 0, 1 }, 50, {} } });
+        told = windowTold([&] {
+            results.findChild<QPushButton*>(QStringLiteral("saveResults"))->click();
+            return false;
+        });
+        QCOMPARE(told, QStringLiteral("Tabela ne moze da se sacuva: ") + words);
+    }
+    QCOMPARE(everythingIn(around), before);
+    QVERIFY2(!QFileInfo::exists(folder.filePath(QStringLiteral("nikuda"))), "written through the link");
+}
+
+QTEST_MAIN(WritesTest)
+#include "writes_test.moc"
