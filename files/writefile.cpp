@@ -159,6 +159,9 @@ int giveNewName(int folder, const char* from, const char* to)
 QString writeWhole(const QString& path, const QByteArray& bytes, Existing existing)
 {
     const QFileInfo info(path);
+    // Windows calls a name too long invalid, as it does one with a letter that no name may hold.
+    if (info.fileName().size() > MAX_PATH - 5)
+        return words(Failure::NameTooLong);
     const DWORD folder = GetFileAttributesW(native(info.absolutePath()).c_str());
     if (folder == INVALID_FILE_ATTRIBUTES || !(folder & FILE_ATTRIBUTE_DIRECTORY))
         return words(folder == INVALID_FILE_ATTRIBUTES ? failureOf(GetLastError()) : Failure::NoFolder);

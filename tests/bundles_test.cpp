@@ -347,6 +347,9 @@ void BundlesTest::unpackedNeverOverAnythingNorThroughALink()
 
 void BundlesTest::bundleNameWithAControlCharacterIsNotUnpacked()
 {
+#ifndef Q_OS_UNIX
+    QSKIP("Windows allows no control character in a file's name");
+#endif
     // The round written would name its photograph so, which --check refuses.
     const QString bundle = folder.filePath(QStringLiteral("ri\tbar.tavirna-paket"));
     QCOMPARE(commandline::packRound(QStringLiteral(TAVIRNA_EXAMPLES "/ribar/ribar.tavirna"), bundle), 0);

@@ -101,8 +101,10 @@ void WritesTest::refusedInItsOwnWordsLeavingNothing_data()
         { "a disk only for reading", readOnly, readOnly + bundleName, "disk je samo za citanje" },
         { "a folder that is not there", {}, folder.filePath(QStringLiteral("nema")) + bundleName, "folder ne postoji" },
         { "a name too long", {}, folder.filePath(QString(300, u'x')), "ime je predugacko" },
+#ifdef Q_OS_UNIX // Windows' shortcuts, which QFile::link makes there, are files of their own
         { "a link to nothing", {}, folder.filePath(QStringLiteral("precica")),
             "to ime je precica (link) do drugog mesta; izaberite drugo ime" },
+#endif
     };
     for (const auto& place : places) {
         if (place.path.startsWith(bundleName))
@@ -125,9 +127,11 @@ void WritesTest::refusedInItsOwnWordsLeavingNothing()
     QFETCH(QString, writer);
     QFETCH(QString, place);
     QFETCH(QString, words);
+#ifdef Q_OS_UNIX
     const QString link = folder.filePath(QStringLiteral("precica"));
     QFile::remove(link);
     QVERIFY(QFile::link(folder.filePath(QStringLiteral("nikuda/meta")), link));
+#endif
     QString around = writer == u"--unpack" ? place : QFileInfo(place).absolutePath();
     while (!QFileInfo::exists(around))
         around = QFileInfo(around).absolutePath();
