@@ -7,8 +7,10 @@
 #include "files/round.h"
 #include "files/writefile.h"
 #include "qtservices/qttext.h"
+#include "rules/quiz.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -20,6 +22,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <utility>
 #include <variant>
 
@@ -123,7 +126,8 @@ Editor::Editor(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("Editor"));
-    setWindowTitle(title);
+    // The title's mark shows unsaved changes.
+    setWindowTitle(title + QStringLiteral("[*]"));
     setAcceptDrops(true);
     auto* grid = new QGridLayout(this);
 
@@ -203,6 +207,8 @@ Editor::Editor(QWidget* parent)
     connect(openButton, &QPushButton::clicked, this, &Editor::askToOpen);
     connect(saveButton_, &QPushButton::clicked, this, &Editor::askToSave);
     connect(tryButton_, &QPushButton::clicked, this, &Editor::tryRound);
+    connect(lenient_, &QCheckBox::toggled, this, &Editor::markChanges);
+    saved_ = shown();
     check();
 }
 
@@ -219,6 +225,17 @@ rules::RoundFile::Texts Editor::texts() const
     return texts;
 }
 
+Editor::Shown Editor::shown() const
+{
+    Shown shown;
+    for (const Field& field : fields_)
+        shown.texts << field.text();
+    shown.lenient = lenient_->isChecked();
+    if (photo_)
+        shown.photo = photo_->bytes;
+    return shown;
+}
+
 void Editor::check()
 {
     const rules::RoundFile::Texts all = texts();
@@ -233,6 +250,39 @@ void Editor::check()
     }
     saveButton_->setEnabled(playable);
     tryButton_->setEnabled(playable);
+    markChanges();
+}
+
+void Editor::markChanges()
+{
+    setWindowModified(shown() != saved_);
+}
+
+// True where the editor may set what it shows aside: nothing changed, the changes saved, or the
+// teacher lets them go. A save that is cancelled or fails keeps them, as a cancel does.
+bool Editor::mayLeaveChanges()
+{
+    if (shown() == saved_)
+        return true;
+    QMessageBox box(QMessageBox::Warning, title, QStringLiteral("Sacuvati izmene?"),
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    box.button(QMessageBox::Save)->setText(QStringLiteral("Sacuvaj"));
+    box.button(QMessageBox::Discard)->setText(QStringLiteral("Ne cuvaj"));
+    box.button(QMessageBox::Cancel)->setText(qtservices::toQString(rules::cancelButton));
+    // A round that the save button cannot save yet is not saved from here either, and Return
+    // then keeps the work.
+    const bool savable = saveButton_->isEnabled();
+    box.button(QMessageBox::Save)->setEnabled(savable);
+    box.setDefaultButton(savable ? QMessageBox::Save : QMessageBox::Cancel);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return askToSave();
+    case QMessageBox::Discard:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void Editor::showLayers()
@@ -277,6 +327,8 @@ bool Editor::open(const QString& path)
         QMessageBox::warning(this, title, QStringLiteral("Runda ne moze da se otvori.\n\n") + *error);
         return false;
     }
+    if (!mayLeaveChanges())
+        return false;
     auto& round = std::get<files::OpenedRound>(opened);
     const rules::RoundFile::Texts& texts = round.file->texts();
     for (Field& field : fields_)
@@ -286,6 +338,7 @@ bool Editor::open(const QString& path)
     fitted_ = std::move(round.fittingRatio1);
     photoProblem_->setText(QString());
     showLayers();
+    saved_ = shown();
     check();
     return true;
 }
@@ -303,7 +356,17 @@ bool Editor::saveTo(const QString& path)
             QStringLiteral("Runda ne moze da se sacuva.\n\n") + qtservices::oneLine(path) + QStringLiteral(": ") + error);
         return false;
     }
+    saved_ = shown();
+    markChanges();
     return true;
+}
+
+void Editor::closeEvent(QCloseEvent* event)
+{
+    if (mayLeaveChanges())
+        event->accept();
+    else
+        event->ignore();
 }
 
 void Editor::dragEnterEvent(QDragEnterEvent* event)
@@ -318,8 +381,10 @@ void Editor::dropEvent(QDropEvent* event)
     if (urls.isEmpty() || !urls.front().isLocalFile())
         return;
     const QString path = urls.front().toLocalFile();
+    // A round replaces the work, and may ask first: once the drop has ended, as the drag's
+    // source waits for its end while a dialog is open.
     if (path.endsWith(QString::fromUtf8(files::bundleExtension)) || path.endsWith(QStringLiteral(".tavirna")))
-        open(path);
+        QTimer::singleShot(0, this, [this, path] { open(path); });
     else
         choosePhoto(path);
     event->acceptProposedAction();
@@ -341,13 +406,12 @@ void Editor::askToOpen()
         open(path);
 }
 
-void Editor::askToSave()
+bool Editor::askToSave()
 {
     const QString extension = QString::fromUtf8(files::bundleExtension);
     const QString path = askWhereToSave(*this,
         { QStringLiteral("Sacuvaj rundu"), {}, QStringLiteral("Runda u jednoj datoteci (*%1)").arg(extension), extension, {}, {} });
-    if (!path.isEmpty())
-        saveTo(path);
+    return !path.isEmpty() && saveTo(path);
 }
 
 void Editor::tryRound()

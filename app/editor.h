@@ -4,7 +4,9 @@
 #include "files/photo.h"
 #include "rules/round.h"
 
+#include <QByteArray>
 #include <QImage>
+#include <QStringList>
 #include <QWidget>
 #include <array>
 #include <memory>
@@ -27,7 +29,8 @@ namespace app {
 // its four layers, the game's own covers over it; the guess's and each question's prompt and
 // answers, one answer a line, each field with its problem beside it as --check words it; played
 // in the game's own window ("Probaj") and saved as a round in one file. It writes only the file
-// that the user chose, whole or not at all.
+// that the user chose, whole or not at all. Before it closes, or another round replaces what it
+// shows, it asks whether to save what was changed since the round was opened or saved.
 class Editor final : public QWidget {
     Q_OBJECT
 
@@ -35,8 +38,9 @@ public:
     explicit Editor(QWidget* parent = nullptr);
     ~Editor() override;
 
-    // Fills the editor from a round or a round in one file; false, with the player told, where it
-    // cannot be opened.
+    // Fills the editor from a round or a round in one file, once the teacher has let go of the
+    // unsaved changes that it replaces; false, with the teacher told, where it cannot be opened,
+    // and where the changes are kept.
     bool open(const QString& path);
     // Takes the photograph at path; false, with the problem shown beside it, where it is none.
     bool choosePhoto(const QString& path);
@@ -44,17 +48,29 @@ public:
     bool saveTo(const QString& path);
 
 protected:
+    void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
     struct Field;
+    // What the fields, the lenient box and the photograph show, as they are compared with what
+    // was last opened or saved: a text typed and deleted again is no change.
+    struct Shown {
+        QStringList texts;
+        bool lenient = false;
+        QByteArray photo;
+        bool operator==(const Shown&) const = default;
+    };
     rules::RoundFile::Texts texts() const;
+    Shown shown() const;
     void check();
+    void markChanges();
+    bool mayLeaveChanges();
     void showLayers();
     void askForPhoto();
     void askToOpen();
-    void askToSave();
+    bool askToSave();
     void tryRound();
 
     std::vector<Field> fields_;
@@ -66,6 +82,8 @@ private:
     QPushButton* tryButton_ = nullptr;
     std::optional<files::Photo> photo_;
     QImage fitted_;
+    // What the editor showed when its round was last opened or saved, or the empty form.
+    Shown saved_;
     // The round being tried, and its window, for as long as it is open.
     std::unique_ptr<rules::RoundFile> tried_;
     std::unique_ptr<board::Form1> trial_;
