@@ -43,10 +43,6 @@ QString entryNamed(const QString& folder, const QString& name)
     return name;
 }
 
-} // namespace
-
-namespace {
-
 QString refusedPath(const char* why, const QString& written)
 {
     return QString::fromUtf8(why) + QStringLiteral(": \"") + qtservices::oneLine(written) + u'"';
@@ -56,7 +52,7 @@ QString refusedPath(const char* why, const QString& written)
 
 std::variant<QStringList, QString> partsInFolder(const QString& written, const NamedFileWords& words)
 {
-    // A scheme or a drive first: a page would take the path for an address of its own.
+    // A scheme or a drive first ("https:", "C:") names an address, or a place on another disk.
     static const QRegularExpression address(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:"));
     if (QDir::isAbsolutePath(written) || written.startsWith(u'/') || written.startsWith(u'\\')
         || address.match(written).hasMatch())
