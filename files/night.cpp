@@ -50,6 +50,10 @@ bool numberedBefore(const QString& a, const QString& b)
     return a < b;
 }
 
+// How a night refuses a round that it names or finds in its folder.
+const NamedFileWords roundInNight { "put do runde mora da bude relativan, u folderu kviza",
+    "runda mora da bude u folderu kviza", "runda ne postoji", "runda vodi van foldera kviza", "runda nije datoteka" };
+
 std::variant<Night, QString> folderNight(const QString& path)
 {
     QDir folder(path);
@@ -64,8 +68,14 @@ std::variant<Night, QString> folderNight(const QString& path)
     std::sort(names.begin(), names.end(), numberedBefore);
     Night night;
     night.name = QFileInfo(path).fileName();
-    for (const QString& name : names)
-        night.rounds << folder.filePath(name);
+    // A round may be a link, kept where it stays inside the folder, as a night's file keeps it.
+    const QString inside = folder.canonicalPath();
+    for (const QString& name : names) {
+        const NamedFile round = fileInFolder(inside, { name }, name, roundInNight);
+        if (!round.error.isEmpty())
+            return located(path, {}, round.error);
+        night.rounds << round.path;
+    }
     return night;
 }
 
@@ -109,9 +119,7 @@ std::variant<Night, QString> openNight(const QString& path)
         return *error;
     auto& night = std::get<Night>(parsed);
     for (qsizetype i = 0; i < night.rounds.size(); ++i) {
-        const NamedFile round = namedFile(info, night.rounds[i],
-            { "put do runde mora da bude relativan, u folderu kviza", "runda mora da bude u folderu kviza",
-                "runda ne postoji", "runda vodi van foldera kviza", "runda nije datoteka" });
+        const NamedFile round = namedFile(info, night.rounds[i], roundInNight);
         if (!round.error.isEmpty())
             return located(path, at[std::size_t(i)], round.error);
         night.rounds[i] = round.path;
@@ -122,7 +130,16 @@ std::variant<Night, QString> openNight(const QString& path)
 std::variant<Night, QString> nightOfText(const QString& name, const QByteArray& text)
 {
     std::vector<rules::Position> at;
-    return parsedNight(name, text, at);
+    auto parsed = parsedNight(name, text, at);
+    if (auto* night = std::get_if<Night>(&parsed)) {
+        for (qsizetype i = 0; i < night->rounds.size(); ++i) {
+            const auto parts = partsInFolder(night->rounds[i], roundInNight);
+            if (const auto* error = std::get_if<QString>(&parts))
+                return located(name, at[std::size_t(i)], *error);
+            night->rounds[i] = std::get<QStringList>(parts).join(u'/');
+        }
+    }
+    return parsed;
 }
 
 Night nightOf(const QStringList& rounds)

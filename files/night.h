@@ -33,11 +33,14 @@ bool isNight(const QString& path);
 
 // Reads a night's file (see rules::parseNight), whose rounds must be files inside its folder, or
 // takes a folder's rounds (its *.tavirna and *.tavirna-paket files, by name, numbers in a name
-// counted as numbers), at most rules::maxNightRounds of them. The rounds themselves are not read.
-// The error is one line, placed as a round's are.
+// counted as numbers), at most rules::maxNightRounds of them. A round that is a symbolic link
+// leading out of the folder refuses the night, in either; the rounds are given by their canonical
+// paths, and are not read. The error is one line, placed as a round's are.
 std::variant<Night, QString> openNight(const QString& path);
 
-// The night that a night file's text gives, named name in its errors, its rounds as written.
+// The night that a night file's text gives, named name in its errors, its rounds as paths inside
+// its folder ("a/b"), held to openNight's rule as far as their text shows it (partsInFolder): a
+// page reads them from its own site.
 std::variant<Night, QString> nightOfText(const QString& name, const QByteArray& text);
 
 // The night of the rounds named, each a round's file, played in that order.

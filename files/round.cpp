@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace files {
@@ -42,33 +43,51 @@ QString entryNamed(const QString& folder, const QString& name)
     return name;
 }
 
+QString refusedPath(const char* why, const QString& written)
+{
+    return QString::fromUtf8(why) + QStringLiteral(": \"") + qtservices::oneLine(written) + u'"';
+}
+
 } // namespace
 
-NamedFile namedFile(const QFileInfo& by, const QString& written, const NamedFileWords& words)
+std::variant<QStringList, QString> partsInFolder(const QString& written, const NamedFileWords& words)
 {
-    const auto refused = [&](const char* why) {
-        return NamedFile { {},
-            QString::fromUtf8(why) + QStringLiteral(": \"") + qtservices::oneLine(written) + u'"' };
-    };
-    if (QDir::isAbsolutePath(written) || written.startsWith(u'/') || written.startsWith(u'\\'))
-        return refused(words.absolute);
-    const QString folder = by.absoluteDir().canonicalPath() + u'/';
-    const QString cleaned = QDir::cleanPath(folder + written);
-    if (!cleaned.startsWith(folder))
-        return refused(words.outside);
-    QString path = folder;
-    const QStringList parts = cleaned.mid(folder.size()).split(u'/', Qt::SkipEmptyParts);
+    // A scheme or a drive first ("https:", "C:") names an address, or a place on another disk.
+    static const QRegularExpression address(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:"));
+    if (QDir::isAbsolutePath(written) || written.startsWith(u'/') || written.startsWith(u'\\')
+        || address.match(written).hasMatch())
+        return refusedPath(words.absolute, written);
+    const QString cleaned = QDir::cleanPath(written);
+    // The folder itself ("", ".", "a/..") is not inside it either.
+    if (cleaned.isEmpty() || cleaned == u"." || cleaned == u".." || cleaned.startsWith(QStringLiteral("../")))
+        return refusedPath(words.outside, written);
+    return cleaned.split(u'/');
+}
+
+NamedFile fileInFolder(const QString& folder, const QStringList& parts, const QString& written,
+    const NamedFileWords& words)
+{
+    const QString inside = folder + u'/';
+    QString path = inside;
     for (qsizetype i = 0; i < parts.size(); ++i)
         path += entryNamed(path, parts[i]) + (i + 1 < parts.size() ? QStringLiteral("/") : QString());
     const QFileInfo file(path);
     if (!file.exists())
-        return refused(words.missing);
+        return { {}, refusedPath(words.missing, written) };
     // A symbolic link, here or on the way, may point anywhere.
-    if (!file.canonicalFilePath().startsWith(folder))
-        return refused(words.leads);
+    if (!file.canonicalFilePath().startsWith(inside))
+        return { {}, refusedPath(words.leads, written) };
     if (!file.isFile())
-        return refused(words.notAFile);
+        return { {}, refusedPath(words.notAFile, written) };
     return { file.canonicalFilePath(), {} };
+}
+
+NamedFile namedFile(const QFileInfo& by, const QString& written, const NamedFileWords& words)
+{
+    const auto parts = partsInFolder(written, words);
+    if (const auto* error = std::get_if<QString>(&parts))
+        return { {}, *error };
+    return fileInFolder(by.absoluteDir().canonicalPath(), std::get<QStringList>(parts), written, words);
 }
 
 namespace {

@@ -56,6 +56,17 @@ struct NamedFile {
     QString error; // the words, with the path as written
 };
 
+// The parts of the path that written names inside a folder, from the folder on, with "." and ".."
+// taken away ("a/./b/../c" is "a", "c"); or the error, where it is absolute (or begins as an
+// address or a drive does, "https:", "C:") or leaves the folder by "..". The text alone decides,
+// so that a page, which reads a night's rounds from its site, holds them to the desktop's rule.
+std::variant<QStringList, QString> partsInFolder(const QString& written, const NamedFileWords& words);
+
+// The file at those parts inside folder (a canonical path), found as openRound finds a photograph,
+// which a symbolic link, there or on the way, may not lead out of; else the error, quoting written.
+NamedFile fileInFolder(const QString& folder, const QStringList& parts, const QString& written,
+    const NamedFileWords& words);
+
 // The file that written names, when the path stays inside the folder of by, however it is written
 // (see openRound); else the error.
 NamedFile namedFile(const QFileInfo& by, const QString& written, const NamedFileWords& words);

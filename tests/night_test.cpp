@@ -149,6 +149,9 @@ private Q_SLOTS:
     void badNightsAreRefusedWithTheirPlace_data();
     void badNightsAreRefusedWithTheirPlace();
     void aFolderIsANightOfItsRounds();
+    void aLinkThatStaysInsideIsKept();
+    void aNightsTextKeepsItsRoundsInItsFolder_data();
+    void aNightsTextKeepsItsRoundsInItsFolder();
     void projectorFillsTheScreenSharp();
 
 private:
@@ -396,30 +399,42 @@ void NightTest::aPlatformAsksForTeamsAndSavesInItsOwnWay()
 
 void NightTest::badNightsAreRefusedWithTheirPlace_data()
 {
-    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("text"); // the night's file; none for the folder "runde"
+    QTest::addColumn<QString>("linkTo"); // where the folder's round "van.tavirna" leads
     QTest::addColumn<QString>("error");
-    QTest::newRow("not TOML") << QByteArray("rounds = [ribar]\n") << QStringLiteral(":1:11: vrednost nije prepoznata");
-    QTest::newRow("a round's keys") << QByteArray("photo = \"a.jpg\"\n") << QStringLiteral(":1:1: nepoznat kljuc \"photo\"");
-    QTest::newRow("absolute") << QByteArray("rounds = [\"/etc/passwd\"]\n")
+    const QString none;
+    QTest::newRow("not TOML") << QByteArray("rounds = [ribar]\n") << none << QStringLiteral(":1:11: vrednost nije prepoznata");
+    QTest::newRow("a round's keys") << QByteArray("photo = \"a.jpg\"\n") << none << QStringLiteral(":1:1: nepoznat kljuc \"photo\"");
+    QTest::newRow("absolute") << QByteArray("rounds = [\"/etc/passwd\"]\n") << none
                               << QStringLiteral(":1:11: put do runde mora da bude relativan, u folderu kviza: \"/etc/passwd\"");
-    QTest::newRow("outside") << QByteArray("rounds = [\"ribar/ribar.tavirna\", \"../ribar.tavirna\"]\n")
+    QTest::newRow("an address") << QByteArray("rounds = [\"https://example.org/ribar.tavirna\"]\n") << none
+                                << QStringLiteral(":1:11: put do runde mora da bude relativan, u folderu kviza: \"https://example.org/ribar.tavirna\"");
+    QTest::newRow("outside") << QByteArray("rounds = [\"ribar/ribar.tavirna\", \"../ribar.tavirna\"]\n") << none
                              << QStringLiteral(":1:34: runda mora da bude u folderu kviza: \"../ribar.tavirna\"");
-    QTest::newRow("missing") << QByteArray("\nrounds = [\"ribar/riba.tavirna\"]\n")
+    QTest::newRow("the folder itself") << QByteArray("rounds = [\"ribar/..\"]\n") << none
+                                       << QStringLiteral(":1:11: runda mora da bude u folderu kviza: \"ribar/..\"");
+    QTest::newRow("missing") << QByteArray("\nrounds = [\"ribar/riba.tavirna\"]\n") << none
                              << QStringLiteral(":2:11: runda ne postoji: \"ribar/riba.tavirna\"");
-    QTest::newRow("a folder") << QByteArray("rounds = [\"ribar\"]\n") << QStringLiteral(":1:11: runda nije datoteka: \"ribar\"");
+    QTest::newRow("a folder") << QByteArray("rounds = [\"ribar\"]\n") << none << QStringLiteral(":1:11: runda nije datoteka: \"ribar\"");
 #ifdef Q_OS_UNIX
     // Windows' links are shortcuts, files of their own.
-    QTest::newRow("led out") << QByteArray("rounds = [\"van.tavirna\"]\n")
+    QTest::newRow("led out") << QByteArray("rounds = [\"van.tavirna\"]\n") << none
                              << QStringLiteral(":1:11: runda vodi van foldera kviza: \"van.tavirna\"");
+    // A folder's round is held to the same rule, before anything of it is read.
+    const QString ledOut = QStringLiteral(": runda vodi van foldera kviza: \"van.tavirna\"");
+    QTest::newRow("a folder's round led out") << QByteArray() << QStringLiteral("../ribar/ribar.tavirna") << ledOut;
+    QTest::newRow("a folder's round led to /etc/passwd") << QByteArray() << QStringLiteral("/etc/passwd") << ledOut;
+    QTest::newRow("a folder's round led to /proc/self/environ") << QByteArray() << QStringLiteral("/proc/self/environ") << ledOut;
 #endif
-    QTest::newRow("teams") << QByteArray("rounds = [\"ribar/ribar.tavirna\"]\nteams = [\"A\", \"A\"]\n")
+    QTest::newRow("teams") << QByteArray("rounds = [\"ribar/ribar.tavirna\"]\nteams = [\"A\", \"A\"]\n") << none
                            << QStringLiteral(":2:15: tim \"A\" je zadat dva puta");
-    QTest::newRow("too large") << QByteArray(70 * 1024, '#') << QStringLiteral(": datoteka je veca od 64 KiB");
+    QTest::newRow("too large") << QByteArray(70 * 1024, '#') << none << QStringLiteral(": datoteka je veca od 64 KiB");
 }
 
 void NightTest::badNightsAreRefusedWithTheirPlace()
 {
     QFETCH(QByteArray, text);
+    QFETCH(QString, linkTo);
     QFETCH(QString, error);
     QTemporaryDir outside;
 #ifdef Q_OS_UNIX
@@ -427,8 +442,17 @@ void NightTest::badNightsAreRefusedWithTheirPlace()
     QFile::remove(folder.filePath(QStringLiteral("van.tavirna")));
     QVERIFY(QFile::link(outside.filePath(QStringLiteral("ribar.tavirna")), folder.filePath(QStringLiteral("van.tavirna"))));
 #endif
-    const QString path = folder.filePath(QStringLiteral("los.tavirna-kviz"));
-    write(path, text);
+    QString path = folder.filePath(QStringLiteral("los.tavirna-kviz"));
+    if (text.isNull()) {
+        // A good round first, so that the link is not the only round looked at.
+        path = folder.filePath(QStringLiteral("runde"));
+        QVERIFY(QDir(path).removeRecursively() && QDir().mkpath(path));
+        QVERIFY(QFile::copy(folder.filePath(QStringLiteral("ribar/ribar.tavirna")), path + QStringLiteral("/a.tavirna")));
+        QVERIFY(QFile::link(linkTo, path + QStringLiteral("/van.tavirna")));
+    }
+    else {
+        write(path, text);
+    }
     const QString refused = why(files::openNight(path));
     QVERIFY2(refused.startsWith(path + error), qPrintable(refused));
     QVERIFY(!refused.contains(u'\n'));
@@ -451,6 +475,56 @@ void NightTest::aFolderIsANightOfItsRounds()
     QVERIFY(night.teams.empty());
     QTemporaryDir empty;
     QVERIFY(why(files::openNight(empty.path())).endsWith(QStringLiteral(": u folderu nema rundi (*.tavirna, *.tavirna-paket)")));
+}
+
+// A round that is a link staying inside the night's folder is played from the file it leads to,
+// with the photograph beside that file, from a night's file and from a folder alike.
+void NightTest::aLinkThatStaysInsideIsKept()
+{
+#ifdef Q_OS_UNIX
+    QTemporaryDir own;
+    copyExamples(own.path());
+    QVERIFY(QFile::link(QStringLiteral("ribar/ribar.tavirna"), own.filePath(QStringLiteral("prva.tavirna"))));
+    write(own.filePath(QStringLiteral("vece.tavirna-kviz")), "rounds = [\"prva.tavirna\"]\n");
+    for (const QString& path : { own.filePath(QStringLiteral("vece.tavirna-kviz")), own.path() }) {
+        auto opened = files::openNight(path);
+        QCOMPARE(why(opened), QString());
+        const QStringList rounds = std::get<files::Night>(opened).rounds;
+        QCOMPARE(rounds, QStringList { QDir(own.path()).canonicalPath() + QStringLiteral("/ribar/ribar.tavirna") });
+        const auto round = files::openRound(rounds[0]);
+        QCOMPARE(round.index() == 1 ? std::get<QString>(round) : QString(), QString());
+    }
+#else
+    QSKIP("Windows' links are shortcuts, files of their own");
+#endif
+}
+
+// The page reads a night's rounds from its site, by the paths that the night's text alone gives:
+// they are held to the desktop's rule as far as the text shows it.
+void NightTest::aNightsTextKeepsItsRoundsInItsFolder_data()
+{
+    QTest::addColumn<QString>("round");
+    QTest::addColumn<QString>("read"); // the path inside the folder, or the error
+    QTest::newRow("beside it") << QStringLiteral("jpeg.tavirna-paket") << QStringLiteral("jpeg.tavirna-paket");
+    QTest::newRow("there and back") << QStringLiteral("./a//b/../c.tavirna-paket") << QStringLiteral("a/c.tavirna-paket");
+    // Names, as the desktop takes them; the page encodes them (web/main.cpp).
+    QTest::newRow("an encoded ..") << QStringLiteral("%2e%2e/x.tavirna-paket") << QStringLiteral("%2e%2e/x.tavirna-paket");
+    QTest::newRow("up") << QStringLiteral("a/../../x.tavirna-paket")
+                        << QStringLiteral("vece.tavirna-kviz:1:11: runda mora da bude u folderu kviza: \"a/../../x.tavirna-paket\"");
+    QTest::newRow("from the root") << QStringLiteral("/x.tavirna-paket")
+                                   << QStringLiteral("vece.tavirna-kviz:1:11: put do runde mora da bude relativan, u folderu kviza: \"/x.tavirna-paket\"");
+    QTest::newRow("another site") << QStringLiteral("//example.org/x.tavirna-paket")
+                                  << QStringLiteral("vece.tavirna-kviz:1:11: put do runde mora da bude relativan, u folderu kviza: \"//example.org/x.tavirna-paket\"");
+    QTest::newRow("an address") << QStringLiteral("data:,x")
+                                << QStringLiteral("vece.tavirna-kviz:1:11: put do runde mora da bude relativan, u folderu kviza: \"data:,x\"");
+}
+
+void NightTest::aNightsTextKeepsItsRoundsInItsFolder()
+{
+    QFETCH(QString, round);
+    QFETCH(QString, read);
+    const auto night = files::nightOfText(QStringLiteral("vece.tavirna-kviz"), "rounds = [\"" + round.toUtf8() + "\"]\n");
+    QCOMPARE(night.index() == 0 ? std::get<files::Night>(night).rounds.join(u'|') : std::get<QString>(night), read);
 }
 
 void NightTest::projectorFillsTheScreenSharp()

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QUrl>
 #include <QWidget>
 #include <emscripten/emscripten.h>
 #include <emscripten/val.h>
@@ -51,18 +52,29 @@ std::optional<files::RoundToPlay> bundleFromPage()
     return files::openBundleBytes(name.isString() ? textOf(name) : QStringLiteral("runda"), bytesOf(bytes));
 }
 
+// The address of a night's round, relative to the night's own, from its path inside the night's
+// folder (files::nightOfText): each part encoded, so that the browser reads none of them as a
+// scheme, a query or a "..", which it also takes "%2e%2e" and "..\" for.
+QString addressOf(const QString& round)
+{
+    QStringList parts = round.split(u'/');
+    for (QString& part : parts)
+        part = QString::fromLatin1(QUrl::toPercentEncoding(part));
+    return parts.join(u'/');
+}
+
 // The page reads a night's rounds before the game starts, each a round in one file, from its own
 // site (?night=URL) or among the files chosen with the night, into window.tavirnaNightFiles: by
-// the path as the night writes it, the bytes, or the line that says why there are none. They stay
+// the round's address (addressOf), the bytes, or the line that says why there are none. They stay
 // with the page; the game copies one round's at a time as its turn comes.
-EM_ASYNC_JS(void, readNightRounds, (const char* paths), {
+EM_ASYNC_JS(void, readNightRounds, (const char* addresses), {
     const files = window.tavirnaNightFiles = {};
-    for (const path of JSON.parse(UTF8ToString(paths))) {
+    for (const address of JSON.parse(UTF8ToString(addresses))) {
         try {
-            files[path] = await window.tavirnaNightRound(path);
+            files[address] = await window.tavirnaNightRound(address);
         }
         catch (error) {
-            files[path] = String(error.message || error);
+            files[address] = String(error.message || error);
         }
     }
 });
@@ -93,16 +105,18 @@ std::optional<files::NightToPlay> nightFromPage()
         night.night.name = name;
     }
     // Read once the game's loop runs, as the first round opens, before any window is shown.
-    QStringList paths = night.night.rounds;
-    paths.removeDuplicates();
-    night.night.open = [paths](const QString& path) -> std::variant<files::OpenedRound, QString> {
+    QStringList addresses;
+    for (const QString& round : night.night.rounds)
+        addresses << addressOf(round);
+    addresses.removeDuplicates();
+    night.night.open = [addresses](const QString& path) -> std::variant<files::OpenedRound, QString> {
         static const bool read = [&] {
-            readNightRounds(QJsonDocument(QJsonArray::fromStringList(paths)).toJson(QJsonDocument::Compact).constData());
+            readNightRounds(QJsonDocument(QJsonArray::fromStringList(addresses)).toJson(QJsonDocument::Compact).constData());
             return true;
         }();
         Q_UNUSED(read);
         const emscripten::val files = emscripten::val::global("window")["tavirnaNightFiles"];
-        const emscripten::val bytes = files[path.toStdString()];
+        const emscripten::val bytes = files[addressOf(path).toStdString()];
         if (!bytes.instanceof(emscripten::val::global("Uint8Array")))
             return files::located(path, {}, bytes.isString() ? textOf(bytes) : QStringLiteral("runda nije procitana"));
         return files::openBundleBytes(path, bytesOf(bytes));

@@ -97,5 +97,11 @@ run --projector "$good"
 expect 1 '^$' '^tavirna-melskost: uz --projector ide kviz' --projector with a round
 run --projector "$good" "$good"
 expect 1 '^$' '^tavirna-melskost: nema ekrana na kome bi se otvorio prozor$' no display, a night of two rounds
+# A folder of rounds is held to a night's file's rule: a round that leads out of it is refused
+# in the night's words, and nothing of the file that it leads to is read.
+mkdir "$work/runde"
+ln -s /etc/passwd "$work/runde/lozinke.tavirna"
+run --check "$work/runde"
+expect 1 '^$' "^$work/runde: runda vodi van foldera kviza: \"lozinke.tavirna\"\$" --check of a folder with a round led out
 [[ $failed -eq 0 ]] && echo "command line: passed"
 exit "$failed"

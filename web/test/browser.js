@@ -8,12 +8,27 @@ const path = require("path");
 const puppeteer = require("puppeteer-core");
 
 // Serves DIR on 127.0.0.1 as a host should (web/serve.py); resolves to { server, origin } once
-// the server says which port it took. It logs each request to stderr unless QUIET.
-function serve(dir, { quiet = false } = {}) {
+// the server says which port it took. It logs each request to stderr unless QUIET; with
+// REQUESTED, an array, the path of each request that its log names is pushed onto it.
+function serve(dir, { quiet = false, requested = null } = {}) {
     return new Promise((resolve, reject) => {
         const server = spawn("python3", ["-u", path.join(__dirname, "..", "serve.py"), dir, "0"],
-            { stdio: ["ignore", "pipe", quiet ? "ignore" : "inherit"] });
+            { stdio: ["ignore", "pipe", requested ? "pipe" : quiet ? "ignore" : "inherit"] });
         server.on("error", reject);
+        if (requested) {
+            let partial = "";
+            server.stderr.on("data", (data) => {
+                const lines = (partial + data).split("\n");
+                partial = lines.pop();
+                for (const line of lines) {
+                    const request = /"[A-Z]+ (\S+) HTTP\/[\d.]+"/.exec(line);
+                    if (request)
+                        requested.push(request[1]);
+                    if (!quiet)
+                        process.stderr.write(line + "\n");
+                }
+            });
+        }
         server.stdout.on("data", (data) => {
             const port = /port (\d+)/.exec(String(data));
             if (port)

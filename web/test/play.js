@@ -6,7 +6,7 @@
 // (a phone turned, a smaller window, full screen), whole words committed on the desktop, Android,
 // an iPhone and a touch Chromebook, an unknown round refused, the licences, rounds in one file (on
 // the site, chosen, dropped, refused), a quiz night (on the site, chosen with its rounds,
-// refused), a first visit in Brotli and the game offline after it, and a new version replacing the
+// refused, its rounds outside its folder refused), a first visit in Brotli and the game offline after it, and a new version replacing the
 // copy kept. Fails on any console error, uncaught exception or request that leaves the page's
 // origin. Serves the site itself, on a free loopback port. --scenarios names every scenario that
 // the caller runs, so that one missing from its list is found.
@@ -63,6 +63,7 @@ const scenarios = {
     licences: onSite(licences),
     bundles,
     nights,
+    nights_outside: nightsOutside,
     offline,
     new_version: newVersion,
 };
@@ -668,16 +669,18 @@ async function licences(browser, origin) {
 }
 
 // Plays on a copy of the site of the test's own, to which prepare(site) adds its files, served
-// on a loopback port of its own in a new browser context: play(page, origin).
+// on a loopback port of its own in a new browser context: play(page, origin, requested), the
+// last the paths that the server's log names, as they come.
 async function onSiteCopy(browser, prepare, play) {
     const site = fs.mkdtempSync(path.join(os.tmpdir(), "tavirna-site-"));
     fs.cpSync(args.site, site, { recursive: true });
     prepare(site);
-    const { server, origin } = await serve(site, { quiet: true });
+    const requested = [];
+    const { server, origin } = await serve(site, { quiet: true, requested });
     const context = await browser.createBrowserContext();
     try {
         const page = await watchedPage(context, origin);
-        await play(page, origin);
+        await play(page, origin, requested);
         await page.close();
     } finally {
         server.kill();
@@ -808,6 +811,65 @@ async function nights(browser) {
 
         await chooseFiles(page, origin, files.map((f) => path.join(night, f)));
         await starts("chosen with its rounds");
+    });
+}
+
+// Nights on the site whose rounds lie outside their own folder (up by "..", from the site's root,
+// at a full address, on another site): each refused in the desktop's words, and none of those
+// rounds asked of the server. Names that a browser would take for a way up ("%2e%2e", "..\")
+// are read inside the night's folder, as the desktop reads them.
+async function nightsOutside(browser) {
+    const secret = "tajna.tavirna-paket";
+    let folder;
+    await onSiteCopy(browser, (site) => {
+        folder = path.join(site, "kviz");
+        fs.mkdirSync(folder);
+        fs.copyFileSync(path.join(args.bundles, "jpeg.tavirna-paket"), path.join(folder, "jpeg.tavirna-paket"));
+        // A round that would play, were it read; and the same inside the folder, by the names
+        // that only look like a way up.
+        fs.copyFileSync(path.join(args.bundles, "jpeg.tavirna-paket"), path.join(site, secret));
+        fs.mkdirSync(path.join(folder, "%2e%2e"));
+        fs.copyFileSync(path.join(args.bundles, "jpeg.tavirna-paket"), path.join(folder, "%2e%2e", secret));
+        fs.copyFileSync(path.join(args.bundles, "jpeg.tavirna-paket"), path.join(folder, "..\\" + secret));
+        fs.writeFileSync(path.join(folder, "poslednji"), "");
+    }, async (page, origin, requested) => {
+        const night = (name, rounds) => fs.writeFileSync(path.join(folder, `${name}.tavirna-kviz`),
+            `rounds = [${rounds.map((r) => JSON.stringify(r)).join(", ")}]\nteams = ["Plavi", "Crveni"]\n`);
+        // The requests since the last call: each that the page has made is in the server's log
+        // once a last one is.
+        const allRequested = async () => {
+            const last = `/kviz/poslednji?${Date.now()}`;
+            await page.evaluate((address) => fetch(address).then(() => {}, () => {}), last);
+            await until("the server's log", () => requested.includes(last));
+            return requested.splice(0);
+        };
+        const absolute = "put do runde mora da bude relativan, u folderu kviza";
+        const refusals = [
+            ["gore", "../" + secret, "runda mora da bude u folderu kviza"],
+            ["koren", "/" + secret, absolute],
+            ["adresa", `${origin}/${secret}`, absolute],
+            ["drugi-sajt", `//${origin.replace("http://127.0.0.1", "localhost")}/${secret}`, absolute],
+        ];
+        for (const [name, round, words] of refusals) {
+            night(name, ["jpeg.tavirna-paket", round]);
+            await page.goto(`${origin}/?night=kviz/${name}.tavirna-kviz`);
+            const refused = await until(`the refusal of the night "${name}"`, async () => {
+                const open = await dialogOn(page);
+                return open && open.texts.find((t) => t.text.includes(`${name}.tavirna-kviz:`));
+            });
+            const fetched = (await allRequested()).filter((p) => p.includes("tavirna-paket"));
+            check(refused.text.startsWith("Ovaj kviz ne moze da se igra.") && refused.text.endsWith(`: ${words}: "${round}"`)
+                && fetched.length === 0,
+                `a night naming "${round}" is refused in the desktop's words ("${refused.text}"), no round requested (${fetched.join(", ")})`);
+        }
+
+        const inside = ["%2e%2e/" + secret, "..\\" + secret];
+        night("imena", ["jpeg.tavirna-paket", ...inside]);
+        await page.goto(`${origin}/?night=kviz/imena.tavirna-kviz`);
+        await until("the first frame of the night", () => page.evaluate(() => window.tavirnaFirstFrame));
+        const fetched = (await allRequested()).filter((p) => p.includes("tavirna-paket"));
+        check(fetched.length === 3 && fetched.every((p) => p.startsWith("/kviz/")) && !fetched.includes("/" + secret),
+            `"${inside.join("\", \"")}" are read inside the night's folder (${fetched.join(", ")})`);
     });
 }
 
