@@ -8,6 +8,11 @@
         <translation>Disk</translation>
     </message>
     <message>
+        <source>File Folder</source>
+        <comment>Match Windows Explorer</comment>
+        <translation>Folder</translation>
+    </message>
+    <message>
         <source>Folder</source>
         <comment>All other platforms</comment>
         <translation>Folder</translation>
@@ -195,6 +200,10 @@ Da li ipak zelite da ga obrisete?</translation>
     <message>
         <source>Date Modified</source>
         <translation>Izmenjeno</translation>
+    </message>
+    <message>
+        <source>My Computer</source>
+        <translation>Racunar</translation>
     </message>
     <message>
         <source>Computer</source>
