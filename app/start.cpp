@@ -99,6 +99,7 @@ void setUpApplication(const Host& host)
     sans.setStyleHint(QFont::SansSerif);
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), sans.defaultFamily());
     board::installAccessibility();
+    qtservices::translateQt();
     qtservices::installPrompt(host.prompt);
 }
 

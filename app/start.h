@@ -16,7 +16,7 @@ void nameApplication();
 
 // What the process needs before its first window, once, after the application is made: the
 // host's fonts, its names and version, the stand-in for the labels' font, what a screen reader is
-// told of Form1, and the host's prompt.
+// told of Form1, Qt's own texts in Serbian, and the host's prompt.
 void setUpApplication(const Host& host = {});
 
 // The whole program once the host knows which round: makes the application, tells the player of a

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QTranslator>
 #include <map>
 #include <optional>
 #include <utility>
@@ -51,6 +52,17 @@ void shareButtonIcons(QDialogButtonBox& buttons)
 
 void installPrompt(Prompt prompt) { installedPrompt() = std::move(prompt); }
 
+void translateQt()
+{
+    // Built in (qt_sr_Latn.ts, compiled by lrelease), so it is the same on every platform and
+    // whatever the system's language: the game is in Serbian alone.
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    const bool loaded = translator->load(QStringLiteral(":/qtservices/qt_sr_Latn.qm"));
+    Q_ASSERT(loaded);
+    Q_UNUSED(loaded);
+    QCoreApplication::installTranslator(translator);
+}
+
 QtServices::QtServices(QWidget* window, ProgramEnd end, PlaceDialog place)
     : window_(window)
     , end_(std::move(end))
@@ -80,7 +92,7 @@ std::optional<QString> QtServices::ask(const QString& prompt, const QString& tit
     dialog->setWindowTitle(title);
     dialog->setLabelText(prompt);
     dialog->setTextValue(QString());
-    // Qt has no Serbian of its own for the buttons.
+    // The rules' own words for the buttons, as every platform's prompt shows them.
     dialog->setOkButtonText(toQString(rules::okButton));
     dialog->setCancelButtonText(toQString(rules::cancelButton));
     dialog->findChild<QLineEdit*>()->setAccessibleName(prompt);

@@ -28,6 +28,11 @@ using Prompt = std::function<std::optional<QString>(QWidget& window, const QStri
 // platform is for the whole process.
 void installPrompt(Prompt prompt);
 
+// Installs on the application the game's Serbian for Qt's own texts in the dialogs that it opens
+// (the file dialog and its questions, the standard buttons, a text field's menu), which Qt does
+// not ship. Once, at start-up; the translation goes with the application.
+void translateQt();
+
 // The dialogs and program end, with Qt Widgets. Cheap to make: a rule's caller makes one for the
 // window the rule was started from, on its own stack, so that it outlives the window should the
 // window go away while a dialog is open.
