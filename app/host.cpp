@@ -24,11 +24,14 @@ QString askWhereToSave(QWidget& parent, const FileToSave& file)
     return {};
 #else
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QString path = QFileDialog::getSaveFileName(&parent, file.title,
+    QFileDialog dialog(&parent, file.title,
         file.name.isEmpty() || documents.isEmpty() ? file.name : documents + u'/' + file.name, file.filter);
-    if (!path.isEmpty() && !path.endsWith(file.suffix, Qt::CaseInsensitive))
-        path += file.suffix;
-    return path;
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // The dialog adds the suffix itself, so that it asks before replacing the file so named too.
+    dialog.setDefaultSuffix(file.suffix.mid(1));
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
 #endif
 }
 

@@ -20,14 +20,14 @@ struct FileToSave {
     QString title; // of the dialog
     QString name; // suggested, with its suffix
     QString filter; // "Tabela (*.csv)"
-    QString suffix; // ".csv", added where the name chosen lacks it
+    QString suffix; // ".csv", which the dialog adds where the name chosen has none
     QByteArray type; // its MIME type, for a browser's download
     QByteArray bytes;
 };
 
 // Asks where to save with Qt's file dialog, which asks before it replaces a file, offering name
-// in the user's documents and adding the suffix where the name chosen lacks it; empty when the
-// user cancels.
+// in the user's documents and adding the suffix where the name chosen has none (before it asks);
+// empty when the user cancels.
 QString askWhereToSave(QWidget& parent, const FileToSave& file);
 
 // Saves the file where the user chooses (askWhereToSave), whole or not at all: the error, or

@@ -319,9 +319,13 @@ void EditorTest::changesAskedAboutBeforeTheyAreSetAside()
     const QString other = otherRound();
     const QString saved = folder->filePath(QStringLiteral("nova"));
     const QString bundle = saved + QStringLiteral(".tavirna-paket");
-    // A folder where the file would be: the save fails.
-    if (answer == Answer::SaveFailed)
-        QVERIFY(QDir(folder->path()).mkdir(QStringLiteral("nova.tavirna-paket")));
+    // A link to nothing where the file would be, which no save writes through: the save fails.
+    if (answer == Answer::SaveFailed) {
+#ifndef Q_OS_UNIX
+        QSKIP("a link of Windows is a file of its own");
+#endif
+        QVERIFY(QFile::link(folder->filePath(QStringLiteral("nikuda/nova")), bundle));
+    }
     QVERIFY(editor->isWindowModified());
 
     const bool saving = answer == Answer::Save || answer == Answer::SaveCancelled || answer == Answer::SaveFailed;

@@ -121,14 +121,19 @@ void QtDialogsTest::fileDialogIsSerbian()
 // dialog.
 void QtDialogsTest::replaceQuestionIsSerbian_data()
 {
+    QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("answer");
     QTest::addColumn<bool>("replaced");
-    QTest::newRow("Da") << QStringLiteral("&Da") << true;
-    QTest::newRow("Ne") << QStringLiteral("&Ne") << false;
+    QTest::newRow("Da") << QStringLiteral("rezultati.csv") << QStringLiteral("&Da") << true;
+    QTest::newRow("Ne") << QStringLiteral("rezultati.csv") << QStringLiteral("&Ne") << false;
+    // The name is the file's once its suffix is added, and asked about as the file's.
+    QTest::newRow("Ne, typed without its suffix") << QStringLiteral("rezultati") << QStringLiteral("&Ne") << false;
+    QTest::newRow("Da, typed without its suffix") << QStringLiteral("rezultati") << QStringLiteral("&Da") << true;
 }
 
 void QtDialogsTest::replaceQuestionIsSerbian()
 {
+    QFETCH(QString, typed);
     QFETCH(QString, answer);
     QFETCH(bool, replaced);
     QTemporaryDir folder;
@@ -142,7 +147,7 @@ void QtDialogsTest::replaceQuestionIsSerbian()
     const ModalAnswer<QFileDialog> chosen([&](QFileDialog& dialog) {
         auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         QVERIFY(name);
-        name->setText(existing);
+        name->setText(folder.filePath(typed));
         const ModalAnswer<QMessageBox> question([&](QMessageBox& box) {
             QCOMPARE(box.windowTitle(), QStringLiteral("Sacuvaj rezultate"));
             QCOMPARE(box.text(), QStringLiteral("Datoteka rezultati.csv vec postoji.\nDa li zelite da je zamenite?"));
