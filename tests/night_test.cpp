@@ -360,7 +360,7 @@ void NightTest::aPlatformAsksForTeamsAndSavesInItsOwnWay()
     };
     host.saveFile = [](QWidget&, const app::FileToSave& file) {
         saved = file;
-        return QStringLiteral("disk je pun");
+        return app::Saved { app::Saved::Failed, QStringLiteral("disk je pun") };
     };
     QString said;
     const ModalAnswer<QMessageBox> told([&](QMessageBox& box) {

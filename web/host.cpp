@@ -73,10 +73,11 @@ std::optional<QStringList> askTeamsInPage(QWidget*, const QStringList&)
     return typed->normalized(QString::NormalizationForm_C).split(u',');
 }
 
-QString download(QWidget&, const app::FileToSave& file)
+// A browser tells no page whether its download was kept: handed to it, the file counts as saved.
+app::Saved download(QWidget&, const app::FileToSave& file)
 {
     downloadFile(file.name.toUtf8().constData(), file.type.constData(), file.bytes.constData(), int(file.bytes.size()));
-    return {};
+    return { app::Saved::Written, {} };
 }
 
 // The Linux build draws with DejaVu Sans, which fontconfig gives for "Sans Serif", at 9 points,
@@ -119,6 +120,10 @@ const app::Host& app::platformHost()
         .prompt = askRulesInPage,
         .askTeams = askTeamsInPage,
         .saveFile = download,
+        // Until the page keeps a night in the browser's own store, it keeps none: the desktop's
+        // folder would be the page's memory, gone with the tab, and the night would claim a state
+        // kept that is not.
+        .nights = {},
         .ownFullScreen = true,
     };
     return host;

@@ -92,6 +92,8 @@ std::optional<files::NightToPlay> nightFromPage()
         night.night = files::nightOf(rounds);
         night.night.name = name;
     }
+    // The page's night is known by its name and its rounds, as the page has them.
+    night.key = name + u'\n' + night.night.rounds.join(u'\n');
     // Read once the game's loop runs, as the first round opens, before any window is shown.
     QStringList paths = night.night.rounds;
     paths.removeDuplicates();
