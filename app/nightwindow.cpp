@@ -109,28 +109,50 @@ std::optional<rules::NightPlay> resumable(const files::Night& night, const rules
     return rules::NightPlay::resume(kept.state);
 }
 
+namespace {
+
+// A kept night that the player goes on with: its play and its teams.
+struct GoingOn {
+    rules::NightPlay play;
+    std::vector<std::u16string> teams;
+};
+
+// What the night goes on with, once the player has said so; none where nothing of it is kept, or
+// the player starts anew.
+std::optional<GoingOn> goingOn(const files::Night& night, const QString& key, const Host& host)
+{
+    if (key.isEmpty() || !host.nights.load)
+        return std::nullopt;
+    const std::optional<QByteArray> bytes = host.nights.load(key);
+    if (!bytes)
+        return std::nullopt;
+    const auto kept = rules::parseKeptNight(std::string_view(bytes->constData(), std::size_t(bytes->size())));
+    if (!kept) {
+        tell(nullptr, QStringLiteral("Sacuvano stanje kviza ne moze da se procita, pa kviz pocinje iz pocetka."));
+        return std::nullopt;
+    }
+    auto play = resumable(night, *kept);
+    if (!play) {
+        tell(nullptr, QStringLiteral("Kviz je promenjen otkad je sacuvano njegovo stanje, pa pocinje iz pocetka."));
+        return std::nullopt;
+    }
+    // A night over is kept until its results are saved: it goes on to them.
+    const QString question = play->over() ? QStringLiteral("Kviz je zavrsen, a rezultati nisu sacuvani. Prikazati rezultate?")
+                                          : QStringLiteral("Nastaviti kviz od mesta gde je stao?");
+    const QString goOn = play->over() ? QStringLiteral("Prikazi rezultate") : QStringLiteral("Nastavi");
+    if (ask(nullptr, question + QStringLiteral("\n\n") + progressOf(*kept, *play), { goOn, QStringLiteral("Od pocetka") }) != 0)
+        return std::nullopt;
+    return GoingOn { std::move(*play), kept->teams };
+}
+
+} // namespace
+
 std::unique_ptr<NightWindow> openNightWindow(files::Night night, const QString& key, const Host& host)
 {
     std::optional<rules::NightPlay> from;
-    if (!key.isEmpty() && host.nights.load) {
-        if (const std::optional<QByteArray> bytes = host.nights.load(key)) {
-            const auto kept = rules::parseKeptNight(std::string_view(bytes->constData(), std::size_t(bytes->size())));
-            auto play = kept ? resumable(night, *kept) : std::nullopt;
-            if (!kept)
-                tell(nullptr, QStringLiteral("Sacuvano stanje kviza ne moze da se procita, pa kviz pocinje iz pocetka."));
-            else if (!play)
-                tell(nullptr, QStringLiteral("Kviz je promenjen otkad je sacuvano njegovo stanje, pa pocinje iz pocetka."));
-            else if (ask(nullptr,
-                         (play->over() ? QStringLiteral("Kviz je zavrsen, a rezultati nisu sacuvani. Prikazati rezultate?")
-                                       : QStringLiteral("Nastaviti kviz od mesta gde je stao?"))
-                             + QStringLiteral("\n\n") + progressOf(*kept, *play),
-                         { play->over() ? QStringLiteral("Prikazi rezultate") : QStringLiteral("Nastavi"),
-                             QStringLiteral("Od pocetka") })
-                == 0) {
-                from = std::move(play);
-                night.teams = kept->teams;
-            }
-        }
+    if (std::optional<GoingOn> kept = goingOn(night, key, host)) {
+        from = std::move(kept->play);
+        night.teams = std::move(kept->teams);
     }
     if (night.teams.empty()) {
         auto teams = askForTeams(nullptr, host);
