@@ -51,14 +51,20 @@ Saved saveWithDialog(QWidget& parent, const FileToSave& file)
 QString keptNightPath(const QString& key)
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    // Without a home there is no such folder, and no path that would not be another's.
+    if (folder.isEmpty())
+        return {};
     const QByteArray name = QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256).toHex();
     return folder + QStringLiteral("/kvizovi/") + QString::fromLatin1(name) + QStringLiteral(".stanje");
 }
 
 std::optional<QByteArray> loadFromDataFolder(const QString& key)
 {
+    const QString path = keptNightPath(key);
+    if (path.isEmpty())
+        return std::nullopt;
     // The folder is the user's, but what lies in it is read as anyone's file would be.
-    files::StrangersFile read = files::readStrangersFile(keptNightPath(key), qint64(rules::maxKeptNightSize));
+    files::StrangersFile read = files::readStrangersFile(path, qint64(rules::maxKeptNightSize));
     if (read.fault == files::StrangersFile::Missing)
         return std::nullopt;
     return std::move(read.bytes);
@@ -67,6 +73,8 @@ std::optional<QByteArray> loadFromDataFolder(const QString& key)
 QString keepInDataFolder(const QString& key, const QByteArray& bytes)
 {
     const QString path = keptNightPath(key);
+    if (path.isEmpty())
+        return QStringLiteral("korisnik nema folder za podatke");
     const QString folder = QFileInfo(path).path();
     if (!QDir().mkpath(folder))
         return QStringLiteral("folder %1 ne moze da se napravi").arg(QDir::toNativeSeparators(folder));
@@ -75,7 +83,8 @@ QString keepInDataFolder(const QString& key, const QByteArray& bytes)
 
 void forgetInDataFolder(const QString& key)
 {
-    QFile::remove(keptNightPath(key));
+    if (const QString path = keptNightPath(key); !path.isEmpty())
+        QFile::remove(path);
 }
 
 std::optional<QStringList> askTeamsInDialog(QWidget* parent, const QStringList& typed)

@@ -61,7 +61,8 @@ struct NightStore {
 std::optional<QByteArray> loadFromDataFolder(const QString& key);
 QString keepInDataFolder(const QString& key, const QByteArray& bytes);
 void forgetInDataFolder(const QString& key);
-// The file: named by the key's SHA-256, so that any key makes a name that every file system takes.
+// The file: named by the key's SHA-256, so that any key makes a name that every file system takes;
+// empty where the user has no data folder.
 QString keptNightPath(const QString& key);
 
 // Asks for the teams' names in Qt's dialog, a name a line, showing what was typed before (or two
