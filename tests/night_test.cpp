@@ -192,11 +192,12 @@ private Q_SLOTS:
         QVERIFY(data.isValid());
 #ifdef Q_OS_UNIX
         qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+        QVERIFY2(app::keptNightPath(QStringLiteral("x")).startsWith(data.path() + u'/'),
+            qPrintable(app::keptNightPath(QStringLiteral("x"))));
 #else
+        // Windows' folders are the system's to say, not the environment's: Qt's own for tests.
         QStandardPaths::setTestModeEnabled(true);
 #endif
-        QVERIFY2(app::keptNightPath(QStringLiteral("x")).startsWith(data.path()) || !qEnvironmentVariableIsSet("XDG_DATA_HOME"),
-            qPrintable(app::keptNightPath(QStringLiteral("x"))));
     }
 
     void threeRoundsTwoTeamsToTheirResults();
