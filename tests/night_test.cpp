@@ -195,8 +195,10 @@ private Q_SLOTS:
         QVERIFY2(app::keptNightPath(QStringLiteral("x")).startsWith(data.path() + u'/'),
             qPrintable(app::keptNightPath(QStringLiteral("x"))));
 #else
-        // Windows' folders are the system's to say, not the environment's: Qt's own for tests.
+        // Windows' folders are the system's to say, not the environment's: Qt's own for tests,
+        // emptied of the nights that an earlier run kept.
         QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(QDir(QFileInfo(app::keptNightPath(QStringLiteral("x"))).path()).removeRecursively());
 #endif
     }
 
