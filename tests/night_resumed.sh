@@ -13,6 +13,8 @@ work=$(mktemp -d)
 pid=
 trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 export XDG_DATA_HOME=$work/data
+# Qt's file dialog keeps the folder it was last in among the user's settings.
+export XDG_CONFIG_HOME=$work/config
 mkdir -p "$work/night/ribar"
 cp "$examples/ribar/ribar.tavirna" "$examples/ribar/ribar.jpg" "$work/night/ribar/"
 night=$work/night/vece.tavirna-kviz
