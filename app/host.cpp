@@ -1,10 +1,15 @@
 #include "app/host.h"
 
+#include "files/strangersfile.h"
 #include "files/writefile.h"
 #include "qtservices/qttext.h"
 #include "rules/night.h"
 #include "rules/quiz.h"
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QStandardPaths>
 #include <QWidget>
@@ -35,12 +40,54 @@ QString askWhereToSave(QWidget& parent, const FileToSave& file)
 #endif
 }
 
-QString saveWithDialog(QWidget& parent, const FileToSave& file)
+Saved saveWithDialog(QWidget& parent, const FileToSave& file)
 {
     const QString path = askWhereToSave(parent, file);
     if (path.isEmpty())
+        return { Saved::Cancelled, {} };
+    const QString error = files::writeWhole(path, file.bytes, files::Existing::Replace);
+    return { error.isEmpty() ? Saved::Written : Saved::Failed, error };
+}
+
+// A night's state is this machine's, not to roam with a Windows profile: %LOCALAPPDATA%, and
+// ~/.local/share (XDG_DATA_HOME) elsewhere.
+QString keptNightPath(const QString& key)
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    // Without a home there is no such folder, and no path that would not be another's.
+    if (folder.isEmpty())
         return {};
-    return files::writeWhole(path, file.bytes, files::Existing::Replace);
+    const QByteArray name = QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256).toHex();
+    return folder + QStringLiteral("/kvizovi/") + QString::fromLatin1(name) + QStringLiteral(".stanje");
+}
+
+std::optional<QByteArray> loadFromDataFolder(const QString& key)
+{
+    const QString path = keptNightPath(key);
+    if (path.isEmpty())
+        return std::nullopt;
+    // The folder is the user's, but what lies in it is read as anyone's file would be.
+    files::StrangersFile read = files::readStrangersFile(path, qint64(rules::maxKeptNightSize));
+    if (read.fault == files::StrangersFile::Missing)
+        return std::nullopt;
+    return std::move(read.bytes);
+}
+
+QString keepInDataFolder(const QString& key, const QByteArray& bytes)
+{
+    const QString path = keptNightPath(key);
+    if (path.isEmpty())
+        return QStringLiteral("korisnik nema folder za podatke");
+    const QString folder = QFileInfo(path).path();
+    if (!QDir().mkpath(folder))
+        return QStringLiteral("folder %1 ne moze da se napravi").arg(QDir::toNativeSeparators(folder));
+    return files::writeWhole(path, bytes, files::Existing::Replace);
+}
+
+void forgetInDataFolder(const QString& key)
+{
+    if (const QString path = keptNightPath(key); !path.isEmpty())
+        QFile::remove(path);
 }
 
 std::optional<QStringList> askTeamsInDialog(QWidget* parent, const QStringList& typed)

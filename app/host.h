@@ -30,12 +30,40 @@ struct FileToSave {
 // empty when the user cancels.
 QString askWhereToSave(QWidget& parent, const FileToSave& file);
 
-// Saves the file where the user chooses (askWhereToSave), whole or not at all: the error, or
-// empty when it is saved or the user cancelled.
-QString saveWithDialog(QWidget& parent, const FileToSave& file);
+// How saving a file ended: written, not written as the user cancelled, or not written for the
+// error told.
+struct Saved {
+    enum End { Written, Cancelled, Failed };
+    End end = Written;
+    QString error; // Failed only
+};
 
-// How a platform saves a file that the user names: the error, or empty when saved or cancelled.
-using SaveFile = QString (*)(QWidget& parent, const FileToSave& file);
+// Saves the file where the user chooses (askWhereToSave), whole or not at all.
+Saved saveWithDialog(QWidget& parent, const FileToSave& file);
+
+// How a platform saves a file that the user names.
+using SaveFile = Saved (*)(QWidget& parent, const FileToSave& file);
+
+// Where a quiz night's state is kept between the program's starts, by a key of the night (see
+// NightWindow), so that a night closed by mistake can go on.
+struct NightStore {
+    // What is kept for the key: none where nothing is; else its bytes, empty where they cannot be
+    // read within rules::maxKeptNightSize (which is no night).
+    std::optional<QByteArray> (*load)(const QString& key) = nullptr;
+    // Keeps bytes for the key, whole, in place of what was kept: the error, or empty once kept.
+    QString (*keep)(const QString& key, const QByteArray& bytes) = nullptr;
+    // Forgets what is kept for the key, if anything is.
+    void (*forget)(const QString& key) = nullptr;
+};
+
+// The desktop's: a file for each night in the user's own data folder (keptNightPath), which is
+// made where it is missing.
+std::optional<QByteArray> loadFromDataFolder(const QString& key);
+QString keepInDataFolder(const QString& key, const QByteArray& bytes);
+void forgetInDataFolder(const QString& key);
+// The file: named by the key's SHA-256, so that any key makes a name that every file system takes;
+// empty where the user has no data folder.
+QString keptNightPath(const QString& key);
 
 // Asks for the teams' names in Qt's dialog, a name a line, showing what was typed before (or two
 // names to start from): the lines, or none when the player cancels.
@@ -61,6 +89,8 @@ struct Host {
     std::optional<QStringList> (*askTeams)(QWidget* parent, const QStringList& typed) = askTeamsInDialog;
     // Saves a file that the user names.
     SaveFile saveFile = saveWithDialog;
+    // Keeps a quiz night's state.
+    NightStore nights { loadFromDataFolder, keepInDataFolder, forgetInDataFolder };
     // Whether the platform has a full screen of its own (a browser's) that F11 is left to.
     bool ownFullScreen = false;
     // Writes text to the console of the command line that started the program, where the

@@ -13,6 +13,8 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QCloseEvent>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -23,6 +25,8 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
+#include <string_view>
 #include <utility>
 
 namespace app {
@@ -43,12 +47,127 @@ QString teamName(const files::Night& night, int team)
     return qtservices::toQString(night.teams[std::size_t(team)]);
 }
 
+// Asks a question of the night, with its answers as buttons in that order: the first is the
+// default, and what Escape and the dialog's close box answer, so that a key pressed by mistake
+// loses nothing. The number of the answer given.
+int ask(QWidget* parent, const QString& question, std::initializer_list<QString> answers)
+{
+    QMessageBox box(QMessageBox::Question, qtservices::toQString(rules::dialogTitle), question, QMessageBox::NoButton, parent);
+    std::vector<QPushButton*> buttons;
+    for (const QString& answer : answers)
+        buttons.push_back(box.addButton(answer, QMessageBox::ActionRole));
+    box.setDefaultButton(buttons.front());
+    box.setEscapeButton(buttons.front());
+    box.exec();
+    const auto given = std::find(buttons.begin(), buttons.end(), box.clickedButton());
+    return given == buttons.end() ? 0 : int(given - buttons.begin());
+}
+
+void tell(QWidget* parent, const QString& text)
+{
+    QMessageBox box(QMessageBox::Warning, qtservices::toQString(rules::dialogTitle), text, QMessageBox::Ok, parent);
+    box.button(QMessageBox::Ok)->setText(qtservices::toQString(rules::okButton));
+    box.exec();
+}
+
+// Where a kept night stopped, and each team's total: "Runda 3 od 4, na potezu: Plavi" and
+// "Plavi 85 poena, Crveni 0 poena".
+QString progressOf(const rules::KeptNight& kept, const rules::NightPlay& play)
+{
+    QStringList totals;
+    const std::vector<int> points = play.totals();
+    for (std::size_t team = 0; team < kept.teams.size(); ++team)
+        totals << qtservices::toQString(kept.teams[team]) + u' ' + QString::number(points[team]) + QStringLiteral(" poena");
+    if (play.over())
+        return totals.join(QStringLiteral(", "));
+    const rules::Turn turn = play.current();
+    return QStringLiteral("Runda %1 od %2, na potezu: %3\n")
+               .arg(turn.round + 1)
+               .arg(kept.state.rounds)
+               .arg(qtservices::toQString(kept.teams[std::size_t(turn.team)]))
+        + totals.join(QStringLiteral(", "));
+}
+
 } // namespace
 
-NightWindow::NightWindow(files::Night night, Host host)
+rules::KeptNight keptNight(const files::Night& night, const rules::NightState& state)
+{
+    rules::KeptNight kept { {}, night.teams, state };
+    // By their files' names, which a page's rounds and a desktop's have alike, wherever the
+    // night's folder has moved.
+    for (const QString& round : night.rounds)
+        kept.rounds.push_back(QFileInfo(round).fileName().toStdString());
+    return kept;
+}
+
+std::optional<rules::NightPlay> resumable(const files::Night& night, const rules::KeptNight& kept)
+{
+    if (kept.state.order != night.order || kept.rounds != keptNight(night, {}).rounds)
+        return std::nullopt;
+    if (!night.teams.empty() && kept.teams != night.teams)
+        return std::nullopt;
+    return rules::NightPlay::resume(kept.state);
+}
+
+namespace {
+
+// A kept night that the player goes on with: its play and its teams.
+struct GoingOn {
+    rules::NightPlay play;
+    std::vector<std::u16string> teams;
+};
+
+// What the night goes on with, once the player has said so; none where nothing of it is kept, or
+// the player starts anew.
+std::optional<GoingOn> goingOn(const files::Night& night, const QString& key, const Host& host)
+{
+    if (key.isEmpty() || !host.nights.load)
+        return std::nullopt;
+    const std::optional<QByteArray> bytes = host.nights.load(key);
+    if (!bytes)
+        return std::nullopt;
+    const auto kept = rules::parseKeptNight(std::string_view(bytes->constData(), std::size_t(bytes->size())));
+    if (!kept) {
+        tell(nullptr, QStringLiteral("Sacuvano stanje kviza ne moze da se procita, pa kviz pocinje iz pocetka."));
+        return std::nullopt;
+    }
+    auto play = resumable(night, *kept);
+    if (!play) {
+        tell(nullptr, QStringLiteral("Kviz je promenjen otkad je sacuvano njegovo stanje, pa pocinje iz pocetka."));
+        return std::nullopt;
+    }
+    // A night over is kept until its results are saved: it goes on to them.
+    const QString question = play->over() ? QStringLiteral("Kviz je zavrsen, a rezultati nisu sacuvani. Prikazati rezultate?")
+                                          : QStringLiteral("Nastaviti kviz od mesta gde je stao?");
+    const QString goOn = play->over() ? QStringLiteral("Prikazi rezultate") : QStringLiteral("Nastavi");
+    if (ask(nullptr, question + QStringLiteral("\n\n") + progressOf(*kept, *play), { goOn, QStringLiteral("Od pocetka") }) != 0)
+        return std::nullopt;
+    return GoingOn { std::move(*play), kept->teams };
+}
+
+} // namespace
+
+std::unique_ptr<NightWindow> openNightWindow(files::Night night, const QString& key, const Host& host)
+{
+    std::optional<rules::NightPlay> from;
+    if (std::optional<GoingOn> kept = goingOn(night, key, host)) {
+        from = std::move(kept->play);
+        night.teams = std::move(kept->teams);
+    }
+    if (night.teams.empty()) {
+        auto teams = askForTeams(nullptr, host);
+        if (!teams)
+            return nullptr;
+        night.teams = std::move(*teams);
+    }
+    return std::make_unique<NightWindow>(std::move(night), host, key, std::move(from));
+}
+
+NightWindow::NightWindow(files::Night night, Host host, QString key, std::optional<rules::NightPlay> from)
     : night_(std::move(night))
     , host_(std::move(host))
-    , play_(int(night_.rounds.size()), int(night_.teams.size()), night_.order)
+    , key_(std::move(key))
+    , play_(from ? std::move(*from) : rules::NightPlay(int(night_.rounds.size()), int(night_.teams.size()), night_.order))
 {
     setObjectName(QStringLiteral("night"));
     const QString title = qtservices::toQString(rules::dialogTitle);
@@ -63,7 +182,14 @@ NightWindow::NightWindow(files::Night night, Host host)
     outer->addWidget(content, 0, Qt::AlignCenter);
     buildTeams();
     results_ = new Results(night_.name, night_.teams, host_.saveFile);
+    connect(results_, &Results::saved, this, [this] {
+        if (!key_.isEmpty() && host_.nights.forget)
+            host_.nights.forget(key_);
+        kept_ = false;
+    });
     connect(results_, &Results::finished, this, [this] {
+        if (!mayClose())
+            return;
         if (host_.endGame)
             host_.endGame(*this);
         else
@@ -119,6 +245,13 @@ void NightWindow::buildTeams()
     pass_->setAutoDefault(false);
     pass_->setAccessibleDescription(QStringLiteral("Tim na potezu odustaje od ove runde i dobija 0 poena"));
     connect(pass_, &QPushButton::clicked, this, [this] { endTurn(std::nullopt, 0); });
+    // The night goes on where its state cannot be kept; the host, who would lose it by closing,
+    // reads why here, and again in the question that closing asks, and the room's turn is not held
+    // up by a dialog.
+    keepFault_ = label(QStringLiteral("keepFault"), 11);
+    keepFault_->setWordWrap(true);
+    keepFault_->hide();
+    column->addWidget(keepFault_);
     column->addWidget(pass_);
     row->addWidget(panel);
     pages_->addWidget(page);
@@ -173,6 +306,9 @@ void NightWindow::playTurn()
                 .arg(current_.error));
         play_.passOver();
     }
+    // Every change of the state comes here, and the start, whose state takes the place of one
+    // kept before.
+    keepState();
     if (play_.over()) {
         showResults();
         return;
@@ -257,6 +393,44 @@ void NightWindow::showResults()
         show();
 }
 
+void NightWindow::keepState()
+{
+    if (key_.isEmpty() || !host_.nights.keep)
+        return;
+    const std::string text = rules::keptNightText(keptNight(night_, play_.state()));
+    const QString error = host_.nights.keep(key_, QByteArray::fromStdString(text));
+    kept_ = error.isEmpty();
+    keepFault_->setText(kept_ ? QString() : QStringLiteral("Stanje kviza ne moze da se sacuva: ") + error);
+    keepFault_->setVisible(!kept_);
+}
+
+bool NightWindow::mayClose()
+{
+    if (!play_.over()) {
+        return ask(this,
+                   QStringLiteral("Kviz jos nije zavrsen. Prekinuti ga?\n\n")
+                       + (kept_ ? QStringLiteral("Stanje je sacuvano, pa kviz moze da se nastavi kad se ponovo pokrene.")
+                                : QStringLiteral("Stanje kviza nije sacuvano, pa se zatvaranjem gubi.")),
+                   { QStringLiteral("Nastavi igru"), QStringLiteral("Prekini") })
+            == 1;
+    }
+    if (results_->isSaved())
+        return true;
+    const int answer = ask(this,
+        QStringLiteral("Rezultati nisu sacuvani u tabelu. Zatvoriti bez cuvanja?")
+            + (kept_ ? QStringLiteral("\n\nOstaju zapamceni, pa se prikazuju kad se kviz ponovo pokrene.") : QString()),
+        { QStringLiteral("Nazad"), QStringLiteral("Sacuvaj tabelu..."), QStringLiteral("Zatvori bez cuvanja") });
+    return answer == 2 || (answer == 1 && results_->save());
+}
+
+void NightWindow::closeEvent(QCloseEvent* event)
+{
+    if (mayClose())
+        event->accept();
+    else
+        event->ignore();
+}
+
 QByteArray NightWindow::resultsCsv() const
 {
     return results_->csv();
@@ -305,15 +479,11 @@ int runNight(int& argc, char** argv, files::NightToPlay night, const Host& host)
     QGuiApplication::setQuitOnLastWindowClosed(false);
     std::unique_ptr<NightWindow> window;
     QTimer::singleShot(0, [&] {
-        if (night.night.teams.empty()) {
-            auto teams = askForTeams(nullptr, host);
-            if (!teams) {
-                QCoreApplication::exit(EXIT_SUCCESS);
-                return;
-            }
-            night.night.teams = std::move(*teams);
+        window = openNightWindow(std::move(night.night), night.key, host);
+        if (!window) {
+            QCoreApplication::exit(EXIT_SUCCESS);
+            return;
         }
-        window = std::make_unique<NightWindow>(std::move(night.night), host);
         if (host.opening)
             host.opening(*window);
         if (night.projector)

@@ -35,8 +35,11 @@ class NightWindow final : public QWidget {
 
 public:
     // The night must have its teams. The host's endGame is what finishing the results does;
-    // empty, the event loop ends with status 0.
-    explicit NightWindow(files::Night night, Host host = {});
+    // empty, the event loop ends with status 0. Where key is not empty, the night's state is kept
+    // in the host's store by it after every change, until its results are saved; from is a state
+    // of this night to go on from (see resumable), else it starts from its first turn.
+    explicit NightWindow(files::Night night, Host host = {}, QString key = {},
+        std::optional<rules::NightPlay> from = std::nullopt);
     ~NightWindow() override;
 
     // Shows the window with its first turn. A round that cannot be played when its turn comes is
@@ -53,10 +56,16 @@ public:
     // The results as they are saved.
     QByteArray resultsCsv() const;
 
+    // Whether the night may end here: before its end, or with its results not saved, once the
+    // host has said so.
+    bool mayClose();
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    void keepState();
     void buildTeams();
     void playTurn();
     void endTurn(std::optional<rules::Layer> guessedUnder, int points);
@@ -65,7 +74,9 @@ private:
 
     files::Night night_;
     Host host_;
+    QString key_;
     rules::NightPlay play_;
+    bool kept_ = false; // whether the state as it is now is kept
     bool projector_ = false;
     qreal windowScale_ = 1;
 
@@ -93,8 +104,24 @@ private:
     std::vector<QLabel*> teamNames_;
     std::vector<QLabel*> totals_;
     QPushButton* pass_ = nullptr;
+    QLabel* keepFault_ = nullptr;
     Results* results_ = nullptr;
 };
+
+// The night as it is kept between the program's starts, with its state now.
+rules::KeptNight keptNight(const files::Night& night, const rules::NightState& state);
+
+// The play that a kept night goes on with, where it is this night's: the same rounds by name and
+// order, the same order of turns, and the same teams, or any where the night's are typed at its
+// start; else none.
+std::optional<rules::NightPlay> resumable(const files::Night& night, const rules::KeptNight& kept);
+
+// The night's window, not yet started. Where the host keeps a state of this night by key, the
+// player is asked whether to go on from it (the default) or start anew; a kept state that cannot
+// be read, or is another night's, is told of, and the night starts anew. Where the night names no
+// teams, they are asked for, unless it goes on with the teams kept. None where the player cancels
+// the teams.
+std::unique_ptr<NightWindow> openNightWindow(files::Night night, const QString& key, const Host& host);
 
 // The whole program for a night, as runGame() is for a round: makes the application, asks for
 // the teams where the night names none, and plays it, or tells the player of a night refused.

@@ -64,7 +64,7 @@ Results::Results(QString name, std::vector<std::u16string> teams, SaveFile saveF
         button->setMinimumHeight(44);
         button->setAutoDefault(false);
     }
-    connect(save, &QPushButton::clicked, this, &Results::save);
+    connect(save, &QPushButton::clicked, this, [this] { this->save(); });
     connect(finish, &QPushButton::clicked, this, &Results::finished);
     buttons->addStretch();
     buttons->addWidget(save);
@@ -120,15 +120,20 @@ QByteArray Results::csv() const
     return QByteArray::fromStdString(rules::resultsCsv(teams_, results_));
 }
 
-void Results::save()
+bool Results::save()
 {
     const QString name = (name_.isEmpty() ? QStringLiteral("kviz") : name_) + QStringLiteral("-rezultati.csv");
-    const QString error = save_(*this,
+    const Saved done = save_(*this,
         { QStringLiteral("Sacuvaj rezultate"), name, QStringLiteral("Tabela (*.csv)"), QStringLiteral(".csv"),
             "text/csv", csv() });
-    if (!error.isEmpty())
+    if (done.end == Saved::Failed)
         QMessageBox::warning(this, qtservices::toQString(rules::dialogTitle),
-            QStringLiteral("Tabela ne moze da se sacuva: ") + error);
+            QStringLiteral("Tabela ne moze da se sacuva: ") + done.error);
+    if (done.end != Saved::Written)
+        return false;
+    saved_ = true;
+    Q_EMIT saved();
+    return true;
 }
 
 } // namespace app

@@ -30,16 +30,24 @@ public:
     // The results as they are saved.
     QByteArray csv() const;
 
+    // Saves the results where the player chooses, telling an error: whether they were written.
+    bool save();
+    // Whether the results have been written once.
+    bool isSaved() const { return saved_; }
+
 Q_SIGNALS:
+    // "Zavrsi" was clicked.
     void finished();
+    // The results have been written.
+    void saved();
 
 private:
-    void save();
 
     QString name_;
     std::vector<std::u16string> teams_;
     SaveFile save_;
     std::vector<rules::TurnResult> results_;
+    bool saved_ = false;
     QLabel* winner_ = nullptr;
     QTableView* table_ = nullptr;
     QStandardItemModel* cells_ = nullptr;

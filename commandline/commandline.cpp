@@ -323,7 +323,13 @@ std::variant<int, files::RoundToPlay, EditRound, files::NightToPlay> obeyCommand
     case Command::Edit:
         return EditRound { command.round };
     case Command::PlayNight: {
-        files::NightToPlay night { files::nightOf(command.rounds), command.projector, {} };
+        // The same night named otherwise (a relative path, through a link) has the same key.
+        QStringList named;
+        for (const QString& path : command.rounds) {
+            const QFileInfo info(path);
+            named << (info.exists() ? info.canonicalFilePath() : info.absoluteFilePath());
+        }
+        files::NightToPlay night { files::nightOf(command.rounds), command.projector, {}, named.join(u'\n') };
         if (command.rounds.size() == 1) {
             auto opened = files::openNight(command.rounds[0]);
             if (auto* refused = std::get_if<QString>(&opened)) {

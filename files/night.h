@@ -51,6 +51,9 @@ struct NightToPlay {
     Night night;
     bool projector = false;
     QString refused; // the line that tells why it cannot be played, if it cannot
+    // What tells this night from any other, by which its state is kept between the program's
+    // starts (the canonical path of its file or folder, or of each round named); empty, none is.
+    QString key;
 };
 
 } // namespace files

@@ -274,6 +274,7 @@ public:
     }
 
     bool done() const { return rest_.empty(); }
+    std::string_view rest() const { return rest_; }
 
 private:
     std::string_view rest_;
@@ -345,6 +346,105 @@ std::optional<NightState> parseNightState(std::string_view text)
     if (!lines.done() || !possible(state))
         return std::nullopt;
     return state;
+}
+
+namespace {
+
+constexpr std::string_view keptFormat = "tavirna-kept-night 1";
+
+// A round's name on its line: a byte that would end or bend the line, and the escape's own "%",
+// as %XX.
+bool escaped(unsigned char c) { return c < 0x20 || c == 0x7F || c == '%'; }
+
+std::string escapedName(std::string_view name)
+{
+    constexpr char hex[] = "0123456789ABCDEF";
+    std::string text;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (escaped(byte))
+            text.append(1, '%').append(1, hex[byte >> 4]).append(1, hex[byte & 0xF]);
+        else
+            text.push_back(c);
+    }
+    return text;
+}
+
+// Only as the writer writes it: an escape in capitals, of a byte that has one, and no such byte
+// bare.
+std::optional<std::string> nameOfEscaped(std::string_view text)
+{
+    const auto digit = [](char c) { return c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1; };
+    std::string name;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte != '%') {
+            if (escaped(byte))
+                return std::nullopt;
+            name.push_back(text[i]);
+            continue;
+        }
+        if (i + 2 >= text.size())
+            return std::nullopt;
+        const int high = digit(text[i + 1]), low = digit(text[i + 2]);
+        if (high < 0 || low < 0 || !escaped(static_cast<unsigned char>(high * 16 + low)))
+            return std::nullopt;
+        name.push_back(char(high * 16 + low));
+        i += 2;
+    }
+    return name;
+}
+
+} // namespace
+
+std::string keptNightText(const KeptNight& kept)
+{
+    std::string text = std::string(keptFormat) + '\n';
+    for (const std::string& round : kept.rounds)
+        text += "round " + escapedName(round) + '\n';
+    for (const std::u16string& team : kept.teams)
+        text += "team " + utf8Of(team) + '\n';
+    return text + nightStateText(kept.state);
+}
+
+std::optional<KeptNight> parseKeptNight(std::string_view text)
+{
+    if (text.size() > maxKeptNightSize)
+        return std::nullopt;
+    Lines lines(text);
+    if (lines.next() != keptFormat)
+        return std::nullopt;
+    KeptNight kept;
+    for (;;) {
+        const std::string_view rest = lines.rest();
+        const auto line = lines.next();
+        if (!line)
+            return std::nullopt;
+        const auto [word, value] = firstWord(*line);
+        if (word == "round" && value && kept.teams.empty()) {
+            auto name = nameOfEscaped(*value);
+            if (!name || name->empty())
+                return std::nullopt;
+            kept.rounds.push_back(std::move(*name));
+        }
+        else if (word == "team" && value) {
+            auto team = utf16Of(*value);
+            if (!team)
+                return std::nullopt;
+            kept.teams.push_back(std::move(*team));
+        }
+        else {
+            auto state = parseNightState(rest);
+            if (!state)
+                return std::nullopt;
+            kept.state = std::move(*state);
+            break;
+        }
+    }
+    if (kept.rounds.size() != std::size_t(kept.state.rounds) || kept.teams.size() != std::size_t(kept.state.teams)
+        || teamsProblem(kept.teams))
+        return std::nullopt;
+    return kept;
 }
 
 std::vector<int> totalsOf(int teams, const std::vector<TurnResult>& results)

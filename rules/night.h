@@ -70,6 +70,26 @@ std::optional<NightState> parseNightState(std::string_view text);
 // The largest night's state is under 12 KiB; a larger text is no state and is not read.
 inline constexpr std::size_t maxNightStateSize = 16 * 1024;
 
+// A night as it is kept between the program's starts: which night it is, its rounds' names and
+// its teams, so that a night changed since does not take up a state that is not its own, and its
+// state.
+struct KeptNight {
+    std::vector<std::string> rounds; // UTF-8, one for each round of the state
+    std::vector<std::u16string> teams; // one for each team of the state
+    NightState state;
+    bool operator==(const KeptNight&) const = default;
+};
+
+// A kept night written down: the format's name and version, a line for each round ("round" and
+// its name, a control byte and "%" written as %XX), one for each team ("team" and its name), and
+// the state's text. Anything may be written; only what the writer writes of a night's rounds,
+// teams that teamsProblem passes, and a state that parseNightState reads, with as many rounds and
+// teams, is read back, else none. Neither throws.
+std::string keptNightText(const KeptNight& kept);
+std::optional<KeptNight> parseKeptNight(std::string_view text);
+// A hundred names of 255 bytes, each byte escaped, and the largest state, are under 100 KiB.
+inline constexpr std::size_t maxKeptNightSize = 128 * 1024;
+
 // A night's play: whose turn it is, what each turn came to, the totals, the winners and the end.
 // The window shows it and plays each turn's round; this decides nothing of a round's own rules.
 class NightPlay {

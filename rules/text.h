@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,9 @@ std::string oneLine(std::string_view utf8);
 
 // A text as UTF-8; a lone surrogate is written as U+FFFD.
 std::string utf8Of(std::u16string_view text);
+// UTF-8 read back as UTF-16; none where it is no UTF-8 (a stray or missing continuation, an
+// overlong form, a surrogate, beyond U+10FFFF), so that utf8Of gives back what was read.
+std::optional<std::u16string> utf16Of(std::string_view utf8);
 
 // Unicode's blanks (White_Space), with the zero-width space and the byte-order mark, which show
 // as nothing.

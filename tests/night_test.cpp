@@ -2,6 +2,7 @@
 // taking the rounds in turn, passing, a wrong guess that costs a cover, the results saved as a
 // spreadsheet and read back cell by cell; nights refused with their place; and the projector's
 // full screen, every control on it and the picture as sharp as the covers made at its scale.
+#include "app/host.h"
 #include "app/nightwindow.h"
 #include "app/screenscale.h"
 #include "app/start.h"
@@ -12,6 +13,7 @@
 #include "files/night.h"
 #include "files/round.h"
 #include "player.h"
+#include "rules/night.h"
 
 #include <QAccessible>
 #include <QDir>
@@ -22,9 +24,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -128,6 +132,51 @@ QList<QStringList> readCsv(QString text)
     return rows;
 }
 
+// What the desktop keeps of a night by key: none where nothing is kept, or it cannot be read.
+std::optional<rules::KeptNight> keptOf(const QString& key)
+{
+    const std::optional<QByteArray> bytes = app::loadFromDataFolder(key);
+    if (!bytes)
+        return std::nullopt;
+    return rules::parseKeptNight(bytes->toStdString());
+}
+
+// Clicks the button of the message box that the call opens, and returns the box's text.
+QString answered(const QString& button, const std::function<void()>& call)
+{
+    QString text;
+    const ModalAnswer<QMessageBox> asked([&](QMessageBox& box) {
+        text = box.text();
+        QAbstractButton* answer = buttonNamed(box, button);
+        QVERIFY2(answer, qPrintable(button));
+        QTest::mouseClick(answer, Qt::LeftButton);
+    });
+    call();
+    return text;
+}
+
+// How a night of ribar three times, for Plavi and Crveni, goes in these tests: a question and a
+// guess under two covers, a pass, and a guess under all three.
+const QByteArray ribarThrice = R"(rounds = ["ribar/ribar.tavirna", "ribar/ribar.tavirna", "ribar/ribar.tavirna"]
+teams = ["Plavi", "Crveni"]
+)";
+
+void playTurn(app::NightWindow& night, int turn)
+{
+    const int played = int(night.play().state().played.size());
+    if (turn == 0) {
+        answer(button(night, "Command4"), QStringLiteral("štap"));
+        QCOMPARE(guessRight(night, QStringLiteral("cika djura")), QStringLiteral("BRAVO! POGODAK! Osvojeno 85 poena"));
+    }
+    else if (turn == 1) {
+        QTest::mouseClick(child<QPushButton>(night, "pass"), Qt::LeftButton);
+    }
+    else {
+        QCOMPARE(guessRight(night, QStringLiteral("cika djura")), QStringLiteral("BRAVO! POGODAK! Osvojeno 100 poena"));
+    }
+    QTRY_COMPARE(int(night.play().state().played.size()), played + 1);
+}
+
 } // namespace
 
 class NightTest : public QObject {
@@ -139,6 +188,18 @@ private Q_SLOTS:
         app::setUpApplication(app::platformHost());
         QVERIFY(folder.isValid());
         copyExamples(folder.path());
+        // The nights kept go into a folder of the test's own, never into the user's.
+        QVERIFY(data.isValid());
+#ifdef Q_OS_UNIX
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+        QVERIFY2(app::keptNightPath(QStringLiteral("x")).startsWith(data.path() + u'/'),
+            qPrintable(app::keptNightPath(QStringLiteral("x"))));
+#else
+        // Windows' folders are the system's to say, not the environment's: Qt's own for tests,
+        // emptied of the nights that an earlier run kept.
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(QDir(QFileInfo(app::keptNightPath(QStringLiteral("x"))).path()).removeRecursively());
+#endif
     }
 
     void threeRoundsTwoTeamsToTheirResults();
@@ -153,6 +214,17 @@ private Q_SLOTS:
     void aNightsTextKeepsItsRoundsInItsFolder_data();
     void aNightsTextKeepsItsRoundsInItsFolder();
     void projectorFillsTheScreenSharp();
+    void aNightIsKeptAfterEveryTurnAndGoesOnToTheSameResults();
+    void aKeptNightIsOfferedAtItsStart_data();
+    void aKeptNightIsOfferedAtItsStart();
+    void typedTeamsComeBackWithTheNight();
+    void aBadOrForeignKeptNightIsRefused_data();
+    void aBadOrForeignKeptNightIsRefused();
+    void closingBeforeTheEndAsks_data();
+    void closingBeforeTheEndAsks();
+    void closingUnsavedResultsAsks_data();
+    void closingUnsavedResultsAsks();
+    void aKeepThatFailsIsToldBesideTheTeams();
 
 private:
     // A night's file in the test's folder, opened.
@@ -166,7 +238,15 @@ private:
         return std::get<files::Night>(std::move(opened));
     }
 
+    // A key of the test's own, for each test and row.
+    static QString key()
+    {
+        return QStringLiteral("test:%1:%2").arg(QString::fromUtf8(QTest::currentTestFunction()),
+            QString::fromUtf8(QTest::currentDataTag()));
+    }
+
     QTemporaryDir folder;
+    QTemporaryDir data;
 };
 
 void NightTest::threeRoundsTwoTeamsToTheirResults()
@@ -363,7 +443,7 @@ void NightTest::aPlatformAsksForTeamsAndSavesInItsOwnWay()
     };
     host.saveFile = [](QWidget&, const app::FileToSave& file) {
         saved = file;
-        return QStringLiteral("disk je pun");
+        return app::Saved { app::Saved::Failed, QStringLiteral("disk je pun") };
     };
     QString said;
     const ModalAnswer<QMessageBox> told([&](QMessageBox& box) {
@@ -581,6 +661,330 @@ teams = ["Plavi", "Crveni"]
     QTest::keyClick(&night, Qt::Key_F11);
     QVERIFY(!night.isProjector());
     QTRY_COMPARE(night.devicePixelRatioF(), before);
+}
+
+void NightTest::aNightIsKeptAfterEveryTurnAndGoesOnToTheSameResults()
+{
+    // The night played through, kept nowhere.
+    QByteArray through;
+    {
+        app::NightWindow night(this->night(ribarThrice));
+        night.start();
+        QVERIFY(QTest::qWaitForWindowExposed(&night));
+        for (int turn = 0; turn < 3; ++turn)
+            playTurn(night, turn);
+        QTRY_VERIFY(!night.board());
+        through = night.resultsCsv();
+    }
+    QVERIFY(through.contains("Plavi,ukupno,185,"));
+
+    // Kept from its start and after each turn, until it is stopped after the second, as a
+    // process killed would be.
+    {
+        app::NightWindow night(this->night(ribarThrice), {}, key());
+        night.start();
+        QVERIFY(QTest::qWaitForWindowExposed(&night));
+        std::optional<rules::KeptNight> kept = keptOf(key());
+        QVERIFY(kept);
+        QCOMPARE(kept->state.played.size(), std::size_t(0));
+        QCOMPARE(kept->rounds, (std::vector<std::string>(3, "ribar.tavirna")));
+        QCOMPARE(kept->teams, (std::vector<std::u16string> { u"Plavi", u"Crveni" }));
+        for (int turn = 0; turn < 2; ++turn) {
+            playTurn(night, turn);
+            kept = keptOf(key());
+            QVERIFY(kept);
+            QCOMPARE(kept->state, night.play().state());
+        }
+        QCOMPARE(kept->state.played.back().kind, rules::Played::Passed);
+        QVERIFY(!child<QLabel>(night, "keepFault")->isVisibleTo(&night));
+    }
+
+    // Started again, it goes on at the third turn with the totals it had, and ends as the night
+    // played through did.
+    static app::FileToSave saved;
+    app::Host host;
+    host.saveFile = [](QWidget&, const app::FileToSave& file) {
+        saved = file;
+        return app::Saved { app::Saved::Written, {} };
+    };
+    std::unique_ptr<app::NightWindow> night;
+    const QString asked = answered(QStringLiteral("Nastavi"), [&] { night = app::openNightWindow(this->night(ribarThrice), key(), host); });
+    QCOMPARE(asked, QStringLiteral("Nastaviti kviz od mesta gde je stao?\n\nRunda 3 od 3, na potezu: Plavi\nPlavi 85 poena, Crveni 0 poena"));
+    QVERIFY(night);
+    night->start();
+    QVERIFY(QTest::qWaitForWindowExposed(night.get()));
+    QCOMPARE(textOf(*night, "roundNumber"), QStringLiteral("Runda 3 od 3"));
+    QCOMPARE(textOf(*night, "total1"), QStringLiteral("85"));
+    playTurn(*night, 2);
+    QTRY_VERIFY(!night->board());
+    QCOMPARE(night->resultsCsv(), through);
+    // The results saved, the night is kept no more.
+    QVERIFY(keptOf(key()));
+    QTest::mouseClick(child<QPushButton>(*night, "saveResults"), Qt::LeftButton);
+    QCOMPARE(saved.bytes, through);
+    QVERIFY(!app::loadFromDataFolder(key()));
+    QVERIFY(night->close());
+}
+
+void NightTest::aKeptNightIsOfferedAtItsStart_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("played");
+    QTest::newRow("go on") << QStringLiteral("Nastavi") << 2;
+    // A key pressed by mistake loses nothing.
+    QTest::newRow("Return") << QStringLiteral("Return") << 2;
+    QTest::newRow("Escape") << QStringLiteral("Escape") << 2;
+    QTest::newRow("from the start") << QStringLiteral("Od pocetka") << 0;
+}
+
+void NightTest::aKeptNightIsOfferedAtItsStart()
+{
+    QFETCH(QString, answer);
+    QFETCH(int, played);
+    const files::Night night = this->night(ribarThrice);
+    rules::NightPlay halfway(3, 2, rules::TurnOrder::RoundPerTeam);
+    halfway.guessed(rules::Layer::Picture2, 70);
+    halfway.passed();
+    QCOMPARE(app::keepInDataFolder(key(), QByteArray::fromStdString(rules::keptNightText(app::keptNight(night, halfway.state())))), QString());
+
+    std::unique_ptr<app::NightWindow> window;
+    const ModalAnswer<QMessageBox> asked([&](QMessageBox& box) {
+        QVERIFY(box.text().startsWith(QStringLiteral("Nastaviti kviz od mesta gde je stao?")));
+        if (answer == u"Return" || answer == u"Escape")
+            QTest::keyClick(&box, answer == u"Return" ? Qt::Key_Return : Qt::Key_Escape);
+        else
+            QTest::mouseClick(buttonNamed(box, answer), Qt::LeftButton);
+    });
+    window = app::openNightWindow(night, key(), {});
+    QVERIFY(window);
+    QCOMPARE(int(window->play().state().played.size()), played);
+    window->start();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QCOMPARE(textOf(*window, "total1"), played ? QStringLiteral("70") : QStringLiteral("0"));
+    // Started anew, the night's new state takes the old one's place.
+    QCOMPARE(int(keptOf(key())->state.played.size()), played);
+}
+
+void NightTest::typedTeamsComeBackWithTheNight()
+{
+    static int asked = 0;
+    asked = 0;
+    app::Host host;
+    host.askTeams = [](QWidget*, const QStringList&) -> std::optional<QStringList> {
+        ++asked;
+        return QStringList { QStringLiteral("Zuti"), QStringLiteral("Zeleni") };
+    };
+    const QString round = folder.filePath(QStringLiteral("ribar/ribar.tavirna"));
+    const files::Night typed = files::nightOf({ round, round });
+    {
+        const auto night = app::openNightWindow(typed, key(), host);
+        QCOMPARE(asked, 1);
+        night->start();
+        QVERIFY(QTest::qWaitForWindowExposed(night.get()));
+        QTest::mouseClick(child<QPushButton>(*night, "pass"), Qt::LeftButton);
+        QTRY_COMPARE(textOf(*night, "currentTeam"), QStringLiteral("Zeleni"));
+    }
+    std::unique_ptr<app::NightWindow> night;
+    const QString question = answered(QStringLiteral("Nastavi"), [&] { night = app::openNightWindow(typed, key(), host); });
+    QVERIFY2(question.endsWith(QStringLiteral("Runda 2 od 2, na potezu: Zeleni\nZuti 0 poena, Zeleni 0 poena")), qPrintable(question));
+    QCOMPARE(asked, 1);
+    night->start();
+    QVERIFY(QTest::qWaitForWindowExposed(night.get()));
+    QCOMPARE(textOf(*night, "team1"), QStringLiteral("Zuti"));
+    QCOMPARE(textOf(*night, "currentTeam"), QStringLiteral("Zeleni"));
+}
+
+void NightTest::aBadOrForeignKeptNightIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("kept"); // what the file holds, "/" for a folder in its place
+    QTest::addColumn<QString>("told");
+    const QString unreadable = QStringLiteral("Sacuvano stanje kviza ne moze da se procita, pa kviz pocinje iz pocetka.");
+    const QString changed = QStringLiteral("Kviz je promenjen otkad je sacuvano njegovo stanje, pa pocinje iz pocetka.");
+    rules::NightPlay one(3, 2, rules::TurnOrder::RoundPerTeam);
+    one.passed();
+    const rules::KeptNight good { { "ribar.tavirna", "ribar.tavirna", "ribar.tavirna" }, { u"Plavi", u"Crveni" }, one.state() };
+    const std::string text = rules::keptNightText(good);
+    const auto with = [&](auto change) {
+        rules::KeptNight kept = good;
+        change(kept);
+        return QByteArray::fromStdString(rules::keptNightText(kept));
+    };
+    QTest::newRow("not a kept night") << QByteArray("\x89PNG\r\n\x1a\n") << unreadable;
+    QTest::newRow("cut short") << QByteArray::fromStdString(text.substr(0, text.size() - 3)) << unreadable;
+    QTest::newRow("too large") << (QByteArray::fromStdString(text) + QByteArray(int(rules::maxKeptNightSize), '\n')) << unreadable;
+    QTest::newRow("a folder") << QByteArray("/") << unreadable;
+    QTest::newRow("another round") << with([](rules::KeptNight& kept) { kept.rounds[1] = "baka.tavirna"; }) << changed;
+    QTest::newRow("a round fewer") << with([](rules::KeptNight& kept) {
+        kept.rounds.pop_back();
+        kept.state.rounds = 2;
+    }) << changed;
+    QTest::newRow("a team renamed") << with([](rules::KeptNight& kept) { kept.teams[1] = u"Crni"; }) << changed;
+    QTest::newRow("the teams swapped") << with([](rules::KeptNight& kept) { std::swap(kept.teams[0], kept.teams[1]); }) << changed;
+    QTest::newRow("another order") << with([](rules::KeptNight& kept) { kept.state.order = rules::TurnOrder::EveryTeamEveryRound; })
+                                   << changed;
+}
+
+void NightTest::aBadOrForeignKeptNightIsRefused()
+{
+    QFETCH(QByteArray, kept);
+    QFETCH(QString, told);
+    const QString path = app::keptNightPath(key());
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    if (kept == "/")
+        QVERIFY(QDir().mkpath(path));
+    else
+        write(path, kept);
+    std::unique_ptr<app::NightWindow> night;
+    QCOMPARE(answered(QStringLiteral("U redu"), [&] { night = app::openNightWindow(this->night(ribarThrice), key(), {}); }), told);
+    QVERIFY(night);
+    QVERIFY(night->play().state().played.empty());
+    night->start();
+    QVERIFY(QTest::qWaitForWindowExposed(night.get()));
+    if (kept == "/") {
+        // Nothing takes a folder's place: the night goes on, told that it is not kept.
+        QVERIFY(child<QLabel>(*night, "keepFault")->isVisibleTo(night.get()));
+        QVERIFY(QDir(path).removeRecursively());
+        return;
+    }
+    QCOMPARE(keptOf(key())->state.played.size(), std::size_t(0));
+}
+
+void NightTest::closingBeforeTheEndAsks_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("keep playing") << QStringLiteral("Nastavi igru") << false;
+    QTest::newRow("Escape") << QStringLiteral("Escape") << false;
+    QTest::newRow("stop") << QStringLiteral("Prekini") << true;
+}
+
+void NightTest::closingBeforeTheEndAsks()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, closed);
+    app::NightWindow night(this->night(ribarThrice), {}, key());
+    night.start();
+    QVERIFY(QTest::qWaitForWindowExposed(&night));
+    playTurn(night, 1);
+    QString asked;
+    const ModalAnswer<QMessageBox> answered([&](QMessageBox& box) {
+        asked = box.text();
+        if (answer == u"Escape")
+            QTest::keyClick(&box, Qt::Key_Escape);
+        else
+            QTest::mouseClick(buttonNamed(box, answer), Qt::LeftButton);
+    });
+    QCOMPARE(night.close(), closed);
+    QCOMPARE(asked, QStringLiteral("Kviz jos nije zavrsen. Prekinuti ga?\n\nStanje je sacuvano, pa kviz moze da se nastavi kad se ponovo pokrene."));
+    QCOMPARE(night.isVisible(), !closed);
+    // Closed or not, the night is kept as it stands.
+    QCOMPARE(keptOf(key())->state, night.play().state());
+}
+
+void NightTest::closingUnsavedResultsAsks_data()
+{
+    QTest::addColumn<QString>("how"); // "close" or "Zavrsi"
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("save"); // what saving does, an app::Saved::End
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("back") << QStringLiteral("close") << QStringLiteral("Nazad") << int(app::Saved::Written) << false << true;
+    QTest::newRow("saved") << QStringLiteral("close") << QStringLiteral("Sacuvaj tabelu...") << int(app::Saved::Written) << true << false;
+    QTest::newRow("save cancelled") << QStringLiteral("close") << QStringLiteral("Sacuvaj tabelu...") << int(app::Saved::Cancelled) << false << true;
+    QTest::newRow("save failed") << QStringLiteral("close") << QStringLiteral("Sacuvaj tabelu...") << int(app::Saved::Failed) << false << true;
+    QTest::newRow("closed unsaved") << QStringLiteral("close") << QStringLiteral("Zatvori bez cuvanja") << int(app::Saved::Written) << true << true;
+    QTest::newRow("Zavrsi, back") << QStringLiteral("Zavrsi") << QStringLiteral("Nazad") << int(app::Saved::Written) << false << true;
+    QTest::newRow("Zavrsi unsaved") << QStringLiteral("Zavrsi") << QStringLiteral("Zatvori bez cuvanja") << int(app::Saved::Written) << true << true;
+}
+
+void NightTest::closingUnsavedResultsAsks()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, answer);
+    QFETCH(int, save);
+    QFETCH(bool, closed);
+    QFETCH(bool, kept);
+    static app::Saved::End saving;
+    saving = app::Saved::End(save);
+    static bool finished;
+    finished = false;
+    app::Host host;
+    host.saveFile = [](QWidget&, const app::FileToSave&) { return app::Saved { saving, saving == app::Saved::Failed ? QStringLiteral("disk je pun") : QString() }; };
+    host.endGame = [](QWidget&) { finished = true; };
+    const QByteArray one = "rounds = [\"ribar/ribar.tavirna\"]\nteams = [\"Plavi\"]\n";
+    QByteArray csv;
+    {
+        app::NightWindow night(this->night(one), host, key());
+        night.start();
+        QVERIFY(QTest::qWaitForWindowExposed(&night));
+        playTurn(night, 0);
+        QTRY_VERIFY(!night.board());
+        csv = night.resultsCsv();
+        QString asked, told;
+        // What saving fails with is told, once the question has closed.
+        std::optional<ModalAnswer<QMessageBox>> failed;
+        const ModalAnswer<QMessageBox> answered([&](QMessageBox& box) {
+            asked = box.text();
+            if (saving == app::Saved::Failed)
+                failed.emplace([&](QMessageBox& box) {
+                    told = box.text();
+                    box.accept();
+                });
+            QTest::mouseClick(buttonNamed(box, answer), Qt::LeftButton);
+        });
+        if (how == u"close") {
+            QCOMPARE(night.close(), closed);
+        }
+        else {
+            QTest::mouseClick(child<QPushButton>(night, "finish"), Qt::LeftButton);
+            QCOMPARE(finished, closed);
+        }
+        QCOMPARE(asked, QStringLiteral("Rezultati nisu sacuvani u tabelu. Zatvoriti bez cuvanja?\n\nOstaju zapamceni, pa se prikazuju kad se kviz ponovo pokrene."));
+        if (saving == app::Saved::Failed)
+            QCOMPARE(told, QStringLiteral("Tabela ne moze da se sacuva: disk je pun"));
+        QCOMPARE(bool(keptOf(key())), kept);
+        // Saved, they may go without a question.
+        if (!kept && how == u"close") {
+            night.show();
+            QVERIFY(night.close());
+        }
+    }
+    if (!kept)
+        return;
+    // Kept, the night finished comes back as its results.
+    std::unique_ptr<app::NightWindow> night;
+    const QString asked = answered(QStringLiteral("Prikazi rezultate"), [&] { night = app::openNightWindow(this->night(one), key(), host); });
+    QCOMPARE(asked, QStringLiteral("Kviz je zavrsen, a rezultati nisu sacuvani. Prikazati rezultate?\n\nPlavi 85 poena"));
+    night->start();
+    QVERIFY(QTest::qWaitForWindowExposed(night.get()));
+    QVERIFY(!night->board());
+    QCOMPARE(night->resultsCsv(), csv);
+}
+
+void NightTest::aKeepThatFailsIsToldBesideTheTeams()
+{
+    // Where the folder cannot be made, a file lying in its way.
+    const QString folder = QFileInfo(app::keptNightPath(key())).path();
+    QVERIFY(QDir(folder).removeRecursively());
+    write(folder, "");
+    app::NightWindow night(this->night(ribarThrice), {}, key());
+    night.start();
+    QVERIFY(QTest::qWaitForWindowExposed(&night));
+    const QLabel* fault = child<QLabel>(night, "keepFault");
+    QVERIFY(fault->isVisible());
+    QCOMPARE(fault->text(), QStringLiteral("Stanje kviza ne moze da se sacuva: folder %1 ne moze da se napravi").arg(QDir::toNativeSeparators(folder)));
+    QString asked;
+    const ModalAnswer<QMessageBox> answered([&](QMessageBox& box) {
+        asked = box.text();
+        QTest::mouseClick(buttonNamed(box, QStringLiteral("Nastavi igru")), Qt::LeftButton);
+    });
+    QVERIFY(!night.close());
+    QCOMPARE(asked, QStringLiteral("Kviz jos nije zavrsen. Prekinuti ga?\n\nStanje kviza nije sacuvano, pa se zatvaranjem gubi."));
+    // The night goes on, and once it can be kept again, it is, and the line goes.
+    QVERIFY(QFile::remove(folder));
+    playTurn(night, 1);
+    QVERIFY(!fault->isVisible());
+    QCOMPARE(keptOf(key())->state, night.play().state());
 }
 
 QTEST_MAIN(NightTest)

@@ -153,7 +153,10 @@ void WritesTest::refusedInItsOwnWordsLeavingNothing()
         static QString target;
         target = place;
         app::Results results(QStringLiteral("Petak"), { u"Orlovi", u"Sove" },
-            [](QWidget&, const app::FileToSave& file) { return files::writeWhole(target, file.bytes, files::Existing::Replace); });
+            [](QWidget&, const app::FileToSave& file) {
+                const QString error = files::writeWhole(target, file.bytes, files::Existing::Replace);
+                return app::Saved { error.isEmpty() ? app::Saved::Written : app::Saved::Failed, error };
+            });
         results.showResults(1, { { { 0, 0 }, 85, {} }, { { 0, 1 }, 50, {} } });
         told = windowTold([&] {
             results.findChild<QPushButton*>(QStringLiteral("saveResults"))->click();

@@ -1,7 +1,7 @@
 // The page's host: what a browser lacks or does otherwise. The page has no system fonts, only
 // Qt's own; its prompt is a text field of the page's own; a file is saved as a browser saves one,
-// to its downloads; it has a full screen of its own; and the program cannot end, since the tab
-// stays open.
+// to its downloads; a quiz night is kept in the browser's IndexedDB; it has a full screen of its
+// own; and the program cannot end, since the tab stays open.
 #include "app/host.h"
 #include "qtservices/qttext.h"
 #include "rules/night.h"
@@ -11,7 +11,9 @@
 #include <QApplication>
 #include <QFont>
 #include <QWidget>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <emscripten/emscripten.h>
 
 namespace {
@@ -41,6 +43,88 @@ EM_JS(void, downloadFile, (const char* name, const char* type, const char* bytes
     link.click();
     setTimeout(() => URL.revokeObjectURL(link.href), 60000);
 });
+
+// The page keeps a quiz night's state in the browser's own store, IndexedDB, a record a night by
+// its key, in a database of its own beside the page's chosen rounds. One call for each use: 0
+// reads what is kept (a 32-bit length and the bytes, or null where nothing is, or the browser
+// has no store; a record over limit comes back empty, which is no night), 1 keeps size bytes in
+// its place (null once the transaction is complete, else the browser's words), 2 forgets it
+// (null, or the words). What comes back is the caller's to free.
+EM_ASYNC_JS(char*, useNightStore, (int use, const char* key, const char* bytes, int size, int limit), {
+    const words = (error) => {
+        const text = String((error && error.message) || error || "IndexedDB");
+        const length = lengthBytesUTF8(text) + 1;
+        const out = _malloc(length);
+        stringToUTF8(text, out, length);
+        return out;
+    };
+    try {
+        const database = await new Promise((resolve, reject) => {
+            const opening = indexedDB.open("tavirna-melskost-kvizovi", 1);
+            opening.onupgradeneeded = () => opening.result.createObjectStore("kvizovi");
+            opening.onsuccess = () => resolve(opening.result);
+            opening.onerror = () => reject(opening.error);
+            opening.onblocked = () => reject(new Error("IndexedDB je zauzet"));
+        });
+        try {
+            const transaction = database.transaction("kvizovi", use === 0 ? "readonly" : "readwrite");
+            const complete = new Promise((resolve, reject) => {
+                transaction.oncomplete = resolve;
+                transaction.onerror = () => reject(transaction.error);
+                transaction.onabort = () => reject(transaction.error || new Error("IndexedDB: prekinuto"));
+            });
+            const store = transaction.objectStore("kvizovi");
+            const name = UTF8ToString(key);
+            const request = use === 0 ? store.get(name)
+                : use === 1 ? store.put(HEAPU8.slice(bytes, bytes + size), name)
+                : store.delete(name);
+            await complete;
+            if (use !== 0)
+                return 0;
+            const kept = request.result;
+            if (kept === undefined)
+                return 0;
+            const read = kept instanceof Uint8Array && kept.length <= limit ? kept : new Uint8Array(0);
+            const out = _malloc(4 + read.length);
+            HEAPU32[out >> 2] = read.length;
+            HEAPU8.set(read, out + 4);
+            return out;
+        }
+        finally {
+            database.close();
+        }
+    }
+    catch (error) {
+        return use === 0 ? 0 : words(error);
+    }
+});
+
+std::optional<QByteArray> loadFromPage(const QString& key)
+{
+    char* kept = useNightStore(0, key.toUtf8().constData(), nullptr, 0, int(rules::maxKeptNightSize));
+    if (!kept)
+        return std::nullopt;
+    std::uint32_t size = 0;
+    std::memcpy(&size, kept, sizeof size);
+    QByteArray bytes(kept + sizeof size, qsizetype(size));
+    std::free(kept);
+    return bytes;
+}
+
+QString keepInPage(const QString& key, const QByteArray& bytes)
+{
+    char* error = useNightStore(1, key.toUtf8().constData(), bytes.constData(), int(bytes.size()), 0);
+    if (!error)
+        return {};
+    QString words = QString::fromUtf8(error);
+    std::free(error);
+    return words;
+}
+
+void forgetInPage(const QString& key)
+{
+    std::free(useNightStore(2, key.toUtf8().constData(), nullptr, 0, 0));
+}
 
 // What the page's prompt gives, or none when it is cancelled.
 std::optional<QString> askInPage(const QString& prompt, const QString& title)
@@ -73,10 +157,11 @@ std::optional<QStringList> askTeamsInPage(QWidget*, const QStringList&)
     return typed->normalized(QString::NormalizationForm_C).split(u',');
 }
 
-QString download(QWidget&, const app::FileToSave& file)
+// A browser tells no page whether its download was kept: handed to it, the file counts as saved.
+app::Saved download(QWidget&, const app::FileToSave& file)
 {
     downloadFile(file.name.toUtf8().constData(), file.type.constData(), file.bytes.constData(), int(file.bytes.size()));
-    return {};
+    return { app::Saved::Written, {} };
 }
 
 // The Linux build draws with DejaVu Sans, which fontconfig gives for "Sans Serif", at 9 points,
@@ -119,6 +204,8 @@ const app::Host& app::platformHost()
         .prompt = askRulesInPage,
         .askTeams = askTeamsInPage,
         .saveFile = download,
+        // Not the desktop's folder, which would be the page's memory, gone with the tab.
+        .nights = { loadFromPage, keepInPage, forgetInPage },
         .ownFullScreen = true,
     };
     return host;

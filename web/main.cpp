@@ -104,6 +104,13 @@ std::optional<files::NightToPlay> nightFromPage()
         night.night = files::nightOf(rounds);
         night.night.name = name;
     }
+    // A night of the site is known by its address; one chosen, by its name and its rounds.
+    const emscripten::val location = page["location"];
+    const emscripten::val address = emscripten::val::global("URLSearchParams").new_(location["search"]).call<emscripten::val>("get", std::string("night"));
+    if (address.isString())
+        night.key = QStringLiteral("adresa:") + textOf(emscripten::val::global("URL").new_(address, location["href"])["href"]);
+    else
+        night.key = QStringLiteral("izabran:") + name + u'\n' + night.night.rounds.join(u'\n');
     // Read once the game's loop runs, as the first round opens, before any window is shown.
     QStringList addresses;
     for (const QString& round : night.night.rounds)

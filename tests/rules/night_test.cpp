@@ -561,4 +561,75 @@ TEST(NightState, AMalformedTextIsRefused)
         EXPECT_FALSE(rules::parseNightState(c.text)) << c.what;
 }
 
+// A night kept between the program's starts: its rounds' names and its teams before its state.
+const rules::KeptNight keptHalfway { { "ribar.tavirna", "baka.tavirna", "ribar.tavirna" }, { u"Plavi", u"Čačak" }, halfway };
+const std::string keptHalfwayText = "tavirna-kept-night 1\n"
+                                    "round ribar.tavirna\n"
+                                    "round baka.tavirna\n"
+                                    "round ribar.tavirna\n"
+                                    "team Plavi\n"
+                                    "team \xC4\x8C" "a\xC4\x8D" "ak\n"
+    + halfwayText;
+
+TEST(KeptNight, TheTextNamesTheRoundsAndTeamsBeforeTheState)
+{
+    EXPECT_EQ(rules::keptNightText(keptHalfway), keptHalfwayText);
+    EXPECT_EQ(rules::parseKeptNight(keptHalfwayText), keptHalfway);
+    // A round's name may hold what a file system allows: a line feed, a "%", bytes that are no UTF-8.
+    rules::KeptNight odd = keptHalfway;
+    odd.rounds = { "runda\n2.tavirna", "100% runda.tavirna", "\x7F\x01 \xD0\x91\xFF.tavirna" };
+    odd.teams = { u"\U0001F3C6 Plavi", u"Crveni i Zuti" };
+    const std::string text = rules::keptNightText(odd);
+    EXPECT_NE(text.find("round runda%0A2.tavirna\nround 100%25 runda.tavirna\nround %7F%01 \xD0\x91\xFF.tavirna\n"),
+        std::string::npos)
+        << text;
+    EXPECT_EQ(rules::parseKeptNight(text), odd);
+    // As large as a night's can be.
+    rules::KeptNight most { std::vector<std::string>(std::size_t(rules::maxNightRounds), std::string(255, '%')),
+        std::vector<std::u16string>(std::size_t(rules::maxTeams)), largest() };
+    for (int team = 0; team < rules::maxTeams; ++team)
+        most.teams[std::size_t(team)] = std::u16string(std::size_t(rules::maxTeamNameLength - 1), u'\u0416') + char16_t(u'A' + team);
+    EXPECT_LE(rules::keptNightText(most).size(), rules::maxKeptNightSize);
+    EXPECT_EQ(rules::parseKeptNight(rules::keptNightText(most)), most);
+}
+
+TEST(KeptNight, AMalformedTextIsRefused)
+{
+    const std::string& good = keptHalfwayText;
+    const auto with = [&](const std::string& from, const std::string& to) {
+        std::string text = good;
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] {
+        { "nothing", "" },
+        { "the state alone", halfwayText },
+        { "a later version", with("kept-night 1", "kept-night 2") },
+        { "a round fewer than the state has", with("round baka.tavirna\n", "") },
+        { "a round more", with("team Plavi", "round baka.tavirna\nteam Plavi") },
+        { "a team fewer", with("team Plavi\n", "") },
+        { "a team more", with("team Plavi", "team Plavi\nteam Zuti") },
+        { "a round after the teams", with("team Plavi", "team Plavi\nround x") },
+        { "a round without a name", with("round baka.tavirna", "round ") },
+        { "a round's line without a space", with("round baka.tavirna", "round") },
+        { "a bare control byte in a name", with("baka.tavirna", "baka\t.tavirna") },
+        { "a bare %", with("baka.tavirna", "baka%.tavirna") },
+        { "an escape cut short", with("baka.tavirna", "baka.tavirna%0") },
+        { "an escape in small letters", with("baka.tavirna", "baka%0a.tavirna") },
+        { "an escape of what needs none", with("baka.tavirna", "b%61ka.tavirna") },
+        { "two teams alike", with("team \xC4\x8C" "a\xC4\x8D" "ak", "team plavi") },
+        { "a blank team", with("team Plavi", "team  ") },
+        { "a team's name not UTF-8", with("team Plavi", "team Plav\xC4") },
+        { "a team with a control", with("team Plavi", "team Pla\x1Bvi") },
+        { "a bad state", with("played 3", "played 4") },
+        { "the state cut short", good.substr(0, good.size() - 1) },
+        { "too large", good + std::string(rules::maxKeptNightSize, '\n') },
+    };
+    for (const auto& c : cases)
+        EXPECT_FALSE(rules::parseKeptNight(c.text)) << c.what;
+}
+
 } // namespace

@@ -115,4 +115,27 @@ TEST(SameToAReader, CapitalsOfLatinAndCyrillicAreTheirSmallLetters)
     EXPECT_FALSE(sameToAReader(u"I", u"\u0131"));      // nor is a Turkish dotless i an I
 }
 
+TEST(Utf16Of, ReadsBackWhatUtf8OfWritesAndNothingElse)
+{
+    for (const std::u16string& text : { std::u16string(), std::u16string(u"Čačak"), std::u16string(u"Ђорђе"),
+             std::u16string(u"\U0001F3C6 pobednici"), std::u16string(u"\u07FF\u0800\uFFFF") }) {
+        const auto back = rules::utf16Of(rules::utf8Of(text));
+        ASSERT_TRUE(back) << rules::utf8Of(text);
+        EXPECT_EQ(*back, text);
+    }
+    const std::string notUtf8[] {
+        "\x80",             // a continuation without its lead
+        "\xC4",             // a lead without its continuation
+        "\xC4" "A",         // a lead followed by another character
+        "\xC0\x80",         // an overlong NUL
+        "\xE0\x80\xAF",     // an overlong "/"
+        "\xED\xA0\x80",     // a surrogate
+        "\xF4\x90\x80\x80", // beyond U+10FFFF
+        "\xFF",
+        std::string("Plavi") + char(0xF0),
+    };
+    for (const std::string& text : notUtf8)
+        EXPECT_FALSE(rules::utf16Of(text)) << testing::PrintToString(text);
+}
+
 } // namespace

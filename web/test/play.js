@@ -762,8 +762,8 @@ async function bundles(browser) {
 }
 
 // A quiz night of two rounds in one file and two teams: on the site (?night=), where the first
-// team answers and passes and the second passes, to the results; one on another site refused
-// before any request; and one chosen with its rounds.
+// team answers and passes, the page is reloaded and goes on, and the second passes, to the
+// results; one on another site refused before any request; and one chosen with its rounds.
 async function nights(browser) {
     const files = ["vece.tavirna-kviz", "jpeg.tavirna-paket", "png.tavirna-paket"];
     let night;
@@ -800,6 +800,18 @@ async function nights(browser) {
         await until("the second team's turn", async () => await shownText("currentTeam") === "Crveni");
         check(await shownText("roundNumber") === "Runda 2 od 2" && await shownText("total1") === "0",
             "a pass scores nothing and the next round follows");
+        // Reloaded, as a tab closed by mistake and opened again, the night kept in the browser's
+        // IndexedDB asks whether to go on, and Enter goes on where it stopped.
+        await page.reload();
+        const question = await until("the question whether to go on", async () => {
+            const open = await dialogOn(page);
+            return open && open.texts.find((t) => t.text.startsWith("Nastaviti kviz od mesta gde je stao?"));
+        });
+        check(question.text.endsWith("Runda 2 od 2, na potezu: Crveni\nPlavi 0 poena, Crveni 0 poena"),
+            `the question tells where the night stopped (${JSON.stringify(question.text)})`);
+        await page.keyboard.press("Enter");
+        await until("the night gone on with", async () => await shownText("currentTeam") === "Crveni");
+        check(await shownText("roundNumber") === "Runda 2 od 2", "the night reloaded goes on at its second round");
         await settle(page);
         await page.mouse.click(box.x + pass.x + pass.width / 2, box.y + pass.y + pass.height / 2);
         const winner = await until("the results", () => shownText("winner"));

@@ -3,8 +3,8 @@
 // maxNightRounds rounds, each with its place, and teams that teamsProblem() finds nothing wrong
 // with, or none. The same bytes are read as a night's state written down too: a state read is one
 // that a night resumes from, and written again it is the text read, byte for byte, so that the
-// reader takes nothing but what the writer writes. A broken promise aborts, for the fuzzer to
-// keep the input.
+// reader takes nothing but what the writer writes; and as a night kept between the program's
+// starts, likewise. A broken promise aborts, for the fuzzer to keep the input.
 #include "promise.h"
 #include "rules/night.h"
 
@@ -17,6 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (const auto state = rules::parseNightState(text)) {
         check(rules::NightPlay::resume(*state).has_value(), "a state read is one a night resumes from");
         check(rules::nightStateText(*state) == text, "a state read is written again as it was");
+    }
+    if (const auto kept = rules::parseKeptNight(text)) {
+        check(rules::NightPlay::resume(kept->state).has_value(), "a kept night's state is one a night resumes from");
+        check(!rules::teamsProblem(kept->teams), "a kept night's teams are teams");
+        check(rules::keptNightText(*kept) == text, "a kept night read is written again as it was");
     }
     const auto result = rules::parseNight(text);
     if (const auto* error = std::get_if<rules::RoundError>(&result)) {
