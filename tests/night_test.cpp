@@ -4,6 +4,7 @@
 // full screen, every control on it and the picture as sharp as the covers made at its scale.
 #include "app/host.h"
 #include "app/nightwindow.h"
+#include "app/results.h"
 #include "app/screenscale.h"
 #include "app/start.h"
 #include "app/teams.h"
@@ -203,6 +204,7 @@ private Q_SLOTS:
     }
 
     void threeRoundsTwoTeamsToTheirResults();
+    void resultsHoldNoFormulaWhenReadBack();
     void aWrongGuessCostsTheNextCover();
     void aRoundThatCannotBePlayedIsPassedOver();
     void teamsTypedAtTheStart();
@@ -331,6 +333,26 @@ teams = ["Plavi", "Čačak, \"B\""]
     QVERIFY(!finished);
     QTest::mouseClick(child<QPushButton>(night, "finish"), Qt::LeftButton);
     QVERIFY(finished);
+}
+
+// Teams named as a spreadsheet's formulas begin, saved and read back as a spreadsheet reads them:
+// every cell is text (after the apostrophe that says so), none a formula.
+void NightTest::resultsHoldNoFormulaWhenReadBack()
+{
+    const std::vector<std::u16string> teams { u"=1+1", u"+381", u"-2", u"@SUM(1)", u"=HYPERLINK(\"http://x\",\"y\")" };
+    app::Results results(QStringLiteral("vece"), teams, [](QWidget&, const app::FileToSave&) { return app::Saved {}; });
+    std::vector<rules::TurnResult> played;
+    for (int team = 0; team < int(teams.size()); ++team)
+        played.push_back({ { 0, team }, 100, rules::Layer::Picture4 });
+    results.showResults(1, played);
+    const QList<QStringList> rows = readCsv(QString::fromUtf8(results.csv().mid(3)));
+    QCOMPARE(rows.size(), 1 + 2 * qsizetype(teams.size()));
+    for (qsizetype row = 1; row < rows.size(); ++row) {
+        const QString team = QString::fromStdU16String(teams[std::size_t(row - 1) % teams.size()]);
+        QCOMPARE(rows[row][0], u'\'' + team);
+        for (const QString& cell : rows[row])
+            QVERIFY2(!QStringLiteral("=+-@\t\r").contains(cell.left(1)) || cell.isEmpty(), qPrintable(cell));
+    }
 }
 
 void NightTest::aWrongGuessCostsTheNextCover()
