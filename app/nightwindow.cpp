@@ -136,6 +136,9 @@ std::optional<GoingOn> goingOn(const files::Night& night, const QString& key, co
         tell(nullptr, QStringLiteral("Kviz je promenjen otkad je sacuvano njegovo stanje, pa pocinje iz pocetka."));
         return std::nullopt;
     }
+    // Where no turn was played yet, there is nothing to go on with, nor to ask about.
+    if (play->results().empty())
+        return std::nullopt;
     // A night over is kept until its results are saved: it goes on to them.
     const QString question = play->over() ? QStringLiteral("Kviz je zavrsen, a rezultati nisu sacuvani. Prikazati rezultate?")
                                           : QStringLiteral("Nastaviti kviz od mesta gde je stao?");

@@ -219,6 +219,7 @@ private Q_SLOTS:
     void aNightIsKeptAfterEveryTurnAndGoesOnToTheSameResults();
     void aKeptNightIsOfferedAtItsStart_data();
     void aKeptNightIsOfferedAtItsStart();
+    void aKeptNightNotYetPlayedIsNotAskedAbout();
     void typedTeamsComeBackWithTheNight();
     void aBadOrForeignKeptNightIsRefused_data();
     void aBadOrForeignKeptNightIsRefused();
@@ -785,6 +786,26 @@ void NightTest::aKeptNightIsOfferedAtItsStart()
     QCOMPARE(textOf(*window, "total1"), played ? QStringLiteral("70") : QStringLiteral("0"));
     // Started anew, the night's new state takes the old one's place.
     QCOMPARE(int(keptOf(key())->state.played.size()), played);
+}
+
+// A night closed before its first turn has nothing to go on with: it starts as any night does.
+void NightTest::aKeptNightNotYetPlayedIsNotAskedAbout()
+{
+    const files::Night night = this->night(ribarThrice);
+    const rules::NightPlay unplayed(3, 2, rules::TurnOrder::RoundPerTeam);
+    QCOMPARE(app::keepInDataFolder(key(), QByteArray::fromStdString(rules::keptNightText(app::keptNight(night, unplayed.state())))), QString());
+    QString asked;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            asked = box->text();
+            box->reject();
+        }
+    });
+    poll.start(10);
+    const std::unique_ptr<app::NightWindow> window = app::openNightWindow(night, key(), {});
+    QVERIFY(window);
+    QCOMPARE(asked, QString());
 }
 
 void NightTest::typedTeamsComeBackWithTheNight()
