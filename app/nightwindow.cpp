@@ -409,6 +409,9 @@ void NightWindow::keepState()
 
 bool NightWindow::mayClose()
 {
+    // Before the first turn, there is nothing to lose.
+    if (play_.results().empty())
+        return true;
     if (!play_.over()) {
         return ask(this,
                    QStringLiteral("Kviz jos nije zavrsen. Prekinuti ga?\n\n")

@@ -223,6 +223,7 @@ private Q_SLOTS:
     void typedTeamsComeBackWithTheNight();
     void aBadOrForeignKeptNightIsRefused_data();
     void aBadOrForeignKeptNightIsRefused();
+    void closedBeforeTheFirstTurnUnasked();
     void closingBeforeTheEndAsks_data();
     void closingBeforeTheEndAsks();
     void closingUnsavedResultsAsks_data();
@@ -901,6 +902,15 @@ void NightTest::closingBeforeTheEndAsks_data()
     QTest::newRow("stop") << QStringLiteral("Prekini") << true;
 }
 
+// Before the first turn, nothing is lost by closing, and nothing is asked.
+void NightTest::closedBeforeTheFirstTurnUnasked()
+{
+    app::NightWindow night(this->night(ribarThrice), {}, key());
+    night.start();
+    QVERIFY(QTest::qWaitForWindowExposed(&night));
+    QVERIFY(night.close());
+}
+
 void NightTest::closingBeforeTheEndAsks()
 {
     QFETCH(QString, answer);
@@ -1016,6 +1026,8 @@ void NightTest::aKeepThatFailsIsToldBesideTheTeams()
     const QLabel* fault = child<QLabel>(night, "keepFault");
     QVERIFY(fault->isVisible());
     QCOMPARE(fault->text(), QStringLiteral("Stanje kviza ne moze da se sacuva: folder %1 ne moze da se napravi").arg(QDir::toNativeSeparators(folder)));
+    playTurn(night, 1);
+    QVERIFY(fault->isVisible());
     QString asked;
     const ModalAnswer<QMessageBox> answered([&](QMessageBox& box) {
         asked = box.text();
@@ -1025,7 +1037,7 @@ void NightTest::aKeepThatFailsIsToldBesideTheTeams()
     QCOMPARE(asked, QStringLiteral("Kviz jos nije zavrsen. Prekinuti ga?\n\nStanje kviza nije sacuvano, pa se zatvaranjem gubi."));
     // The night goes on, and once it can be kept again, it is, and the line goes.
     QVERIFY(QFile::remove(folder));
-    playTurn(night, 1);
+    playTurn(night, 2);
     QVERIFY(!fault->isVisible());
     QCOMPARE(keptOf(key())->state, night.play().state());
 }
