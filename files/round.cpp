@@ -6,8 +6,8 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 
 namespace files {
 
@@ -43,6 +43,17 @@ QString entryNamed(const QString& folder, const QString& name)
     return name;
 }
 
+// A scheme or a drive first ("https:", "C:") names an address, or a place on another disk.
+bool namesAnAddress(const QString& written)
+{
+    const auto letter = [](QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); };
+    const qsizetype colon = written.indexOf(u':');
+    return colon > 0 && letter(written[0])
+        && std::all_of(written.begin() + 1, written.begin() + colon, [&](QChar c) {
+               return letter(c) || (c >= u'0' && c <= u'9') || c == u'+' || c == u'.' || c == u'-';
+           });
+}
+
 QString refusedPath(const char* why, const QString& written)
 {
     return QString::fromUtf8(why) + QStringLiteral(": \"") + qtservices::oneLine(written) + u'"';
@@ -52,10 +63,8 @@ QString refusedPath(const char* why, const QString& written)
 
 std::variant<QStringList, QString> partsInFolder(const QString& written, const NamedFileWords& words)
 {
-    // A scheme or a drive first ("https:", "C:") names an address, or a place on another disk.
-    static const QRegularExpression address(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:"));
     if (QDir::isAbsolutePath(written) || written.startsWith(u'/') || written.startsWith(u'\\')
-        || address.match(written).hasMatch())
+        || namesAnAddress(written))
         return refusedPath(words.absolute, written);
     const QString cleaned = QDir::cleanPath(written);
     // The folder itself ("", ".", "a/..") is not inside it either.
