@@ -117,6 +117,31 @@ struct GoingOn {
     std::vector<std::u16string> teams;
 };
 
+// Where the host keeps the key of the night that is over with its results not saved: they are
+// kept until they are saved or another night starts. No night's key begins so.
+const QString overNightKey = QStringLiteral("tavirna:zavrsen-kviz");
+
+// Forgets the results that another night left unsaved, now that this one starts.
+void forgetAnotherNightOver(const QString& key, const Host& host)
+{
+    if (key.isEmpty() || !host.nights.load || !host.nights.forget)
+        return;
+    const std::optional<QByteArray> named = host.nights.load(overNightKey);
+    if (!named)
+        return;
+    const QString other = QString::fromUtf8(*named);
+    if (other == key)
+        return;
+    // Only while it is still over: it may have been started anew since, and be played again.
+    if (const std::optional<QByteArray> bytes = other.isEmpty() ? std::nullopt : host.nights.load(other)) {
+        const auto kept = rules::parseKeptNight(std::string_view(bytes->constData(), std::size_t(bytes->size())));
+        const auto play = kept ? rules::NightPlay::resume(kept->state) : std::nullopt;
+        if (play && play->over())
+            host.nights.forget(other);
+    }
+    host.nights.forget(overNightKey);
+}
+
 // What the night goes on with, once the player has said so; none where nothing of it is kept, or
 // the player starts anew.
 std::optional<GoingOn> goingOn(const files::Night& night, const QString& key, const Host& host)
@@ -152,6 +177,7 @@ std::optional<GoingOn> goingOn(const files::Night& night, const QString& key, co
 
 std::unique_ptr<NightWindow> openNightWindow(files::Night night, const QString& key, const Host& host)
 {
+    forgetAnotherNightOver(key, host);
     std::optional<rules::NightPlay> from;
     if (std::optional<GoingOn> kept = goingOn(night, key, host)) {
         from = std::move(kept->play);
@@ -186,8 +212,10 @@ NightWindow::NightWindow(files::Night night, Host host, QString key, std::option
     buildTeams();
     results_ = new Results(night_.name, night_.teams, host_.saveFile);
     connect(results_, &Results::saved, this, [this] {
-        if (!key_.isEmpty() && host_.nights.forget)
+        if (!key_.isEmpty() && host_.nights.forget) {
             host_.nights.forget(key_);
+            host_.nights.forget(overNightKey);
+        }
         kept_ = false;
     });
     connect(results_, &Results::finished, this, [this] {
@@ -403,6 +431,8 @@ void NightWindow::keepState()
     const std::string text = rules::keptNightText(keptNight(night_, play_.state()));
     const QString error = host_.nights.keep(key_, QByteArray::fromStdString(text));
     kept_ = error.isEmpty();
+    if (kept_ && play_.over())
+        host_.nights.keep(overNightKey, key_.toUtf8());
     keepFault_->setText(kept_ ? QString() : QStringLiteral("Stanje kviza ne moze da se sacuva: ") + error);
     keepFault_->setVisible(!kept_);
 }

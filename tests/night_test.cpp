@@ -223,6 +223,8 @@ private Q_SLOTS:
     void typedTeamsComeBackWithTheNight();
     void aBadOrForeignKeptNightIsRefused_data();
     void aBadOrForeignKeptNightIsRefused();
+    void aNightOverIsForgottenWhenAnotherStarts_data();
+    void aNightOverIsForgottenWhenAnotherStarts();
     void closedBeforeTheFirstTurnUnasked();
     void closingBeforeTheEndAsks_data();
     void closingBeforeTheEndAsks();
@@ -900,6 +902,43 @@ void NightTest::closingBeforeTheEndAsks_data()
     QTest::newRow("keep playing") << QStringLiteral("Nastavi igru") << false;
     QTest::newRow("Escape") << QStringLiteral("Escape") << false;
     QTest::newRow("stop") << QStringLiteral("Prekini") << true;
+}
+
+// A night over, its results never saved, is kept until another night starts; but not once it
+// has been started anew, to be played again.
+void NightTest::aNightOverIsForgottenWhenAnotherStarts_data()
+{
+    QTest::addColumn<bool>("startedAnew");
+    QTest::newRow("over") << false;
+    QTest::newRow("started anew since") << true;
+}
+
+void NightTest::aNightOverIsForgottenWhenAnotherStarts()
+{
+    QFETCH(bool, startedAnew);
+    const files::Night night = this->night(ribarThrice);
+    const QString first = key() + QStringLiteral(":prvi");
+    {
+        app::NightWindow window(night, {}, first);
+        window.start();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        for (int turn = 0; turn < 3; ++turn)
+            playTurn(window, 1);
+        QVERIFY(window.play().over());
+    }
+    if (startedAnew) {
+        const ModalAnswer<QMessageBox> asked([&](QMessageBox& box) {
+            QTest::mouseClick(buttonNamed(box, QStringLiteral("Od pocetka")), Qt::LeftButton);
+        });
+        const std::unique_ptr<app::NightWindow> again = app::openNightWindow(night, first, {});
+        QVERIFY(again);
+        again->start();
+        QCOMPARE(int(keptOf(first)->state.played.size()), 0);
+    }
+    QVERIFY(keptOf(first));
+
+    QVERIFY(app::openNightWindow(night, key() + QStringLiteral(":drugi"), {}));
+    QCOMPARE(bool(keptOf(first)), startedAnew);
 }
 
 // Before the first turn, nothing is lost by closing, and nothing is asked.
