@@ -184,7 +184,7 @@ std::unique_ptr<NightWindow> openNightWindow(files::Night night, const QString& 
         night.teams = std::move(kept->teams);
     }
     if (night.teams.empty()) {
-        auto teams = askForTeams(nullptr, host);
+        auto teams = askForTeams(nullptr, int(night.rounds.size()), night.order, host);
         if (!teams)
             return nullptr;
         night.teams = std::move(*teams);

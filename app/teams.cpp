@@ -20,7 +20,8 @@ void tell(QWidget* parent, const QString& problem)
 
 } // namespace
 
-std::optional<std::vector<std::u16string>> askForTeams(QWidget* parent, const Host& host)
+std::optional<std::vector<std::u16string>> askForTeams(
+    QWidget* parent, int rounds, rules::TurnOrder order, const Host& host)
 {
     QStringList typed;
     for (;;) {
@@ -33,7 +34,9 @@ std::optional<std::vector<std::u16string>> askForTeams(QWidget* parent, const Ho
             if (const QString trimmed = name.trimmed(); !trimmed.isEmpty())
                 teams.push_back(qtservices::toText(trimmed));
         }
-        const auto problem = rules::teamsProblem(teams);
+        auto problem = rules::teamsProblem(teams);
+        if (!problem)
+            problem = rules::turnsProblem(rounds, int(teams.size()), order, rules::TeamsFrom::Typed);
         if (!problem)
             return teams;
         tell(parent, QString::fromStdString(*problem));

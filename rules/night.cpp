@@ -547,6 +547,31 @@ std::optional<std::string> teamsProblem(const std::vector<std::u16string>& teams
 
 namespace {
 
+// A number with its noun in the accusative, as Serbian counts: 1 rundu, 3 runde, 5 rundi, 21 rundu.
+std::string counted(int n, std::string_view one, std::string_view few, std::string_view many)
+{
+    const int last = n % 10, lastTwo = n % 100;
+    const std::string_view noun = last == 1 && lastTwo != 11 ? one
+        : last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14) ? few
+        : many;
+    return std::to_string(n) + ' ' + std::string(noun);
+}
+
+} // namespace
+
+std::optional<std::string> turnsProblem(int rounds, int teams, TurnOrder order, TeamsFrom from)
+{
+    if (order == TurnOrder::EveryTeamEveryRound || rounds >= teams)
+        return std::nullopt;
+    const std::string remedy = from == TeamsFrom::File
+        ? "dodajte runde ili ukljucite every_team_every_round = true"
+        : "upisite najvise " + counted(rounds, "tim", "tima", "timova");
+    return "kviz ima " + counted(rounds, "rundu", "runde", "rundi") + " za " + counted(teams, "tim", "tima", "timova")
+        + ", a svaki tim mora da igra bar jednom: " + remedy;
+}
+
+namespace {
+
 using namespace tomlfile;
 
 NightFile read(const toml::table& root)
@@ -573,7 +598,8 @@ NightFile read(const toml::table& root)
         night.rounds.push_back(std::move(path));
         night.roundsAt.push_back(positionOf(round.source()));
     }
-    if (const toml::node* names = root.get("teams")) {
+    const toml::node* names = root.get("teams");
+    if (names) {
         const toml::array* teams = names->as_array();
         if (!teams)
             fault(names->source(), "\"teams\" mora da bude lista imena timova");
@@ -594,6 +620,10 @@ NightFile read(const toml::table& root)
         night.order = TurnOrder::EveryTeamEveryRound;
     if (flag(root, "wrong_guess_costs_a_cover").value_or(false))
         night.wrongGuess = WrongGuess::CostsACover;
+    // Placed at the teams: a night without them in its file has its teams checked as they are typed.
+    if (names)
+        if (auto problem = turnsProblem(int(night.rounds.size()), int(night.teams.size()), night.order, TeamsFrom::File))
+            fault(names->source(), *problem);
     return night;
 }
 

@@ -173,8 +173,9 @@ std::string nightFileTooLarge();
 inline constexpr int maxTeamNameLength = 40; // characters, as a screen shows them
 
 // Reads a night from the text of its file: UTF-8 TOML with the key rounds, a list of one to
-// maxNightRounds paths, and optionally teams (one to maxTeams names, see teamsProblem),
-// every_team_every_round and wrong_guess_costs_a_cover, true or false. Never throws; an error
+// maxNightRounds paths, and optionally teams (one to maxTeams names, see teamsProblem, each of
+// them with a turn, see turnsProblem), every_team_every_round and wrong_guess_costs_a_cover, true
+// or false. Never throws; an error
 // names the first fault and where it is, in Serbian, as a round's do.
 std::variant<NightFile, RoundError> parseNight(std::string_view text);
 
@@ -183,5 +184,14 @@ std::variant<NightFile, RoundError> parseNight(std::string_view text);
 // maxTeamNameLength characters, no two the same whatever their case. Blanks at a name's ends are
 // the caller's to drop.
 std::optional<std::string> teamsProblem(const std::vector<std::u16string>& teams);
+
+// Where the teams come from, which says how a night that leaves a team without a turn is mended.
+enum class TeamsFrom { File, Typed };
+
+// What keeps a team of a night of that many rounds and teams from ever playing, or nothing: where
+// the teams take the rounds in turn, a night of fewer rounds than teams leaves the last ones with
+// none. The line names the counts and the remedy: in a night's file its rounds or its key
+// every_team_every_round, for teams typed at the start fewer teams.
+std::optional<std::string> turnsProblem(int rounds, int teams, TurnOrder order, TeamsFrom from);
 
 } // namespace rules

@@ -208,6 +208,8 @@ private Q_SLOTS:
     void aWrongGuessCostsTheNextCover();
     void aRoundThatCannotBePlayedIsPassedOver();
     void teamsTypedAtTheStart();
+    void typedTeamsEachHaveATurn_data();
+    void typedTeamsEachHaveATurn();
     void aPlatformAsksForTeamsAndSavesInItsOwnWay();
     void badNightsAreRefusedWithTheirPlace_data();
     void badNightsAreRefusedWithTheirPlace();
@@ -447,10 +449,60 @@ void NightTest::teamsTypedAtTheStart()
         mended.emplace([&](QInputDialog& dialog) { type(dialog, { QStringLiteral("Plavi"), QStringLiteral("Žuti") }); });
         QTest::keyClick(&box, Qt::Key_Return);
     });
-    const auto teams = app::askForTeams(nullptr);
+    const auto teams = app::askForTeams(nullptr, 3, rules::TurnOrder::RoundPerTeam);
     QCOMPARE(said, QStringLiteral("tim \"Plavi\" je zadat dva puta"));
     QVERIFY(teams);
     QCOMPARE(*teams, (std::vector<std::u16string> { u"Plavi", u"Žuti" }));
+}
+
+// Teams typed for a folder of rounds, more of them than the rounds that they would take in turn:
+// told, and asked for again; where every team plays every round, any number plays.
+void NightTest::typedTeamsEachHaveATurn_data()
+{
+    QTest::addColumn<bool>("everyTeam");
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<int>("teams");
+    QTest::newRow("in turn") << false
+                             << QStringLiteral("kviz ima 2 runde za 5 timova, a svaki tim mora da igra bar jednom: upisite najvise 2 tima")
+                             << 2;
+    QTest::newRow("every team every round") << true << QString() << 5;
+}
+
+void NightTest::typedTeamsEachHaveATurn()
+{
+    QFETCH(bool, everyTeam);
+    QFETCH(QString, told);
+    QFETCH(int, teams);
+    static QList<QStringList> askedWith;
+    askedWith.clear();
+    app::Host host;
+    host.askTeams = [](QWidget*, const QStringList& typed) -> std::optional<QStringList> {
+        askedWith << typed;
+        if (askedWith.size() == 1)
+            return QStringList { QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("E") };
+        return QStringList { QStringLiteral("A"), QStringLiteral("B") };
+    };
+    const QString round = folder.filePath(QStringLiteral("ribar/ribar.tavirna"));
+    files::Night night = files::nightOf({ round, round });
+    if (everyTeam)
+        night.order = rules::TurnOrder::EveryTeamEveryRound;
+    QString said;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            said = box->text();
+            box->accept();
+        }
+    });
+    poll.start(10);
+    const std::unique_ptr<app::NightWindow> window = app::openNightWindow(night, {}, host);
+    QVERIFY(window);
+    QCOMPARE(said, told);
+    QCOMPARE(askedWith.size(), told.isEmpty() ? 1 : 2);
+    QCOMPARE(int(window->play().state().teams), teams);
+    window->start();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QCOMPARE(child<QLabel>(*window, "team3") != nullptr, teams > 2);
 }
 
 // Where a platform asks for teams and saves a file otherwise (the page: its own prompt, the
@@ -476,18 +528,20 @@ void NightTest::aPlatformAsksForTeamsAndSavesInItsOwnWay()
         said = box.text();
         QTest::keyClick(&box, Qt::Key_Return);
     });
-    const auto teams = app::askForTeams(nullptr, host);
+    const auto teams = app::askForTeams(nullptr, 2, rules::TurnOrder::RoundPerTeam, host);
     QCOMPARE(said, QStringLiteral("tim \"Plavi\" je zadat dva puta"));
     // Asked again with what it gave, to mend.
     QCOMPARE(askedWith, (QList<QStringList> { {}, { QStringLiteral(" Plavi"), QString(), QStringLiteral("Plavi ") } }));
     QVERIFY(teams);
     QCOMPARE(*teams, (std::vector<std::u16string> { u"Plavi", u"Crveni" }));
 
-    files::Night night = this->night("rounds = [\"ribar/ribar.tavirna\"]\n");
+    files::Night night = this->night("rounds = [\"ribar/ribar.tavirna\", \"ribar/ribar.tavirna\"]\n");
     night.teams = *teams;
     app::NightWindow window(std::move(night), host);
     window.start();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::mouseClick(child<QPushButton>(window, "pass"), Qt::LeftButton);
+    QTRY_COMPARE(textOf(window, "currentTeam"), QStringLiteral("Crveni"));
     QTest::mouseClick(child<QPushButton>(window, "pass"), Qt::LeftButton);
     QTRY_VERIFY(!window.board());
     said.clear();
@@ -534,6 +588,9 @@ void NightTest::badNightsAreRefusedWithTheirPlace_data()
 #endif
     QTest::newRow("teams") << QByteArray("rounds = [\"ribar/ribar.tavirna\"]\nteams = [\"A\", \"A\"]\n") << none
                            << QStringLiteral(":2:15: tim \"A\" je zadat dva puta");
+    QTest::newRow("a team without a turn") << QByteArray("rounds = [\"ribar/ribar.tavirna\"]\nteams = [\"A\", \"B\"]\n") << none
+                                           << QStringLiteral(":2:9: kviz ima 1 rundu za 2 tima, a svaki tim mora da igra bar "
+                                                             "jednom: dodajte runde ili ukljucite every_team_every_round = true");
     QTest::newRow("too large") << QByteArray(70 * 1024, '#') << none << QStringLiteral(": datoteka je veca od 64 KiB");
 }
 
@@ -635,7 +692,7 @@ void NightTest::aNightsTextKeepsItsRoundsInItsFolder()
 
 void NightTest::projectorFillsTheScreenSharp()
 {
-    app::NightWindow night(this->night(R"(rounds = ["ribar/ribar.tavirna"]
+    app::NightWindow night(this->night(R"(rounds = ["ribar/ribar.tavirna", "ribar/ribar.tavirna"]
 teams = ["Plavi", "Crveni"]
 )"));
     night.start();

@@ -103,5 +103,10 @@ mkdir "$work/runde"
 ln -s /etc/passwd "$work/runde/lozinke.tavirna"
 run --check "$work/runde"
 expect 1 '^$' "^$work/runde: runda vodi van foldera kviza: \"lozinke.tavirna\"\$" --check of a folder with a round led out
+# A night whose teams take its rounds in turn, more teams than rounds: some would never play.
+printf 'rounds = ["blank.tavirna", "blank.tavirna"]\nteams = ["A", "B", "C", "D", "E"]\n' >"$work/malo.tavirna-kviz"
+run --check "$work/malo.tavirna-kviz"
+expect 1 '^$' "^$work/malo.tavirna-kviz:2:9: kviz ima 2 runde za 5 timova, a svaki tim mora da igra bar jednom: dodajte runde ili ukljucite every_team_every_round = true\$" \
+    --check of a night in which some team never plays
 [[ $failed -eq 0 ]] && echo "command line: passed"
 exit "$failed"

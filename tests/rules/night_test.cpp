@@ -4,6 +4,7 @@
 
 #include "rules/quiz.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
@@ -184,6 +185,13 @@ TEST(Night, ABadFileIsRefusedWithItsPlace)
             "timova moze da bude najvise 8, a ima ih 9" },
         { "rounds = [\"a\"]\nteams = [\"" + std::string(41, 'x') + "\"]\n", 2, 10,
             "ime tima \"" + std::string(41, 'x') + "\" je duze od 40 znakova" },
+        // Teams taking the rounds in turn, some of them would never play.
+        { "rounds = [\"a\", \"b\"]\nteams = [\"1\", \"2\", \"3\", \"4\", \"5\"]\n", 2, 9,
+            "kviz ima 2 runde za 5 timova, a svaki tim mora da igra bar jednom: dodajte runde ili ukljucite "
+            "every_team_every_round = true" },
+        { "teams = [\"A\", \"B\"]\nevery_team_every_round = false\nrounds = [\"a\"]\n", 1, 9,
+            "kviz ima 1 rundu za 2 tima, a svaki tim mora da igra bar jednom: dodajte runde ili ukljucite "
+            "every_team_every_round = true" },
         { "rounds = [\"a\"]\nevery_team_every_round = 1\n", 2, 26,
             "\"every_team_every_round\" mora da bude true ili false" },
         // What a round's file refuses, a night's does too.
@@ -219,6 +227,44 @@ TEST(Night, TypedTeamsAreCheckedAsReadOnes)
     // A bidirectional control would turn the winners' line around: refused, and quoted as an escape.
     EXPECT_EQ(rules::teamsProblem({ u"Plavi\u202E" u"ivalP" }), "ime tima \"Plavi\\u202eivalP\" sadrzi kontrolni znak");
     EXPECT_EQ(rules::teamsProblem({ u"A\u2066B" }), "ime tima \"A\\u2066B\" sadrzi kontrolni znak");
+}
+
+// A night refuses only what would leave a team without a turn, in the counts' own Serbian.
+TEST(Night, EveryTeamHasATurn)
+{
+    using rules::TeamsFrom;
+    const struct {
+        int rounds, teams;
+        TurnOrder order;
+        TeamsFrom from;
+        std::optional<std::string> problem;
+    } cases[] {
+        { 2, 5, TurnOrder::RoundPerTeam, TeamsFrom::Typed,
+            "kviz ima 2 runde za 5 timova, a svaki tim mora da igra bar jednom: upisite najvise 2 tima" },
+        { 1, 8, TurnOrder::RoundPerTeam, TeamsFrom::Typed,
+            "kviz ima 1 rundu za 8 timova, a svaki tim mora da igra bar jednom: upisite najvise 1 tim" },
+        { 5, 7, TurnOrder::RoundPerTeam, TeamsFrom::Typed,
+            "kviz ima 5 rundi za 7 timova, a svaki tim mora da igra bar jednom: upisite najvise 5 timova" },
+        { 3, 4, TurnOrder::RoundPerTeam, TeamsFrom::File,
+            "kviz ima 3 runde za 4 tima, a svaki tim mora da igra bar jednom: dodajte runde ili ukljucite "
+            "every_team_every_round = true" },
+        { 2, 2, TurnOrder::RoundPerTeam, TeamsFrom::File, std::nullopt },
+        { 1, 8, TurnOrder::EveryTeamEveryRound, TeamsFrom::File, std::nullopt },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(rules::turnsProblem(c.rounds, c.teams, c.order, c.from), c.problem) << c.rounds << " rounds, " << c.teams << " teams";
+
+    // What the rule lets through, the turns bear out: every team plays, in every night it passes.
+    for (const TurnOrder order : { TurnOrder::RoundPerTeam, TurnOrder::EveryTeamEveryRound })
+        for (int rounds = 1; rounds <= rules::maxNightRounds; ++rounds)
+            for (int teams = 1; teams <= rules::maxTeams; ++teams) {
+                std::vector<bool> plays(std::size_t(teams), false);
+                for (const Turn& turn : rules::turnsOf(rounds, teams, order))
+                    plays[std::size_t(turn.team)] = true;
+                const bool everyTeam = std::find(plays.begin(), plays.end(), false) == plays.end();
+                EXPECT_EQ(!rules::turnsProblem(rounds, teams, order, TeamsFrom::File), everyTeam)
+                    << rounds << " rounds, " << teams << " teams, order " << int(order);
+            }
 }
 
 // How the window ends turns, as a test writes them.

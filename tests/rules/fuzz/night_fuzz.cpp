@@ -1,15 +1,17 @@
 // Reads any bytes as a quiz night's file. Whatever they are, the reading ends with a night that
 // can be played or with one clean error, as a round's does; a night it reads names one to
 // maxNightRounds rounds, each with its place, and teams that teamsProblem() finds nothing wrong
-// with, or none. The same bytes are read as a night's state written down too: a state read is one
+// with, each of them with a turn, or none. The same bytes are read as a night's state written down too: a state read is one
 // that a night resumes from, and written again it is the text read, byte for byte, so that the
 // reader takes nothing but what the writer writes; and as a night kept between the program's
 // starts, likewise. A broken promise aborts, for the fuzzer to keep the input.
 #include "promise.h"
 #include "rules/night.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -37,5 +39,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string& round : night.rounds)
         check(!round.empty(), "a round is named");
     check(night.teams.empty() || !rules::teamsProblem(night.teams), "the teams read are teams");
+    if (!night.teams.empty()) {
+        std::vector<bool> plays(night.teams.size(), false);
+        for (const rules::Turn& turn : rules::turnsOf(int(night.rounds.size()), int(night.teams.size()), night.order))
+            plays[std::size_t(turn.team)] = true;
+        check(std::find(plays.begin(), plays.end(), false) == plays.end(), "every team read has a turn");
+    }
     return 0;
 }
