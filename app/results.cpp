@@ -5,8 +5,13 @@
 #include "rules/quiz.h"
 
 #include <QBoxLayout>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <utility>
@@ -19,6 +24,15 @@ using nightlook::sized;
 
 namespace {
 
+// The standings' type: at least the size of the totals beside the board, as the room reads them
+// there.
+constexpr qreal standingPoints = 18;
+// The standings' width, in logical pixels: a place, a name of some twenty letters and a total; the
+// table has the rest.
+constexpr int standingsWidth = 360;
+// The table's names, beside which its rounds scroll.
+constexpr int tableNamesWidth = 150;
+
 // "Plavi", "Plavi i Crveni", "Plavi, Crveni i Zuti".
 QString joined(const QStringList& names)
 {
@@ -26,6 +40,62 @@ QString joined(const QStringList& names)
         return names.value(0);
     return names.mid(0, names.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" i ") + names.back();
 }
+
+// A line of plain text shown whole where it fits its width, else cut short at its end; a screen
+// reader is told it whole, and so is the mouse, in its tooltip.
+class Line final : public QLabel {
+public:
+    Line(const QString& name, qreal points, bool bold)
+    {
+        setObjectName(name);
+        setFont(sized(points, bold));
+        setTextFormat(Qt::PlainText);
+        // The layout gives the width; the text follows it.
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+
+    void setWhole(const QString& text)
+    {
+        whole_ = text;
+        setAccessibleName(text);
+        fit();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QLabel::resizeEvent(event);
+        fit();
+    }
+
+private:
+    void fit()
+    {
+        const QString shown = fontMetrics().elidedText(whole_, Qt::ElideRight, contentsRect().width());
+        setText(shown);
+        setToolTip(shown == whole_ ? QString() : whole_);
+    }
+
+    QString whole_;
+};
+
+// The table's names, each cut short at its end where it is longer than their column: a header's
+// style draws a section's text whole, and the column clips it.
+class Names final : public QHeaderView {
+public:
+    Names()
+        : QHeaderView(Qt::Vertical)
+    {
+    }
+
+protected:
+    void initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const override
+    {
+        QHeaderView::initStyleOptionForIndex(option, logicalIndex);
+        const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, option, this);
+        option->text = option->fontMetrics.elidedText(option->text, Qt::ElideRight, width() - 2 * margin);
+    }
+};
 
 } // namespace
 
@@ -38,17 +108,50 @@ Results::Results(QString name, std::vector<std::u16string> teams, SaveFile saveF
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(gap, gap, gap, gap);
     column->addWidget(label(QStringLiteral("resultsTitle"), 22, true, QStringLiteral("Rezultati")));
-    winner_ = label(QStringLiteral("winner"), 18, true);
-    winner_->setWordWrap(true);
+    // One line, whatever the tie: the standings show every team that shares the first place.
+    winner_ = new Line(QStringLiteral("winner"), 18, true);
     column->addWidget(winner_);
+
+    auto* middle = new QHBoxLayout;
+    middle->setSpacing(2 * gap);
+    auto* standings = new QWidget;
+    standings->setObjectName(QStringLiteral("standings"));
+    standings->setAccessibleName(QStringLiteral("Poredak"));
+    standings->setFixedWidth(standingsWidth);
+    auto* grid = new QGridLayout(standings);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setColumnStretch(1, 1);
+    grid->setHorizontalSpacing(gap);
+    for (std::size_t row = 0; row < teams_.size(); ++row) {
+        const QString n = QString::number(row + 1);
+        const Standing shown { label(QStringLiteral("place") + n, standingPoints),
+            new Line(QStringLiteral("standing") + n, standingPoints, false),
+            label(QStringLiteral("points") + n, standingPoints, true) };
+        shown.place->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        shown.total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        grid->addWidget(shown.place, int(row), 0);
+        grid->addWidget(shown.team, int(row), 1);
+        grid->addWidget(shown.total, int(row), 2);
+        standings_.push_back(shown);
+    }
+    grid->setRowStretch(int(teams_.size()), 1);
+    middle->addWidget(standings);
+
     table_ = new QTableView;
     cells_ = new QStandardItemModel(table_);
     table_->setModel(cells_);
     table_->setObjectName(QStringLiteral("resultsTable"));
     table_->setFont(sized(13));
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // The names stay beside the rounds as they scroll; a long one is cut short there, and whole in
+    // its tooltip and to a screen reader, which read the model's.
+    table_->setVerticalHeader(new Names);
+    table_->verticalHeader()->setMaximumWidth(tableNamesWidth);
     table_->setAccessibleName(QStringLiteral("Rezultati po timovima i rundama"));
-    column->addWidget(table_, 1);
+    middle->addWidget(table_, 1);
+    column->addLayout(middle, 1);
+
     auto* legend = label(QStringLiteral("legend"), 11, false,
         QStringLiteral("U zagradi: koliko je pokrivaca bilo na slici pri pogotku."));
     legend->setWordWrap(true);
@@ -77,18 +180,34 @@ void Results::showResults(int rounds, const std::vector<rules::TurnResult>& resu
     results_ = results;
     const int teams = int(teams_.size());
     const std::vector<int> totals = rules::totalsOf(teams, results_);
+    const std::vector<rules::Standing> standings = rules::standingsOf(totals);
     const auto teamName = [this](int team) { return qtservices::toQString(teams_[std::size_t(team)]); };
+
+    for (std::size_t row = 0; row < standings.size(); ++row) {
+        const rules::Standing& standing = standings[row];
+        const Standing& shown = standings_[row];
+        shown.place->setText(QString::number(standing.place) + u'.');
+        static_cast<Line*>(shown.team)->setWhole(teamName(standing.team));
+        shown.total->setText(QString::number(standing.total));
+        shown.total->setAccessibleName(QString::number(standing.total) + QStringLiteral(" poena"));
+    }
+
+    // The table's rows in the standings' order; its total first, beside the name.
+    std::vector<int> rowOf(std::size_t(teams), 0);
+    for (std::size_t row = 0; row < standings.size(); ++row)
+        rowOf[std::size_t(standings[row].team)] = int(row);
+    cells_->clear();
     cells_->setRowCount(teams);
-    cells_->setColumnCount(rounds + 1);
-    QStringList columns;
+    cells_->setColumnCount(1 + rounds);
+    QStringList columns { QStringLiteral("Ukupno") };
     for (int round = 0; round < rounds; ++round)
         columns << QStringLiteral("Runda %1").arg(round + 1);
-    columns << QStringLiteral("Ukupno");
     cells_->setHorizontalHeaderLabels(columns);
-    QStringList rows;
-    for (int team = 0; team < teams; ++team)
-        rows << teamName(team);
-    cells_->setVerticalHeaderLabels(rows);
+    for (const rules::Standing& standing : standings) {
+        auto* name = new QStandardItem(teamName(standing.team));
+        name->setToolTip(name->text());
+        cells_->setVerticalHeaderItem(rowOf[std::size_t(standing.team)], name);
+    }
     const auto cell = [this](int row, int column, const QString& text, bool bold = false) {
         auto* item = new QStandardItem(text);
         item->setTextAlignment(Qt::AlignCenter);
@@ -98,21 +217,22 @@ void Results::showResults(int rounds, const std::vector<rules::TurnResult>& resu
         cells_->setItem(row, column, item);
     };
     for (const rules::TurnResult& result : results_) {
-        cell(result.turn.team, result.turn.round,
+        cell(rowOf[std::size_t(result.turn.team)], 1 + result.turn.round,
             result.guessedUnder ? QStringLiteral("%1 (%2)").arg(result.points).arg(int(*result.guessedUnder) - 1)
                                 : QStringLiteral("odustao"));
     }
-    for (int team = 0; team < teams; ++team)
-        cell(team, rounds, QString::number(totals[std::size_t(team)]), true);
+    for (const rules::Standing& standing : standings)
+        cell(rowOf[std::size_t(standing.team)], 0, QString::number(standing.total), true);
     table_->resizeColumnsToContents();
 
     const std::vector<int> best = rules::winnersOf(totals);
     QStringList winners;
     for (const int team : best)
         winners << teamName(team);
-    winner_->setText((winners.size() > 1 ? QStringLiteral("Pobednici: ") : QStringLiteral("Pobednik: "))
-        + joined(winners) + QStringLiteral(", %1 poena").arg(totals[std::size_t(best.front())]));
-    setAccessibleName(QStringLiteral("Rezultati. ") + winner_->text());
+    const QString winnerLine = (winners.size() > 1 ? QStringLiteral("Pobednici: ") : QStringLiteral("Pobednik: "))
+        + joined(winners) + QStringLiteral(", %1 poena").arg(totals[std::size_t(best.front())]);
+    static_cast<Line*>(winner_)->setWhole(winnerLine);
+    setAccessibleName(QStringLiteral("Rezultati. ") + winnerLine);
 }
 
 QByteArray Results::csv() const

@@ -13,9 +13,11 @@ class QTableView;
 
 namespace app {
 
-// A quiz night's results, which take the board's place once the night is over: the winners, a
-// table of every team's points round by round with their totals, and the buttons that save it as
-// a spreadsheet where the player chooses ("Sacuvaj tabelu...") and end the night ("Zavrsi").
+// A quiz night's results, which take the board's place once the night is over: the winners; the
+// standings, place, team and total in type that the back of the room reads, every team on the
+// page; beside them a table of every team's points round by round, in the standings' order, which
+// scrolls sideways under the names for a long night; and the buttons that save it as a
+// spreadsheet where the player chooses ("Sacuvaj tabelu...") and end the night ("Zavrsi").
 class Results final : public QWidget {
     Q_OBJECT
 
@@ -42,6 +44,12 @@ Q_SIGNALS:
     void saved();
 
 private:
+    // A row of the standings, by place.
+    struct Standing {
+        QLabel* place;
+        QLabel* team;
+        QLabel* total;
+    };
 
     QString name_;
     std::vector<std::u16string> teams_;
@@ -49,6 +57,7 @@ private:
     std::vector<rules::TurnResult> results_;
     bool saved_ = false;
     QLabel* winner_ = nullptr;
+    std::vector<Standing> standings_;
     QTableView* table_ = nullptr;
     QStandardItemModel* cells_ = nullptr;
 };

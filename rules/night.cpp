@@ -470,6 +470,18 @@ std::vector<int> winnersOf(const std::vector<int>& totals)
     return winners;
 }
 
+std::vector<Standing> standingsOf(const std::vector<int>& totals)
+{
+    std::vector<Standing> standings;
+    for (std::size_t team = 0; team < totals.size(); ++team)
+        standings.push_back({ int(team), 0, totals[team] });
+    std::stable_sort(standings.begin(), standings.end(),
+        [](const Standing& a, const Standing& b) { return a.total > b.total; });
+    for (std::size_t i = 0; i < standings.size(); ++i)
+        standings[i].place = i > 0 && standings[i].total == standings[i - 1].total ? standings[i - 1].place : int(i) + 1;
+    return standings;
+}
+
 namespace {
 
 std::string field(std::string text)

@@ -148,6 +148,18 @@ int pointsOfGuess(Layer guessedUnder, const Board& after);
 std::vector<int> totalsOf(int teams, const std::vector<TurnResult>& results);
 std::vector<int> winnersOf(const std::vector<int>& totals);
 
+// A team's place in the standings: teams of the same total share a place, and the next place
+// counts them all (1., 1., 3.).
+struct Standing {
+    int team = 0; // from 0
+    int place = 0; // from 1
+    int total = 0;
+    bool operator==(const Standing&) const = default;
+};
+
+// The standings of these totals, the highest first, teams of the same total in the teams' order.
+std::vector<Standing> standingsOf(const std::vector<int>& totals);
+
 // The results as a spreadsheet reads them, team by team and round by round: a header, a row for
 // each turn (team, round, points, the covers still on at the guess, or "odustao"), and a row of
 // each team's total; UTF-8 with a byte-order mark, so that a spreadsheet on Windows shows č and ć,

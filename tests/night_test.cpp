@@ -30,6 +30,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -218,6 +219,8 @@ private Q_SLOTS:
     void aNightsTextKeepsItsRoundsInItsFolder_data();
     void aNightsTextKeepsItsRoundsInItsFolder();
     void projectorFillsTheScreenSharp();
+    void resultsForARoom_data();
+    void resultsForARoom();
     void aNightIsKeptAfterEveryTurnAndGoesOnToTheSameResults();
     void aKeptNightIsOfferedAtItsStart_data();
     void aKeptNightIsOfferedAtItsStart();
@@ -310,8 +313,9 @@ teams = ["Plavi", "Čačak, \"B\""]
     auto* table = child<QTableView>(night, "resultsTable");
     QVERIFY(table->isVisible());
     const auto cell = [&](int row, int column) { return table->model()->index(row, column).data().toString(); };
-    const QStringList shown[] = { { QStringLiteral("85 (2)"), QString(), QStringLiteral("50 (0)"), QStringLiteral("135") },
-        { QString(), QStringLiteral("odustao"), QString(), QStringLiteral("0") } };
+    // The total first, beside the name, then the rounds.
+    const QStringList shown[] = { { QStringLiteral("135"), QStringLiteral("85 (2)"), QString(), QStringLiteral("50 (0)") },
+        { QStringLiteral("0"), QString(), QStringLiteral("odustao"), QString() } };
     for (int row = 0; row < 2; ++row)
         for (int column = 0; column < 4; ++column)
             QCOMPARE(cell(row, column), shown[row][column]);
@@ -744,6 +748,110 @@ teams = ["Plavi", "Crveni"]
     QTest::keyClick(&night, Qt::Key_F11);
     QVERIFY(!night.isProjector());
     QTRY_COMPARE(night.devicePixelRatioF(), before);
+}
+
+// The results of a long night of eight teams, shown to a room in a window and on the projector's
+// full screen: the standings whole on the screen, in type no smaller than the totals beside the
+// board, ties sharing a place; the table of rounds in the same order; a long name cut short on
+// the screen and whole to a screen reader.
+void NightTest::resultsForARoom_data()
+{
+    QTest::addColumn<bool>("projector");
+    QTest::newRow("in a window") << false;
+    QTest::newRow("full screen") << true;
+}
+
+void NightTest::resultsForARoom()
+{
+    QFETCH(bool, projector);
+    const QString longName = QStringLiteral("Drugari iz klupe kraj prozora u ucionici"); // 40 letters
+    const QStringList teams { QStringLiteral("Plavi"), QStringLiteral("Crveni"), longName, QStringLiteral("Zuti"),
+        QStringLiteral("Zeleni"), QStringLiteral("Beli"), QStringLiteral("Crni"), QStringLiteral("Sivi") };
+    constexpr int rounds = 40;
+    QByteArray text = "rounds = [";
+    for (int round = 0; round < rounds; ++round)
+        text += "\"ribar/ribar.tavirna\", ";
+    text += "]\nteams = [\"" + teams.join(QStringLiteral("\", \"")).toUtf8() + "\"]\n";
+    const files::Night night = this->night(text);
+
+    // Round r is team r % 8's: the guesses right, every other turn passed.
+    const std::map<int, std::pair<rules::Layer, int>> guesses { { 0, { rules::Layer::Picture4, 100 } },
+        { 1, { rules::Layer::Picture4, 100 } }, { 9, { rules::Layer::Picture3, 85 } },
+        { 2, { rules::Layer::Picture3, 85 } }, { 10, { rules::Layer::Picture4, 100 } },
+        { 3, { rules::Layer::Picture2, 60 } }, { 5, { rules::Layer::Picture4, 100 } },
+        { 7, { rules::Layer::Picture4, 100 } }, { 15, { rules::Layer::Picture4, 100 } },
+        { 23, { rules::Layer::Picture1, 50 } } };
+    rules::NightPlay over(rounds, int(teams.size()), rules::TurnOrder::RoundPerTeam);
+    for (int round = 0; round < rounds; ++round) {
+        if (const auto guess = guesses.find(round); guess != guesses.end())
+            over.guessed(guess->second.first, guess->second.second);
+        else
+            over.passed();
+    }
+    QVERIFY(over.over());
+    QCOMPARE(app::keepInDataFolder(key(), QByteArray::fromStdString(rules::keptNightText(app::keptNight(night, over.state())))), QString());
+    std::unique_ptr<app::NightWindow> window;
+    answered(QStringLiteral("Prikazi rezultate"), [&] { window = app::openNightWindow(night, key(), {}); });
+    QVERIFY(window);
+    window->start();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QScreen* screen = window->screen();
+    if (screen->size().width() < 1366)
+        QSKIP("on a projector's screen only (night_results_on_a_projector_*)");
+    if (projector) {
+        window->setProjector(true);
+        QTRY_COMPARE(window->geometry(), screen->geometry());
+    }
+
+    const struct {
+        QString place, team, total;
+    } standings[] {
+        { QStringLiteral("1."), QStringLiteral("Sivi"), QStringLiteral("250") },
+        { QStringLiteral("2."), QStringLiteral("Crveni"), QStringLiteral("185") },
+        { QStringLiteral("2."), longName, QStringLiteral("185") },
+        { QStringLiteral("4."), QStringLiteral("Plavi"), QStringLiteral("100") },
+        { QStringLiteral("4."), QStringLiteral("Beli"), QStringLiteral("100") },
+        { QStringLiteral("6."), QStringLiteral("Zuti"), QStringLiteral("60") },
+        { QStringLiteral("7."), QStringLiteral("Zeleni"), QStringLiteral("0") },
+        { QStringLiteral("7."), QStringLiteral("Crni"), QStringLiteral("0") },
+    };
+    const QWidget* results = child<QWidget>(*window, "results");
+    const QTableView* table = child<QTableView>(*window, "resultsTable");
+    const qreal panelPoints = child<QLabel>(*window, "total1")->font().pointSizeF();
+    for (int row = 0; row < int(std::size(standings)); ++row) {
+        const QString n = QString::number(row + 1);
+        const QLabel* place = window->findChild<QLabel*>(QStringLiteral("place") + n);
+        const QLabel* team = window->findChild<QLabel*>(QStringLiteral("standing") + n);
+        const QLabel* total = window->findChild<QLabel*>(QStringLiteral("points") + n);
+        QVERIFY(place && team && total);
+        QCOMPARE(place->text(), standings[row].place);
+        QCOMPARE(total->text(), standings[row].total);
+        QCOMPARE(QAccessible::queryAccessibleInterface(const_cast<QLabel*>(team))->text(QAccessible::Name), standings[row].team);
+        // Whole on the screen, in the window and on the page, and not squeezed below its line.
+        for (const QLabel* shown : { place, team, total }) {
+            const QString what = shown->objectName() + u' ' + shown->text();
+            QVERIFY2(shown->isVisible(), qPrintable(what));
+            const QRect global(shown->mapToGlobal(QPoint(0, 0)), shown->size());
+            QVERIFY2(screen->geometry().contains(global), qPrintable(what));
+            QVERIFY2(window->geometry().contains(global), qPrintable(what));
+            QVERIFY2(results->rect().contains(QRect(shown->mapTo(results, QPoint(0, 0)), shown->size())), qPrintable(what));
+            QVERIFY2(shown->height() >= shown->fontMetrics().height(), qPrintable(what));
+            QVERIFY2(shown->font().pointSizeF() >= panelPoints, qPrintable(what));
+        }
+        // The table in the same order, its total beside the name.
+        QCOMPARE(table->model()->headerData(row, Qt::Vertical).toString(), standings[row].team);
+        QCOMPARE(table->model()->index(row, 0).data().toString(), standings[row].total);
+    }
+    QCOMPARE(table->model()->columnCount(), 1 + rounds);
+    QCOMPARE(table->model()->index(7, 1 + 38).data().toString(), QStringLiteral("odustao")); // Crni's round 39
+    QCOMPARE(table->model()->index(0, 1 + 23).data().toString(), QStringLiteral("50 (0)"));
+
+    // The long name cut short on the screen, whole in its tooltip.
+    const QLabel* cut = child<QLabel>(*window, "standing3");
+    QVERIFY2(cut->text() != longName && !cut->text().isEmpty(), qPrintable(cut->text()));
+    QCOMPARE(cut->toolTip(), longName);
+    QCOMPARE(child<QLabel>(*window, "standing1")->text(), QStringLiteral("Sivi"));
+    QCOMPARE(textOf(*window, "winner"), QStringLiteral("Pobednik: Sivi, 250 poena"));
 }
 
 void NightTest::aNightIsKeptAfterEveryTurnAndGoesOnToTheSameResults()

@@ -58,6 +58,27 @@ TEST(Night, TotalsAndWinnersCountEveryTurnOfATeam)
     EXPECT_EQ(rules::totalsOf(3, results), (std::vector<int> { 100, 135, 0 })); // a team that never played
 }
 
+TEST(Night, StandingsShareAPlaceForATie)
+{
+    using rules::Standing;
+    const struct {
+        const char* what;
+        std::vector<int> totals;
+        std::vector<Standing> standings;
+    } cases[] {
+        { "the highest first", { 60, 185, 100 }, { { 1, 1, 185 }, { 2, 2, 100 }, { 0, 3, 60 } } },
+        // The next place counts every team before it.
+        { "a tie at the top", { 100, 60, 100 }, { { 0, 1, 100 }, { 2, 1, 100 }, { 1, 3, 60 } } },
+        { "a tie below", { 0, 185, 85, 0, 85 },
+            { { 1, 1, 185 }, { 2, 2, 85 }, { 4, 2, 85 }, { 0, 4, 0 }, { 3, 4, 0 } } },
+        { "all alike", { 0, 0, 0 }, { { 0, 1, 0 }, { 1, 1, 0 }, { 2, 1, 0 } } },
+        { "one team", { 50 }, { { 0, 1, 50 } } },
+        { "none", {}, {} },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(rules::standingsOf(c.totals), c.standings) << c.what;
+}
+
 TEST(Night, ResultsAreASpreadsheetsUtf8WithItsMarkTeamByTeam)
 {
     const std::vector<std::u16string> teams { u"Čačak", u"Tim \"A\", drugi" };
