@@ -6,6 +6,7 @@
 #include "files/round.h"
 #include "files/writefile.h"
 #include "qtservices/qttext.h"
+#include "rules/text.h"
 
 #include <QCommandLineParser>
 #include <QFile>
@@ -163,14 +164,9 @@ int checkRound(const QString& path, const Console& console)
 
 namespace {
 
-// A number with its noun, as Serbian counts: 1 runda, 2 runde, 5 rundi, 21 runda.
 QString counted(qsizetype n, const char* one, const char* few, const char* many)
 {
-    const qsizetype last = n % 10, lastTwo = n % 100;
-    const char* noun = last == 1 && lastTwo != 11 ? one
-        : last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14) ? few
-        : many;
-    return QString::number(n) + u' ' + QString::fromUtf8(noun);
+    return QString::fromStdString(rules::counted(n, one, few, many));
 }
 
 } // namespace

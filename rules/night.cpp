@@ -557,20 +557,6 @@ std::optional<std::string> teamsProblem(const std::vector<std::u16string>& teams
     return std::nullopt;
 }
 
-namespace {
-
-// A number with its noun in the accusative, as Serbian counts: 1 rundu, 3 runde, 5 rundi, 21 rundu.
-std::string counted(int n, std::string_view one, std::string_view few, std::string_view many)
-{
-    const int last = n % 10, lastTwo = n % 100;
-    const std::string_view noun = last == 1 && lastTwo != 11 ? one
-        : last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14) ? few
-        : many;
-    return std::to_string(n) + ' ' + std::string(noun);
-}
-
-} // namespace
-
 std::optional<std::string> turnsProblem(int rounds, int teams, TurnOrder order, TeamsFrom from)
 {
     if (order == TurnOrder::EveryTeamEveryRound || rounds >= teams)

@@ -244,4 +244,13 @@ bool sameToAReader(std::u16string_view typed, std::u16string_view listed)
     return asRead(typed, false) == asRead(listed, false) || asRead(typed, true) == asRead(listed, true);
 }
 
+std::string counted(long long n, std::string_view one, std::string_view few, std::string_view many)
+{
+    const long long last = n % 10, lastTwo = n % 100;
+    const std::string_view noun = last == 1 && lastTwo != 11 ? one
+        : last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14) ? few
+        : many;
+    return std::to_string(n) + ' ' + std::string(noun);
+}
+
 } // namespace rules

@@ -18,6 +18,10 @@ long long numberFromText(std::u16string_view text);
 // point or grouping: "5", "15", "105".
 std::u16string textFromNumber(long long number);
 
+// A number with its noun as Serbian counts, the noun's forms for 1, for 2 to 4 and for 5 given:
+// "1 runda", "3 runde", "5 rundi", "12 rundi", "21 runda".
+std::string counted(long long n, std::string_view one, std::string_view few, std::string_view many);
+
 // A text from a file made fit to quote in a one-line message, on a terminal or in a dialog: every
 // control character (C0, DEL, C1), the Unicode line and paragraph separators and the
 // bidirectional controls are written as escapes (\n, \x1b, \u2028, \u202e), so that a quoted text

@@ -139,3 +139,17 @@ TEST(Utf16Of, ReadsBackWhatUtf8OfWritesAndNothingElse)
 }
 
 } // namespace
+
+TEST(Text, ANumberWithItsNounAsSerbianCounts)
+{
+    const struct {
+        long long n;
+        const char* counted;
+    } cases[] {
+        { 0, "0 rundi" }, { 1, "1 runda" }, { 2, "2 runde" }, { 4, "4 runde" }, { 5, "5 rundi" },
+        { 11, "11 rundi" }, { 12, "12 rundi" }, { 14, "14 rundi" }, { 21, "21 runda" },
+        { 22, "22 runde" }, { 111, "111 rundi" }, { 112, "112 rundi" }, { 101, "101 runda" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(rules::counted(c.n, "runda", "runde", "rundi"), c.counted) << c.n;
+}
