@@ -156,6 +156,23 @@ QString answered(const QString& button, const std::function<void()>& call)
     return text;
 }
 
+// Goes on from the screen that follows a turn, as the host does: with the key, or, for none, a
+// click of its button ("further", "Dalje", after a round's reveal; "begin", "Pocni", between two
+// teams' turns at a round).
+void goOn(app::NightWindow& night, const char* name, std::optional<Qt::Key> key = std::nullopt)
+{
+    auto* button = child<QPushButton>(night, name);
+    QTRY_VERIFY(button->isVisible());
+    if (key) {
+        QVERIFY(QTest::qWaitForWindowActive(&night));
+        QTest::keyClick(night.focusWidget(), *key);
+    }
+    else {
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    QVERIFY(!button->isVisible());
+}
+
 // How a night of ribar three times, for Plavi and Crveni, goes in these tests: a question and a
 // guess under two covers, a pass, and a guess under all three.
 const QByteArray ribarThrice = R"(rounds = ["ribar/ribar.tavirna", "ribar/ribar.tavirna", "ribar/ribar.tavirna"]
@@ -176,6 +193,7 @@ void playTurn(app::NightWindow& night, int turn)
         QCOMPARE(guessRight(night, QStringLiteral("cika djura")), QStringLiteral("BRAVO! POGODAK! Osvojeno 100 poena"));
     }
     QTRY_COMPARE(int(night.play().state().played.size()), played + 1);
+    goOn(night, "further");
 }
 
 } // namespace
@@ -274,6 +292,7 @@ teams = ["Plavi", "Čačak, \"B\""]
     answer(button(night, "Command4"), QStringLiteral("štap"));
     QCOMPARE(night.board()->scoreText(), u"5");
     QCOMPARE(guessRight(night, QStringLiteral("cika djura")), QStringLiteral("BRAVO! POGODAK! Osvojeno 85 poena"));
+    goOn(night, "further");
 
     // Round 2, the second team, on a new board, the totals beside it and told to a screen reader.
     QTRY_COMPARE(textOf(night, "currentTeam"), QStringLiteral("Čačak, \"B\""));
@@ -293,6 +312,7 @@ teams = ["Plavi", "Čačak, \"B\""]
     QCOMPARE(board->text(QAccessible::Description), QStringLiteral("Plavi 85 poena, Čačak, \"B\" 0 poena"));
     // The team passes.
     QTest::mouseClick(child<QPushButton>(night, "pass"), Qt::LeftButton);
+    goOn(night, "further");
 
     // Round 3, the first team again: every cover off, then the guess.
     QTRY_COMPARE(textOf(night, "currentTeam"), QStringLiteral("Plavi"));
@@ -301,6 +321,7 @@ teams = ["Plavi", "Čačak, \"B\""]
     answer(button(night, "Command2"), QStringLiteral("som"));
     QCOMPARE(night.board()->scoreText(), u"15");
     QCOMPARE(guessRight(night, QStringLiteral("Čika Đura")), QStringLiteral("BRAVO! POGODAK! Osvojeno 50 poena"));
+    goOn(night, "further");
 
     // The results: team by team, round by round, the winner, and the spreadsheet.
     QTRY_VERIFY(!night.board());
@@ -384,13 +405,15 @@ wrong_guess_costs_a_cover = true
 
     // The same photograph for the next team, every cover on again; the photograph itself is
     // never taken off.
-    QTRY_COMPARE(textOf(night, "currentTeam"), QStringLiteral("B"));
+    goOn(night, "begin");
+    QCOMPARE(textOf(night, "currentTeam"), QStringLiteral("B"));
     QVERIFY(night.board()->isLayerVisible(rules::Layer::Picture4));
     for (int wrong = 0; wrong < 4; ++wrong)
         answer(button(night, "Command1"), QStringLiteral("niko"));
     QCOMPARE(rules::topmostVisibleLayer(*night.board()), rules::Layer::Picture1);
     QCOMPARE(guessRight(night, QStringLiteral("cika djura")), QStringLiteral("BRAVO! POGODAK! Osvojeno 50 poena"));
-    QTRY_VERIFY(!night.board());
+    goOn(night, "further");
+    QVERIFY(!night.board());
     QCOMPARE(night.play().results().size(), std::size_t(2));
     QCOMPARE(night.play().results()[0].points, 60);
     QCOMPARE(night.play().results()[0].guessedUnder, rules::Layer::Picture2);
@@ -416,6 +439,7 @@ teams = ["A", "B"]
         QTest::keyClick(&box, Qt::Key_Return);
     });
     QTest::mouseClick(child<QPushButton>(night, "pass"), Qt::LeftButton);
+    goOn(night, "further");
     QVERIFY2(told.startsWith(QStringLiteral("Runda 2 ne moze da se igra, pa se preskace.\n\n")), qPrintable(told));
     QVERIFY2(told.contains(QStringLiteral("pokvarena.tavirna:")), qPrintable(told));
     QCOMPARE(textOf(night, "roundNumber"), QStringLiteral("Runda 3 od 3"));
@@ -489,7 +513,8 @@ void NightTest::aPlatformAsksForTeamsAndSavesInItsOwnWay()
     window.start();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTest::mouseClick(child<QPushButton>(window, "pass"), Qt::LeftButton);
-    QTRY_VERIFY(!window.board());
+    goOn(window, "further");
+    QVERIFY(!window.board());
     said.clear();
     const ModalAnswer<QMessageBox> failed([&](QMessageBox& box) {
         said = box.text();
@@ -828,7 +853,8 @@ void NightTest::typedTeamsComeBackWithTheNight()
         night->start();
         QVERIFY(QTest::qWaitForWindowExposed(night.get()));
         QTest::mouseClick(child<QPushButton>(*night, "pass"), Qt::LeftButton);
-        QTRY_COMPARE(textOf(*night, "currentTeam"), QStringLiteral("Zeleni"));
+        goOn(*night, "further");
+        QCOMPARE(textOf(*night, "currentTeam"), QStringLiteral("Zeleni"));
     }
     std::unique_ptr<app::NightWindow> night;
     const QString question = answered(QStringLiteral("Nastavi"), [&] { night = app::openNightWindow(typed, key(), host); });
