@@ -406,6 +406,7 @@ void NightWindow::playTurn()
 {
     board_.reset();
     wrongAnswer_->hide();
+    revealPicture_->clear();
     bool passedOver = false;
     while (!play_.over()) {
         const rules::Turn turn = play_.current();
