@@ -11,6 +11,7 @@
 #include "qtservices/qttext.h"
 #include "rules/quiz.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCloseEvent>
@@ -23,7 +24,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStackedLayout>
-#include <QAccessible>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -66,13 +67,15 @@ int ask(QWidget* parent, const QString& question, std::initializer_list<QString>
 }
 
 // The keys that go on from a screen of the night's own as its button does: those of a keyboard
-// and those that a presenter's remote sends. Only while the panel is shown.
+// and those that a presenter's remote sends. Only while the panel is shown, and once a press: a
+// key held down would go on into the next board's buttons.
 void goesOnWithKeys(QWidget& panel, QPushButton& button)
 {
     auto* keys = new QShortcut(&panel);
     keys->setKeys({ QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter), QKeySequence(Qt::Key_Space),
         QKeySequence(Qt::Key_PageDown), QKeySequence(Qt::Key_Right) });
     keys->setContext(Qt::WindowShortcut);
+    keys->setAutoRepeat(false);
     QObject::connect(keys, &QShortcut::activated, &button, &QPushButton::click);
 }
 

@@ -31,9 +31,9 @@ class Results;
 // the round's photograph uncovered and its answer until the host goes on ("Dalje"); where another
 // team plays the same round next, the board gives way at once to a screen that names that team,
 // so that no team sees the photograph or the answer before its own turn. After the last turn the
-// results take the board's place. F11 fills the screen with it, scaled, as a projector shows it. The night's play
-// itself (whose turn, the results, the end) is rules::NightPlay's; this shows it and plays each
-// turn's round.
+// results take the board's place. F11 fills the screen with it, scaled, as a projector shows it.
+// The night's play itself (whose turn, the results, the end) is rules::NightPlay's; this shows it
+// and plays each turn's round.
 class NightWindow final : public QWidget {
     Q_OBJECT
 
@@ -117,7 +117,6 @@ private:
     QLabel* nextTeam_ = nullptr;
     QPushButton* begin_ = nullptr;
     QWidget* reveal_ = nullptr;
-    QLabel* revealRound_ = nullptr;
     QLabel* revealPicture_ = nullptr;
     QLabel* revealAnswer_ = nullptr;
     QPushButton* further_ = nullptr;
