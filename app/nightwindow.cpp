@@ -11,6 +11,7 @@
 #include "qtservices/qttext.h"
 #include "rules/quiz.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCloseEvent>
@@ -21,9 +22,11 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStackedLayout>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <initializer_list>
 #include <string_view>
@@ -61,6 +64,29 @@ int ask(QWidget* parent, const QString& question, std::initializer_list<QString>
     box.exec();
     const auto given = std::find(buttons.begin(), buttons.end(), box.clickedButton());
     return given == buttons.end() ? 0 : int(given - buttons.begin());
+}
+
+// The keys that go on from a screen of the night's own as its button does: those of a keyboard
+// and those that a presenter's remote sends. Only while the panel is shown, and once a press: a
+// key held down would go on into the next board's buttons.
+void goesOnWithKeys(QWidget& panel, QPushButton& button)
+{
+    auto* keys = new QShortcut(&panel);
+    keys->setKeys({ QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter), QKeySequence(Qt::Key_Space),
+        QKeySequence(Qt::Key_PageDown), QKeySequence(Qt::Key_Right) });
+    keys->setContext(Qt::WindowShortcut);
+    keys->setAutoRepeat(false);
+    QObject::connect(keys, &QShortcut::activated, &button, &QPushButton::click);
+}
+
+QPushButton* bigButton(const QString& name, const QString& text)
+{
+    auto* button = new QPushButton(text);
+    button->setObjectName(name);
+    button->setFont(sized(15));
+    button->setMinimumHeight(50);
+    button->setAutoDefault(false);
+    return button;
 }
 
 void tell(QWidget* parent, const QString& text)
@@ -240,8 +266,10 @@ void NightWindow::buildTeams()
     row->setSpacing(gap);
     boardPlace_ = new QWidget;
     boardPlace_->setFixedSize(boardSize);
-    new QVBoxLayout(boardPlace_);
-    boardPlace_->layout()->setContentsMargins(0, 0, 0, 0);
+    turnPlace_ = new QStackedLayout(boardPlace_);
+    turnPlace_->setContentsMargins(0, 0, 0, 0);
+    buildBetweenTurns();
+    buildReveal();
     row->addWidget(boardPlace_);
 
     auto* panel = new QWidget;
@@ -268,12 +296,22 @@ void NightWindow::buildTeams()
         grid->addWidget(totals_.back(), int(team), 1);
     }
     column->addLayout(grid);
+    column->addSpacing(gap);
+    // A wrong answer's sign, which holds nothing up: it goes after a while, or with the turn.
+    wrongAnswer_ = label(QStringLiteral("wrongAnswer"), 15, true, QStringLiteral("Netacno"));
+    QPalette red = wrongAnswer_->palette();
+    red.setColor(QPalette::WindowText, QColor(0xb0, 0, 0));
+    wrongAnswer_->setPalette(red);
+    QSizePolicy keepsItsPlace = wrongAnswer_->sizePolicy();
+    keepsItsPlace.setRetainSizeWhenHidden(true);
+    wrongAnswer_->setSizePolicy(keepsItsPlace);
+    wrongAnswer_->hide();
+    column->addWidget(wrongAnswer_);
+    wrongShown_.setSingleShot(true);
+    wrongShown_.setInterval(std::chrono::seconds(4));
+    connect(&wrongShown_, &QTimer::timeout, wrongAnswer_, &QWidget::hide);
     column->addStretch();
-    pass_ = new QPushButton(QStringLiteral("&Odustajem"));
-    pass_->setObjectName(QStringLiteral("pass"));
-    pass_->setFont(sized(15));
-    pass_->setMinimumHeight(50);
-    pass_->setAutoDefault(false);
+    pass_ = bigButton(QStringLiteral("pass"), QStringLiteral("&Odustajem"));
     pass_->setAccessibleDescription(QStringLiteral("Tim na potezu odustaje od ove runde i dobija 0 poena"));
     connect(pass_, &QPushButton::clicked, this, [this] { endTurn(std::nullopt, 0); });
     // The night goes on where its state cannot be kept; the host, who would lose it by closing,
@@ -288,8 +326,55 @@ void NightWindow::buildTeams()
     pages_->addWidget(page);
 }
 
+// Between two teams' turns at the same round: the next team named, and nothing of the round.
+void NightWindow::buildBetweenTurns()
+{
+    betweenTurns_ = new QWidget;
+    betweenTurns_->setObjectName(QStringLiteral("betweenTurns"));
+    auto* column = new QVBoxLayout(betweenTurns_);
+    column->setContentsMargins(gap, gap, gap, gap);
+    column->addStretch();
+    nextTeam_ = label(QStringLiteral("nextTeam"), 24, true);
+    nextTeam_->setWordWrap(true);
+    nextTeam_->setAlignment(Qt::AlignCenter);
+    column->addWidget(nextTeam_);
+    column->addStretch();
+    begin_ = bigButton(QStringLiteral("begin"), QStringLiteral("&Pocni"));
+    connect(begin_, &QPushButton::clicked, this, [this] { playTurn(); });
+    goesOnWithKeys(*betweenTurns_, *begin_);
+    column->addWidget(begin_);
+    turnPlace_->addWidget(betweenTurns_);
+}
+
+// A round's end for the room: its photograph uncovered, as its board shows it, and its answer.
+void NightWindow::buildReveal()
+{
+    reveal_ = new QWidget;
+    reveal_->setObjectName(QStringLiteral("reveal"));
+    auto* column = new QVBoxLayout(reveal_);
+    column->setContentsMargins(0, gap, 0, gap);
+    revealPicture_ = new QLabel;
+    revealPicture_->setObjectName(QStringLiteral("revealedPicture"));
+    revealPicture_->setFixedSize(512, 345);
+    revealPicture_->setAccessibleName(QStringLiteral("Slika bez pokrivaca"));
+    revealPicture_->setAccessibleDescription(QStringLiteral("Fotografija osobe koju je trebalo pogoditi"));
+    column->addWidget(revealPicture_, 0, Qt::AlignHCenter);
+    // Larger than the totals, which the room reads from as far.
+    revealAnswer_ = label(QStringLiteral("answer"), 24, true);
+    revealAnswer_->setWordWrap(true);
+    revealAnswer_->setAlignment(Qt::AlignCenter);
+    column->addWidget(revealAnswer_, 1);
+    further_ = bigButton(QStringLiteral("further"), QStringLiteral("&Dalje"));
+    connect(further_, &QPushButton::clicked, this, [this] { playTurn(); });
+    goesOnWithKeys(*reveal_, *further_);
+    column->addWidget(further_);
+    turnPlace_->addWidget(reveal_);
+}
+
 void NightWindow::start()
 {
+    // The state of the night's start takes the place of one kept before.
+    keepState();
     playTurn();
 }
 
@@ -323,6 +408,9 @@ void NightWindow::openNext()
 void NightWindow::playTurn()
 {
     board_.reset();
+    wrongAnswer_->hide();
+    revealPicture_->clear();
+    bool passedOver = false;
     while (!play_.over()) {
         const rules::Turn turn = play_.current();
         if (current_.round != turn.round) {
@@ -336,10 +424,10 @@ void NightWindow::playTurn()
                 .arg(turn.round + 1)
                 .arg(current_.error));
         play_.passOver();
+        passedOver = true;
     }
-    // Every change of the state comes here, and the start, whose state takes the place of one
-    // kept before.
-    keepState();
+    if (passedOver)
+        keepState();
     if (play_.over()) {
         showResults();
         return;
@@ -353,8 +441,17 @@ void NightWindow::playTurn()
         const int points = rules::pointsOfGuess(under, *board_);
         QTimer::singleShot(0, this, [this, under, points] { endTurn(under, points); });
     });
+    // Where other teams are still to play this round, the room sees only the message of a right
+    // guess, not the photograph that it uncovered; the board's own state stays as the rules left it.
+    connect(board_.get(), &board::Form1::guessRewarded, this, [this] {
+        if (!lastOfItsRound())
+            board_->hide();
+    });
+    connect(board_.get(), &board::Form1::answeredWrong, this, &NightWindow::showWrongAnswer);
     board_->setParent(boardPlace_);
-    boardPlace_->layout()->addWidget(board_.get());
+    turnPlace_->addWidget(board_.get());
+    turnPlace_->setCurrentWidget(board_.get());
+    pass_->setEnabled(true);
     // A prompt and the message go below the picture, which the room must see while a team
     // answers.
     board_->placeDialogs([this](QWidget& dialog) {
@@ -366,13 +463,15 @@ void NightWindow::playTurn()
         place.moveLeft(std::clamp(place.left(), screen.left(), std::max(screen.left(), screen.right() - place.width())));
         dialog.move(place.topLeft());
     });
-    showTeams();
+    board_->setAccessibleDescription(showTeams(play_.current()));
+    board_->setAccessibleName(roundNumber_->text() + QStringLiteral(", na potezu: ") + currentTeam_->text());
     const board::LayerImages images = [images = current_.images, top = current_.top, ratio = current_.topRatio](
                                    rules::Layer layer, qreal at) {
         return layer == rules::Layer::Picture4 && at == ratio && top ? top : images(layer, at);
     };
     if (!board::showWithImages(*board_, images)) {
         play_.passOver();
+        keepState();
         playTurn();
         return;
     }
@@ -384,18 +483,71 @@ void NightWindow::playTurn()
 
 void NightWindow::endTurn(std::optional<rules::Layer> guessedUnder, int points)
 {
-    if (play_.over())
+    if (play_.over() || !board_)
         return;
+    const rules::Turn ended = play_.current();
+    const bool reveal = lastOfItsRound();
     if (guessedUnder)
         play_.guessed(*guessedUnder, points);
     else
         play_.passed();
-    playTurn();
+    // Kept before the screen that follows: a night stopped there goes on with the next turn.
+    keepState();
+    board_.reset();
+    wrongAnswer_->hide();
+    if (reveal) {
+        showTeams(ended);
+        showReveal();
+    }
+    else {
+        showTeams(play_.current());
+        showBetweenTurns();
+    }
 }
 
-void NightWindow::showTeams()
+// Whether the turn being played is the last to play its round, so that the room may see its
+// answer once it ends.
+bool NightWindow::lastOfItsRound() const
 {
-    const rules::Turn turn = play_.current();
+    const std::vector<rules::Turn>& turns = play_.turns();
+    const std::size_t at = play_.state().played.size();
+    return at + 1 >= turns.size() || turns[at + 1].round != turns[at].round;
+}
+
+// The round just played is still the one opened as current: the next is opened at the next turn.
+void NightWindow::showReveal()
+{
+    const std::vector<std::u16string>& answers = current_.opened->file->texts().guessAnswers;
+    const QString answer = answers.empty() ? QString() : qtservices::toQString(answers.front());
+    showRevealedPicture();
+    revealAnswer_->setText(answer);
+    reveal_->setAccessibleName(QStringLiteral("Odgovor: ") + answer);
+    further_->setAccessibleDescription(QStringLiteral("Odgovor je %1. Dalje, na sledeci potez").arg(answer));
+    pass_->setEnabled(false);
+    turnPlace_->setCurrentWidget(reveal_);
+    further_->setFocus();
+}
+
+void NightWindow::showRevealedPicture()
+{
+    revealPicture_->setPixmap(current_.images(rules::Layer::Picture1, devicePixelRatioF()).value_or(QPixmap()));
+}
+
+void NightWindow::showBetweenTurns()
+{
+    const QString next = QStringLiteral("Na potezu: ") + teamName(night_, play_.current().team);
+    nextTeam_->setText(next);
+    betweenTurns_->setAccessibleName(next);
+    begin_->setAccessibleDescription(QStringLiteral("Tim na potezu pocinje ovu rundu"));
+    pass_->setEnabled(false);
+    turnPlace_->setCurrentWidget(betweenTurns_);
+    begin_->setFocus();
+}
+
+// The teams as they stand at the turn: whose it is, the round and the totals; the totals as a
+// screen reader says them.
+QString NightWindow::showTeams(rules::Turn turn)
+{
     const std::vector<int> totals = play_.totals();
     currentTeam_->setText(teamName(night_, turn.team));
     roundNumber_->setText(QStringLiteral("Runda %1 od %2").arg(turn.round + 1).arg(night_.rounds.size()));
@@ -411,8 +563,15 @@ void NightWindow::showTeams()
         totals_[team]->setText(QString::number(totals[team]));
         said << full + u' ' + QString::number(totals[team]) + QStringLiteral(" poena");
     }
-    board_->setAccessibleName(roundNumber_->text() + QStringLiteral(", na potezu: ") + currentTeam_->text());
-    board_->setAccessibleDescription(said.join(QStringLiteral(", ")));
+    return said.join(QStringLiteral(", "));
+}
+
+void NightWindow::showWrongAnswer()
+{
+    wrongAnswer_->show();
+    wrongShown_.start();
+    QAccessibleEvent told(wrongAnswer_, QAccessible::Alert);
+    QAccessible::updateAccessibility(&told);
 }
 
 void NightWindow::showResults()
@@ -490,6 +649,8 @@ void NightWindow::setProjector(bool on)
         setScreenScale(*this, windowScale_);
         showNormal();
     }
+    if (turnPlace_->currentWidget() == reveal_)
+        showRevealedPicture();
 }
 
 void NightWindow::keyPressEvent(QKeyEvent* event)

@@ -6,6 +6,7 @@
 #include "files/round.h"
 #include "rules/night.h"
 
+#include <QTimer>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -26,10 +27,13 @@ class Results;
 // A quiz night's window: Form1's board for the turn being played and, beside it, the teams: whose
 // turn it is, each team's total and the button with which that team passes ("Odustajem"). Each
 // turn plays a round with a round's rules on a new board; where a single round's game would end
-// after the guess's message, the next turn follows, and after the last the results take the
-// board's place. F11 fills the screen with it, scaled, as a projector shows it. The night's play
-// itself (whose turn, the results, the end) is rules::NightPlay's; this shows it and plays each
-// turn's round.
+// after the guess's message, the turn ends. Once no later turn plays its round, the room is shown
+// the round's photograph uncovered and its answer until the host goes on ("Dalje"); where another
+// team plays the same round next, the board gives way at once to a screen that names that team,
+// so that no team sees the photograph or the answer before its own turn. After the last turn the
+// results take the board's place. F11 fills the screen with it, scaled, as a projector shows it.
+// The night's play itself (whose turn, the results, the end) is rules::NightPlay's; this shows it
+// and plays each turn's round.
 class NightWindow final : public QWidget {
     Q_OBJECT
 
@@ -67,9 +71,16 @@ protected:
 private:
     void keepState();
     void buildTeams();
+    void buildBetweenTurns();
+    void buildReveal();
     void playTurn();
     void endTurn(std::optional<rules::Layer> guessedUnder, int points);
-    void showTeams();
+    bool lastOfItsRound() const;
+    void showReveal();
+    void showRevealedPicture();
+    void showBetweenTurns();
+    QString showTeams(rules::Turn turn);
+    void showWrongAnswer();
     void showResults();
 
     files::Night night_;
@@ -99,6 +110,18 @@ private:
 
     QStackedLayout* pages_ = nullptr;
     QWidget* boardPlace_ = nullptr;
+    // In the board's place: the board, the screen between two teams' turns at a round, or the
+    // round's reveal.
+    QStackedLayout* turnPlace_ = nullptr;
+    QWidget* betweenTurns_ = nullptr;
+    QLabel* nextTeam_ = nullptr;
+    QPushButton* begin_ = nullptr;
+    QWidget* reveal_ = nullptr;
+    QLabel* revealPicture_ = nullptr;
+    QLabel* revealAnswer_ = nullptr;
+    QPushButton* further_ = nullptr;
+    QLabel* wrongAnswer_ = nullptr;
+    QTimer wrongShown_;
     QLabel* currentTeam_ = nullptr;
     QLabel* roundNumber_ = nullptr;
     std::vector<QLabel*> teamNames_;

@@ -1,6 +1,7 @@
 // A quiz night of many rounds, played in-process on the offscreen platform: the time from a
-// round's end (the guess's message closed, or a team's pass) to the next round's first frame, and
-// resident memory round by round, which should grow no further than one round's images.
+// round's end (the guess's message closed, or a team's pass) to the first frame of its answer
+// shown, from the host's "Dalje" there to the next round's first frame, and resident memory round
+// by round, which should grow no further than one round's images.
 //
 //   night EXAMPLES [--rounds N]
 #include "app/nightwindow.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -93,6 +95,9 @@ int main(int argc, char* argv[])
     bool firstPainted = false;
     board::afterNextPaint(*window.board(), [&] { firstPainted = true; });
     waitUntil([&] { return firstPainted; });
+    QLabel* revealed = window.findChild<QLabel*>(QStringLiteral("revealedPicture"));
+    auto* further = window.findChild<QPushButton*>(QStringLiteral("further"));
+    std::vector<qint64> afterReveal;
     for (int round = 0; round < rounds; ++round) {
         board::Form1* board = window.board();
         // Its other images and the next round's opening, which follow its first frame.
@@ -100,48 +105,55 @@ int main(int argc, char* argv[])
         resident.push_back(residentKiB());
         if (round + 1 == rounds)
             break;
-        // Every other round ends by a pass, the rest by a right guess.
-        board::Form1* next = nullptr;
-        bool nextPainted = false;
-        qint64 paintedAt = 0;
+        // Every other round ends by a pass, the rest by a right guess; then its answer is shown.
+        bool shown = false;
+        qint64 shownAt = 0;
         // The moment of the frame itself: the loop that waits may sleep a while before it looks.
-        const auto watchNext = [&] {
-            next = window.board();
-            if (next && next != board)
-                board::afterNextPaint(*next, [&] {
-                    paintedAt = clock.nsecsElapsed();
-                    nextPainted = true;
-                });
+        const auto watch = [&](QWidget& widget) {
+            board::afterNextPaint(widget, [&] {
+                shownAt = clock.nsecsElapsed();
+                shown = true;
+            });
         };
         if (round % 4 == 3) {
             const qint64 clicked = clock.nsecsElapsed();
             QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("pass")), Qt::LeftButton);
-            watchNext();
-            waitUntil([&] { return nextPainted; });
-            afterPass.push_back(paintedAt - clicked);
+            watch(*revealed);
+            waitUntil([&] { return shown; });
+            afterPass.push_back(shownAt - clicked);
         }
         else {
             player.guess = guesses[round];
             player.ended = -1;
-            QTimer watch;
-            QObject::connect(&watch, &QTimer::timeout, [&] {
-                if (!next && window.board() != board) {
-                    watchNext();
-                    watch.stop();
+            QTimer revealing;
+            QObject::connect(&revealing, &QTimer::timeout, [&] {
+                if (revealed->isVisible()) {
+                    watch(*revealed);
+                    revealing.stop();
                 }
             });
-            watch.start(0);
+            revealing.start(0);
             QTest::mouseClick(board->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
-            waitUntil([&] { return nextPainted; });
-            afterGuess.push_back(paintedAt - player.ended);
+            waitUntil([&] { return shown; });
+            afterGuess.push_back(shownAt - player.ended);
         }
+        // The host goes on: the next round's board.
+        QTest::qWait(20);
+        shown = false;
+        const qint64 clicked = clock.nsecsElapsed();
+        QTest::mouseClick(further, Qt::LeftButton);
+        watch(*window.board());
+        waitUntil([&] { return shown; });
+        afterReveal.push_back(shownAt - clicked);
     }
     std::printf("night of %d rounds, 2 teams, offscreen:\n", rounds);
-    for (const auto& [what, times] : { std::pair { "guess", afterGuess }, std::pair { "pass", afterPass } }) {
+    for (const auto& [what, times] : { std::pair { "round end (guess) to its answer's", afterGuess },
+             std::pair { "round end (pass) to its answer's", afterPass },
+             std::pair { "answer's Dalje to the next round's", afterReveal } }) {
         if (times.empty())
             continue;
         const Percentiles p = percentiles(times);
-        std::printf("  round end (%s) to the next round's first frame, %3zu times: median %6.2f ms, "
+        std::printf("  %s first frame, %3zu times: median %6.2f ms, "
                     "99th percentile %6.2f ms, max %6.2f ms\n",
             what, times.size(), p.p50, p.p99, p.max);
     }

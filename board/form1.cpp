@@ -6,11 +6,48 @@
 #include "qtservices/qttext.h"
 #include "rules/quiz.h"
 
+#include <functional>
 #include <utility>
 
 namespace board {
 
 namespace {
+
+// The window's dialogs, watched for what the rule made of them: whether the prompt was answered
+// (a cancelled one answers the empty text) and whether the guess's message came. The rules
+// themselves tell nothing more than they show.
+class Watched final : public rules::Services {
+public:
+    Watched(rules::Services& dialogs, std::function<void()> beforeMessage = {})
+        : dialogs_(dialogs)
+        , beforeMessage_(std::move(beforeMessage))
+    {
+    }
+
+    std::u16string prompt(std::u16string_view prompt, std::u16string_view title) override
+    {
+        std::u16string answer = dialogs_.prompt(prompt, title);
+        answered_ = !answer.empty();
+        return answer;
+    }
+    void showMessage(std::u16string_view message, std::u16string_view title) override
+    {
+        told_ = true;
+        if (beforeMessage_)
+            beforeMessage_();
+        dialogs_.showMessage(message, title);
+    }
+    void endProgram() override { dialogs_.endProgram(); }
+
+    bool answered() const { return answered_; }
+    bool told() const { return told_; }
+
+private:
+    rules::Services& dialogs_;
+    std::function<void()> beforeMessage_;
+    bool answered_ = false;
+    bool told_ = false;
+};
 
 QString& layoutFaceDrawnWith()
 {
@@ -98,17 +135,28 @@ void Form1::setScoreText(std::u16string_view text)
 
 // The services live on this stack frame, not in the window: should the window go away while a
 // dialog is open, they outlive it and answer the rule with the empty text.
+// The window is touched after the rule only where the prompt was answered, which it is not once
+// the window has gone. A right answer always raises the score.
 void Form1::ask(const rules::Question& question)
 {
     qtservices::QtServices services(this, end_, place_);
-    rules::askQuestion(question, *this, services);
+    Watched watched(services);
+    const std::u16string before = scoreText();
+    rules::askQuestion(question, *this, watched);
+    if (watched.answered() && scoreText() == before)
+        Q_EMIT answeredWrong();
 }
 
+// A right guess always shows its message; after it, the program may have ended, and nothing
+// here touches the window.
 void Form1::guess()
 {
     qtservices::QtServices services(this, end_, place_);
+    Watched watched(services, [this] { Q_EMIT guessRewarded(); });
     guessedUnder_ = rules::topmostVisibleLayer(*this);
-    rules::guess(round_.guess, *this, services);
+    rules::guess(round_.guess, *this, watched);
+    if (watched.answered() && !watched.told())
+        Q_EMIT answeredWrong();
 }
 
 } // namespace board

@@ -56,6 +56,13 @@ public:
     std::u16string scoreText() const override;
     void setScoreText(std::u16string_view text) override;
 
+Q_SIGNALS:
+    // A question or the guess was answered, and the rule found the answer wrong; a cancelled
+    // prompt is no answer. After the rule has done all it does with it.
+    void answeredWrong();
+    // The guess was right and rewarded: its message is about to show.
+    void guessRewarded();
+
 private:
     QPushButton* button(rules::QuestionButton button) const;
     void ask(const rules::Question& question);

@@ -42,8 +42,15 @@ moved() {
     "$@"
 }
 
+# Goes on from the round's answer, shown once its turn has ended, as the host does: Return.
+past_answer() {
+    xdotool windowfocus --sync "$win"
+    xdotool key Return
+}
+
 # Plays turn $1 (from 1) in the night's window $win, each the same in every run: a question and a
-# guess; a pass (Alt+O, "Odustajem"); a guess under every cover; two questions and a guess.
+# guess; a pass (Alt+O, "Odustajem"); a guess under every cover; two questions and a guess. Each
+# ends past the round's answer.
 turn() {
     xdotool windowfocus --sync "$win"
     case $1 in
@@ -54,6 +61,7 @@ turn() {
     2)
         xdotool key alt+o
         kept_with 2
+        past_answer
         return
         ;;
     4)
@@ -67,6 +75,7 @@ turn() {
     answer_prompt "cika djura" || fail "turn $1: the guess did not open"
     confirm_message
     kept_with "$1"
+    past_answer
 }
 
 # Saves the results shown in the night's window into $1 through the file dialog (Alt+S,

@@ -157,6 +157,70 @@ QString answered(const QString& button, const std::function<void()>& call)
     return text;
 }
 
+// Goes on from the screen that follows a turn, as the host does: with the key, or, for none, a
+// click of its button ("further", "Dalje", after a round's reveal; "begin", "Pocni", between two
+// teams' turns at a round).
+void goOn(app::NightWindow& night, const char* name, std::optional<Qt::Key> key = std::nullopt)
+{
+    auto* button = child<QPushButton>(night, name);
+    QTRY_VERIFY(button->isVisible());
+    if (key) {
+        // As a window manager gives the window back the keyboard once a dialog has closed.
+        night.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&night));
+        QTest::keyClick(night.focusWidget(), *key);
+    }
+    else {
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    QVERIFY(!button->isVisible());
+}
+
+// A round's photograph as each layer shows it, at the window's scale.
+QImage layerImage(const QString& round, rules::Layer layer, qreal ratio)
+{
+    const auto opened = files::openRound(round);
+    const auto& read = std::get<files::OpenedRound>(opened);
+    return board::photographImages(read.photo, read.fittingRatio1)(layer, ratio)->toImage();
+}
+
+// The share of image's pixels that the widget draws in place, inside the rectangle's frame of
+// two pixels as a picture has it, or from its corner where there is none.
+double drawnShare(QWidget& widget, const QRect& at, const QImage& image, int frame = 2)
+{
+    const QImage shown = widget.grab(at).toImage();
+    const QPoint inside = (QPointF(frame, frame) * image.devicePixelRatio()).toPoint();
+    const QImage drawn = shown.copy(QRect(inside, image.size())).convertToFormat(image.format());
+    qsizetype same = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            same += drawn.valid(x, y) && drawn.pixel(x, y) == image.pixel(x, y);
+    return double(same) / double(image.width() * image.height());
+}
+
+// Whether anything that the window shows, to the eye or to a screen reader, tells the answer or
+// shows a board's picture.
+QString answerShown(const QWidget& window, const QStringList& answers)
+{
+    for (const QWidget* widget : window.findChildren<QWidget*>()) {
+        if (!widget->isVisible())
+            continue;
+        if (qobject_cast<const board::Picture*>(widget))
+            return widget->objectName();
+        QStringList texts { widget->accessibleName(), widget->accessibleDescription() };
+        if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+            texts << label->text();
+            if (!label->pixmap().isNull())
+                return widget->objectName() + QStringLiteral(" shows a picture");
+        }
+        for (const QString& text : texts)
+            for (const QString& answer : answers)
+                if (text.contains(answer, Qt::CaseInsensitive))
+                    return widget->objectName() + QStringLiteral(": ") + text;
+    }
+    return {};
+}
+
 // How a night of ribar three times, for Plavi and Crveni, goes in these tests: a question and a
 // guess under two covers, a pass, and a guess under all three.
 const QByteArray ribarThrice = R"(rounds = ["ribar/ribar.tavirna", "ribar/ribar.tavirna", "ribar/ribar.tavirna"]
@@ -177,6 +241,7 @@ void playTurn(app::NightWindow& night, int turn)
         QCOMPARE(guessRight(night, QStringLiteral("cika djura")), QStringLiteral("BRAVO! POGODAK! Osvojeno 100 poena"));
     }
     QTRY_COMPARE(int(night.play().state().played.size()), played + 1);
+    goOn(night, "further");
 }
 
 } // namespace
@@ -236,6 +301,12 @@ private Q_SLOTS:
     void closingUnsavedResultsAsks_data();
     void closingUnsavedResultsAsks();
     void aKeepThatFailsIsToldBesideTheTeams();
+    void everyTeamSeesARoundCoveredUntilItsTurn();
+    void aRoundEndsWithItsAnswerShown_data();
+    void aRoundEndsWithItsAnswerShown();
+    void aNightStoppedAtARevealGoesOnWithTheNextTurn();
+    void aWrongAnswerIsSignedAndHoldsNothingUp_data();
+    void aWrongAnswerIsSignedAndHoldsNothingUp();
 
 private:
     // A night's file in the test's folder, opened.
@@ -279,6 +350,7 @@ teams = ["Plavi", "Čačak, \"B\""]
     answer(button(night, "Command4"), QStringLiteral("štap"));
     QCOMPARE(night.board()->scoreText(), u"5");
     QCOMPARE(guessRight(night, QStringLiteral("cika djura")), QStringLiteral("BRAVO! POGODAK! Osvojeno 85 poena"));
+    goOn(night, "further");
 
     // Round 2, the second team, on a new board, the totals beside it and told to a screen reader.
     QTRY_COMPARE(textOf(night, "currentTeam"), QStringLiteral("Čačak, \"B\""));
@@ -298,6 +370,7 @@ teams = ["Plavi", "Čačak, \"B\""]
     QCOMPARE(board->text(QAccessible::Description), QStringLiteral("Plavi 85 poena, Čačak, \"B\" 0 poena"));
     // The team passes.
     QTest::mouseClick(child<QPushButton>(night, "pass"), Qt::LeftButton);
+    goOn(night, "further");
 
     // Round 3, the first team again: every cover off, then the guess.
     QTRY_COMPARE(textOf(night, "currentTeam"), QStringLiteral("Plavi"));
@@ -306,6 +379,7 @@ teams = ["Plavi", "Čačak, \"B\""]
     answer(button(night, "Command2"), QStringLiteral("som"));
     QCOMPARE(night.board()->scoreText(), u"15");
     QCOMPARE(guessRight(night, QStringLiteral("Čika Đura")), QStringLiteral("BRAVO! POGODAK! Osvojeno 50 poena"));
+    goOn(night, "further");
 
     // The results: team by team, round by round, the winner, and the spreadsheet.
     QTRY_VERIFY(!night.board());
@@ -390,13 +464,15 @@ wrong_guess_costs_a_cover = true
 
     // The same photograph for the next team, every cover on again; the photograph itself is
     // never taken off.
-    QTRY_COMPARE(textOf(night, "currentTeam"), QStringLiteral("B"));
+    goOn(night, "begin");
+    QCOMPARE(textOf(night, "currentTeam"), QStringLiteral("B"));
     QVERIFY(night.board()->isLayerVisible(rules::Layer::Picture4));
     for (int wrong = 0; wrong < 4; ++wrong)
         answer(button(night, "Command1"), QStringLiteral("niko"));
     QCOMPARE(rules::topmostVisibleLayer(*night.board()), rules::Layer::Picture1);
     QCOMPARE(guessRight(night, QStringLiteral("cika djura")), QStringLiteral("BRAVO! POGODAK! Osvojeno 50 poena"));
-    QTRY_VERIFY(!night.board());
+    goOn(night, "further");
+    QVERIFY(!night.board());
     QCOMPARE(night.play().results().size(), std::size_t(2));
     QCOMPARE(night.play().results()[0].points, 60);
     QCOMPARE(night.play().results()[0].guessedUnder, rules::Layer::Picture2);
@@ -422,6 +498,7 @@ teams = ["A", "B"]
         QTest::keyClick(&box, Qt::Key_Return);
     });
     QTest::mouseClick(child<QPushButton>(night, "pass"), Qt::LeftButton);
+    goOn(night, "further");
     QVERIFY2(told.startsWith(QStringLiteral("Runda 2 ne moze da se igra, pa se preskace.\n\n")), qPrintable(told));
     QVERIFY2(told.contains(QStringLiteral("pokvarena.tavirna:")), qPrintable(told));
     QCOMPARE(textOf(night, "roundNumber"), QStringLiteral("Runda 3 od 3"));
@@ -545,9 +622,11 @@ void NightTest::aPlatformAsksForTeamsAndSavesInItsOwnWay()
     window.start();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTest::mouseClick(child<QPushButton>(window, "pass"), Qt::LeftButton);
+    goOn(window, "further");
     QTRY_COMPARE(textOf(window, "currentTeam"), QStringLiteral("Crveni"));
     QTest::mouseClick(child<QPushButton>(window, "pass"), Qt::LeftButton);
-    QTRY_VERIFY(!window.board());
+    goOn(window, "further");
+    QVERIFY(!window.board());
     said.clear();
     const ModalAnswer<QMessageBox> failed([&](QMessageBox& box) {
         said = box.text();
@@ -993,7 +1072,8 @@ void NightTest::typedTeamsComeBackWithTheNight()
         night->start();
         QVERIFY(QTest::qWaitForWindowExposed(night.get()));
         QTest::mouseClick(child<QPushButton>(*night, "pass"), Qt::LeftButton);
-        QTRY_COMPARE(textOf(*night, "currentTeam"), QStringLiteral("Zeleni"));
+        goOn(*night, "further");
+        QCOMPARE(textOf(*night, "currentTeam"), QStringLiteral("Zeleni"));
     }
     std::unique_ptr<app::NightWindow> night;
     const QString question = answered(QStringLiteral("Nastavi"), [&] { night = app::openNightWindow(typed, key(), host); });
@@ -1244,6 +1324,225 @@ void NightTest::aKeepThatFailsIsToldBesideTheTeams()
     playTurn(night, 2);
     QVERIFY(!fault->isVisible());
     QCOMPARE(keptOf(key())->state, night.play().state());
+}
+
+// Three teams at one photograph: the second and the third see it under every cover, as the first
+// did, whatever the first uncovered; between the turns, and while a right guess's message shows,
+// nothing of the photograph or its answer is on the screen. The room sees both once the third
+// has played.
+void NightTest::everyTeamSeesARoundCoveredUntilItsTurn()
+{
+    app::NightWindow night(this->night(R"(rounds = ["ribar/ribar.tavirna", "baka/baka.tavirna"]
+teams = ["A", "B", "C"]
+every_team_every_round = true
+)"));
+    night.start();
+    QVERIFY(QTest::qWaitForWindowExposed(&night));
+    const QString ribar = folder.filePath(QStringLiteral("ribar/ribar.tavirna"));
+    const qreal ratio = night.devicePixelRatioF();
+    const QImage cover = layerImage(ribar, rules::Layer::Picture4, ratio);
+    const QImage photo = layerImage(ribar, rules::Layer::Picture1, ratio);
+    const QImage underTwo = layerImage(ribar, rules::Layer::Picture3, ratio);
+    const QStringList answers { QStringLiteral("Čika Đura"), QStringLiteral("Cika Djura") };
+    const QWidget& onBoard = night.board()->picture(rules::Layer::Picture1);
+    const QRect picture(onBoard.mapTo(&night, QPoint(0, 0)), onBoard.size());
+    const auto nothingOfTheRound = [&](const char* when) {
+        QCOMPARE(answerShown(night, answers), QString());
+        QVERIFY2(drawnShare(night, picture, photo) < 0.1, when);
+        QVERIFY2(drawnShare(night, picture, underTwo) < 0.1, when);
+        QVERIFY2(!child<QWidget>(night, "reveal")->isVisible(), when);
+        QVERIFY(!child<QPushButton>(night, "pass")->isEnabled());
+    };
+
+    // A uncovers it all and guesses.
+    QCOMPARE(drawnShare(night, picture, cover), 1.0);
+    answer(button(night, "Command4"), QStringLiteral("štap"));
+    answer(button(night, "Command3"), QStringLiteral("Dunav"));
+    answer(button(night, "Command2"), QStringLiteral("som"));
+    QCOMPARE(drawnShare(night, picture, photo), 1.0);
+    {
+        QString told;
+        const ModalAnswer<QMessageBox> confirmed([&](QMessageBox& box) {
+            told = box.text();
+            QVERIFY(!night.board()->isVisible());
+            QVERIFY(drawnShare(night, picture, photo) < 0.1);
+            QTest::mouseClick(buttonNamed(box, QStringLiteral("U redu")), Qt::LeftButton);
+        });
+        answer(button(night, "Command1"), QStringLiteral("cika djura"));
+        QCOMPARE(told, QStringLiteral("BRAVO! POGODAK! Osvojeno 50 poena"));
+    }
+    QTRY_VERIFY(child<QWidget>(night, "betweenTurns")->isVisible());
+    QCOMPARE(textOf(night, "nextTeam"), QStringLiteral("Na potezu: B"));
+    QCOMPARE(child<QWidget>(night, "betweenTurns")->accessibleName(), QStringLiteral("Na potezu: B"));
+    QCOMPARE(textOf(night, "total1"), QStringLiteral("50"));
+    nothingOfTheRound("after A's guess");
+
+    // B's board, a new one, under every cover; B takes one off and passes.
+    goOn(night, "begin", Qt::Key_Return);
+    QCOMPARE(textOf(night, "currentTeam"), QStringLiteral("B"));
+    QCOMPARE(textOf(night, "roundNumber"), QStringLiteral("Runda 1 od 2"));
+    QCOMPARE(night.board()->scoreText(), u"");
+    QCOMPARE(drawnShare(night, picture, cover), 1.0);
+    answer(button(night, "Command4"), QStringLiteral("štap"));
+    QCOMPARE(drawnShare(night, picture, underTwo), 1.0);
+    QTest::mouseClick(child<QPushButton>(night, "pass"), Qt::LeftButton);
+    QVERIFY(!night.board());
+    QCOMPARE(textOf(night, "nextTeam"), QStringLiteral("Na potezu: C"));
+    nothingOfTheRound("after B's pass");
+
+    // C, the last, guesses under every cover: then the room sees it all.
+    goOn(night, "begin", Qt::Key_Space);
+    QCOMPARE(textOf(night, "currentTeam"), QStringLiteral("C"));
+    QCOMPARE(drawnShare(night, picture, cover), 1.0);
+    QCOMPARE(guessRight(night, QStringLiteral("Cika Djura")), QStringLiteral("BRAVO! POGODAK! Osvojeno 100 poena"));
+    auto* reveal = child<QWidget>(night, "reveal");
+    QTRY_VERIFY(reveal->isVisible());
+    QCOMPARE(textOf(night, "answer"), QStringLiteral("Čika Đura"));
+    auto* revealed = child<QLabel>(night, "revealedPicture");
+    QCOMPARE(drawnShare(*revealed, revealed->rect(), photo, 0), 1.0);
+    QCOMPARE(textOf(night, "total3"), QStringLiteral("100"));
+
+    goOn(night, "further", Qt::Key_Right);
+    QCOMPARE(textOf(night, "currentTeam"), QStringLiteral("A"));
+    QCOMPARE(textOf(night, "roundNumber"), QStringLiteral("Runda 2 od 2"));
+    QCOMPARE(drawnShare(night, picture, layerImage(folder.filePath(QStringLiteral("baka/baka.tavirna")), rules::Layer::Picture4, ratio)), 1.0);
+    QCOMPARE(night.play().totals(), (std::vector<int> { 50, 0, 100 }));
+}
+
+void NightTest::aRoundEndsWithItsAnswerShown_data()
+{
+    QTest::addColumn<bool>("guessed"); // else passed
+    QTest::addColumn<int>("goneOnBy"); // a Qt::Key, or 0 for a click of "Dalje"
+    QTest::newRow("a right guess, Dalje") << true << 0;
+    QTest::newRow("a right guess, Return") << true << int(Qt::Key_Return);
+    QTest::newRow("a pass, Dalje") << false << 0;
+    QTest::newRow("a pass, Space") << false << int(Qt::Key_Space);
+    // A presenter's remote.
+    QTest::newRow("a pass, PageDown") << false << int(Qt::Key_PageDown);
+    QTest::newRow("a right guess, Right") << true << int(Qt::Key_Right);
+}
+
+// A team to a round: each round's end shows the room its photograph and its answer, as large as
+// the totals or larger and told to a screen reader, until the host goes on to the next turn.
+void NightTest::aRoundEndsWithItsAnswerShown()
+{
+    QFETCH(bool, guessed);
+    QFETCH(int, goneOnBy);
+    app::NightWindow night(this->night("rounds = [\"ribar/ribar.tavirna\", \"baka/baka.tavirna\"]\nteams = [\"Plavi\", \"Crveni\"]\n"), {}, key());
+    night.start();
+    QVERIFY(QTest::qWaitForWindowExposed(&night));
+    if (guessed)
+        QCOMPARE(guessRight(night, QStringLiteral("cika djura")), QStringLiteral("BRAVO! POGODAK! Osvojeno 100 poena"));
+    else
+        QTest::mouseClick(child<QPushButton>(night, "pass"), Qt::LeftButton);
+
+    auto* reveal = child<QWidget>(night, "reveal");
+    QTRY_VERIFY(reveal->isVisible());
+    QVERIFY(!night.board());
+    const QLabel* answer = child<QLabel>(night, "answer");
+    QVERIFY(answer->isVisible());
+    QCOMPARE(answer->text(), QStringLiteral("Čika Đura"));
+    QVERIFY(answer->font().pointSizeF() >= child<QLabel>(night, "total1")->font().pointSizeF());
+    QVERIFY(answer->font().bold());
+    auto* revealed = child<QLabel>(night, "revealedPicture");
+    const QImage photo = layerImage(folder.filePath(QStringLiteral("ribar/ribar.tavirna")), rules::Layer::Picture1, night.devicePixelRatioF());
+    QCOMPARE(drawnShare(*revealed, revealed->rect(), photo, 0), 1.0);
+    QCOMPARE(QAccessible::queryAccessibleInterface(reveal)->text(QAccessible::Name), QStringLiteral("Odgovor: Čika Đura"));
+    auto* further = child<QPushButton>(night, "further");
+    QTRY_COMPARE(night.focusWidget(), further);
+    QVERIFY(QAccessible::queryAccessibleInterface(further)->text(QAccessible::Description).contains(QStringLiteral("Čika Đura")));
+    // The teams as the turn left them; no one passes a round that is over.
+    QCOMPARE(textOf(night, "currentTeam"), QStringLiteral("Plavi"));
+    QCOMPARE(textOf(night, "total1"), guessed ? QStringLiteral("100") : QStringLiteral("0"));
+    QVERIFY(!child<QPushButton>(night, "pass")->isEnabled());
+    QCOMPARE(keptOf(key())->state, night.play().state());
+
+    goOn(night, "further", goneOnBy ? std::optional(Qt::Key(goneOnBy)) : std::nullopt);
+    QVERIFY(night.board());
+    QCOMPARE(textOf(night, "currentTeam"), QStringLiteral("Crveni"));
+    QCOMPARE(textOf(night, "roundNumber"), QStringLiteral("Runda 2 od 2"));
+    QVERIFY(night.board()->isLayerVisible(rules::Layer::Picture4));
+    QVERIFY(child<QPushButton>(night, "pass")->isEnabled());
+    QTRY_COMPARE(night.focusWidget(), button(night, "Command1"));
+
+    // The last round's reveal comes before the results.
+    QTest::mouseClick(child<QPushButton>(night, "pass"), Qt::LeftButton);
+    QCOMPARE(textOf(night, "answer"), QStringLiteral("Баба Јованка"));
+    QVERIFY(child<QWidget>(night, "reveal")->isVisible());
+    goOn(night, "further");
+    QVERIFY(child<QWidget>(night, "results")->isVisible());
+}
+
+// The reveal is no state of the night's: one stopped there goes on with the turn after it.
+void NightTest::aNightStoppedAtARevealGoesOnWithTheNextTurn()
+{
+    {
+        app::NightWindow night(this->night(ribarThrice), {}, key());
+        night.start();
+        QVERIFY(QTest::qWaitForWindowExposed(&night));
+        QTest::mouseClick(child<QPushButton>(night, "pass"), Qt::LeftButton);
+        QVERIFY(child<QWidget>(night, "reveal")->isVisible());
+    }
+    std::unique_ptr<app::NightWindow> night;
+    answered(QStringLiteral("Nastavi"), [&] { night = app::openNightWindow(this->night(ribarThrice), key(), {}); });
+    QVERIFY(night);
+    night->start();
+    QVERIFY(QTest::qWaitForWindowExposed(night.get()));
+    QVERIFY(night->board());
+    QVERIFY(!child<QWidget>(*night, "reveal")->isVisible());
+    QCOMPARE(textOf(*night, "roundNumber"), QStringLiteral("Runda 2 od 3"));
+    QCOMPARE(textOf(*night, "currentTeam"), QStringLiteral("Crveni"));
+}
+
+void NightTest::aWrongAnswerIsSignedAndHoldsNothingUp_data()
+{
+    QTest::addColumn<QString>("clicked");
+    QTest::addColumn<QString>("typed"); // none: the prompt cancelled
+    QTest::addColumn<bool>("marked");
+    QTest::newRow("a question") << QStringLiteral("Command4") << QStringLiteral("mreza") << true;
+    QTest::newRow("the guess") << QStringLiteral("Command1") << QStringLiteral("Pera") << true;
+    QTest::newRow("the guess, a blank") << QStringLiteral("Command1") << QStringLiteral(" ") << true;
+    QTest::newRow("cancelled") << QStringLiteral("Command4") << QString() << false;
+    QTest::newRow("a right answer") << QStringLiteral("Command4") << QStringLiteral("štap") << false;
+}
+
+void NightTest::aWrongAnswerIsSignedAndHoldsNothingUp()
+{
+    QFETCH(QString, clicked);
+    QFETCH(QString, typed);
+    QFETCH(bool, marked);
+    app::NightWindow night(this->night(ribarThrice));
+    night.start();
+    QVERIFY(QTest::qWaitForWindowExposed(&night));
+    const QLabel* sign = child<QLabel>(night, "wrongAnswer");
+    QVERIFY(!sign->isVisible());
+    if (typed.isNull()) {
+        const ModalAnswer<QInputDialog> cancelled([](QInputDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); });
+        QTest::mouseClick(button(night, qPrintable(clicked)), Qt::LeftButton);
+    }
+    else {
+        answer(button(night, qPrintable(clicked)), typed);
+    }
+    QCOMPARE(sign->isVisible(), marked);
+    if (!marked)
+        return;
+    QCOMPARE(sign->text(), QStringLiteral("Netacno"));
+    QVERIFY(!sign->isWindow());
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    // Play goes on at once, and the board is as the rules leave it.
+    QCOMPARE(night.board()->scoreText(), u"");
+    QVERIFY(night.board()->isLayerVisible(rules::Layer::Picture4));
+    answer(button(night, "Command3"), QStringLiteral("Dunav"));
+    QCOMPARE(night.board()->scoreText(), u"5");
+    // It goes by itself, or with the turn.
+    if (clicked == u"Command4") {
+        QTRY_VERIFY_WITH_TIMEOUT(!sign->isVisible(), int(scaledDeadline(std::chrono::seconds(10)).count()));
+        QVERIFY(night.board());
+    }
+    else {
+        QTest::mouseClick(child<QPushButton>(night, "pass"), Qt::LeftButton);
+        QVERIFY(!sign->isVisible());
+    }
 }
 
 QTEST_MAIN(NightTest)

@@ -762,8 +762,8 @@ async function bundles(browser) {
 }
 
 // A quiz night of two rounds in one file and two teams: on the site (?night=), where the first
-// team answers and passes, the page is reloaded and goes on, and the second passes, to the
-// results; one on another site refused before any request; and one chosen with its rounds.
+// team answers and passes, the round's answer is shown until Enter, the page is reloaded and goes
+// on, and the second passes, to the results; one on another site refused before any request; and one chosen with its rounds.
 async function nights(browser) {
     const files = ["vece.tavirna-kviz", "jpeg.tavirna-paket", "png.tavirna-paket"];
     let night;
@@ -796,7 +796,15 @@ async function nights(browser) {
         check(Math.round(box.width) === 845 && Math.round(box.height) === 525, `the page gives the night's window its size (${box.width} x ${box.height})`);
         const prompt = await answer(page, box, question1, "JEDAN ");
         check(prompt.question === "Prvo?" && await scoreOn(page) === "5", "the night's board plays its round's question");
+        // A round's end shows the room its answer, until the host goes on.
+        const revealed = async (round) => {
+            const shown = await until(`the answer of round ${round}`, () => shownText("answer"));
+            check(shown === "Drela Tomsetova", `round ${round}'s end shows its answer ("${shown}")`);
+            await settle(page);
+            await page.keyboard.press("Enter");
+        };
         await page.mouse.click(box.x + pass.x + pass.width / 2, box.y + pass.y + pass.height / 2);
+        await revealed(1);
         await until("the second team's turn", async () => await shownText("currentTeam") === "Crveni");
         check(await shownText("roundNumber") === "Runda 2 od 2" && await shownText("total1") === "0",
             "a pass scores nothing and the next round follows");
@@ -814,6 +822,7 @@ async function nights(browser) {
         check(await shownText("roundNumber") === "Runda 2 od 2", "the night reloaded goes on at its second round");
         await settle(page);
         await page.mouse.click(box.x + pass.x + pass.width / 2, box.y + pass.y + pass.height / 2);
+        await revealed(2);
         const winner = await until("the results", () => shownText("winner"));
         check(winner === "Pobednici: Plavi i Crveni, 0 poena", `the results name the winners ("${winner}")`);
 
