@@ -843,7 +843,7 @@ void NightTest::resultsForARoom_data()
 void NightTest::resultsForARoom()
 {
     QFETCH(bool, projector);
-    const QString longName = QStringLiteral("Drugari iz klupe kraj prozora u ucionici"); // 40 letters
+    const QString longName = QStringLiteral("MAMUTI I MEDVEDI IZ MALOG MOKROG LUGA MW"); // 40 letters, wide in any face
     const QStringList teams { QStringLiteral("Plavi"), QStringLiteral("Crveni"), longName, QStringLiteral("Zuti"),
         QStringLiteral("Zeleni"), QStringLiteral("Beli"), QStringLiteral("Crni"), QStringLiteral("Sivi") };
     constexpr int rounds = 40;
