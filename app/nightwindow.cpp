@@ -253,6 +253,11 @@ NightWindow::NightWindow(files::Night night, Host host, QString key, std::option
             QCoreApplication::exit(0);
     });
     pages_->addWidget(results_);
+    // From the board, either screen after a turn, and the results.
+    auto* undoKey = new QShortcut(QKeySequence::Undo, this);
+    undoKey->setContext(Qt::WindowShortcut);
+    undoKey->setAutoRepeat(false);
+    connect(undoKey, &QShortcut::activated, this, &NightWindow::takeBack);
     adjustSize();
 }
 
@@ -314,6 +319,22 @@ void NightWindow::buildTeams()
     pass_ = bigButton(QStringLiteral("pass"), QStringLiteral("&Odustajem"));
     pass_->setAccessibleDescription(QStringLiteral("Tim na potezu odustaje od ove runde i dobija 0 poena"));
     connect(pass_, &QPushButton::clicked, this, [this] { endTurn(std::nullopt, 0); });
+    // The host's hand: a guess said right but typed wrong counts as the covers on then gave it.
+    accept_ = bigButton(QStringLiteral("acceptGuess"), QStringLiteral("P&riznaj pogodak"));
+    accept_->setAccessibleDescription(QStringLiteral("Netacan pogodak ovog tima se priznaje kao tacan"));
+    accept_->hide();
+    connect(accept_, &QPushButton::clicked, this, [this] {
+        if (disputed_)
+            endTurn(disputed_->under, disputed_->points);
+    });
+    column->addWidget(accept_);
+    undo_ = new QPushButton(QStringLiteral("&Vrati potez"));
+    undo_->setObjectName(QStringLiteral("undo"));
+    undo_->setFont(sized(11));
+    undo_->setAutoDefault(false);
+    undo_->setAccessibleDescription(QStringLiteral("Poslednji odigrani potez se igra ponovo"));
+    undo_->setEnabled(false);
+    connect(undo_, &QPushButton::clicked, this, &NightWindow::takeBack);
     // The night goes on where its state cannot be kept; the host, who would lose it by closing,
     // reads why here, and again in the question that closing asks, and the room's turn is not held
     // up by a dialog.
@@ -322,8 +343,10 @@ void NightWindow::buildTeams()
     keepFault_->hide();
     column->addWidget(keepFault_);
     column->addWidget(pass_);
+    column->addWidget(undo_);
     row->addWidget(panel);
     pages_->addWidget(page);
+    turnsPage_ = page;
 }
 
 // Between two teams' turns at the same round: the next team named, and nothing of the round.
@@ -409,6 +432,8 @@ void NightWindow::playTurn()
 {
     board_.reset();
     wrongAnswer_->hide();
+    disputed_.reset();
+    accept_->hide();
     revealPicture_->clear();
     bool passedOver = false;
     while (!play_.over()) {
@@ -428,6 +453,7 @@ void NightWindow::playTurn()
     }
     if (passedOver)
         keepState();
+    showUndoable();
     if (play_.over()) {
         showResults();
         return;
@@ -448,6 +474,9 @@ void NightWindow::playTurn()
             board_->hide();
     });
     connect(board_.get(), &board::Form1::answeredWrong, this, &NightWindow::showWrongAnswer);
+    connect(board_.get(), &board::Form1::guessedWrong, this, &NightWindow::guessedWrong);
+    for (QPushButton* button : board_->findChildren<QPushButton*>())
+        button->installEventFilter(this);
     board_->setParent(boardPlace_);
     turnPlace_->addWidget(board_.get());
     turnPlace_->setCurrentWidget(board_.get());
@@ -495,6 +524,9 @@ void NightWindow::endTurn(std::optional<rules::Layer> guessedUnder, int points)
     keepState();
     board_.reset();
     wrongAnswer_->hide();
+    disputed_.reset();
+    accept_->hide();
+    showUndoable();
     if (reveal) {
         showTeams(ended);
         showReveal();
@@ -572,6 +604,51 @@ void NightWindow::showWrongAnswer()
     wrongShown_.start();
     QAccessibleEvent told(wrongAnswer_, QAccessible::Alert);
     QAccessible::updateAccessibility(&told);
+}
+
+// Allowing a wrong guess is the night's decision: the board's rules have done with it as with
+// any wrong guess, a cover that it cost included.
+void NightWindow::guessedWrong()
+{
+    const rules::Layer under = board_->guessedUnder();
+    disputed_ = Disputed { under, rules::pointsOfGuessAllowed(under, *board_) };
+    accept_->show();
+}
+
+// The last turn played again from its start, on a new board, with the totals as before it; from
+// the board it is the turn before the one being played, and from the results the night is not
+// over any more.
+void NightWindow::takeBack()
+{
+    if (!play_.undo())
+        return;
+    keepState();
+    board_.reset();
+    pages_->setCurrentWidget(turnsPage_);
+    playTurn();
+}
+
+void NightWindow::showUndoable() { undo_->setEnabled(play_.undoable()); }
+
+// The keys that move a button's focus on to the next would take it under the stack of question
+// buttons, to a question whose turn has not come; a presenter's remote sends them to go on. On the
+// board they do nothing; Tab still goes where it always has.
+bool NightWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            return true;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void NightWindow::showResults()

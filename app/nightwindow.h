@@ -66,6 +66,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -82,6 +83,9 @@ private:
     QString showTeams(rules::Turn turn);
     void showWrongAnswer();
     void showResults();
+    void takeBack();
+    void guessedWrong();
+    void showUndoable();
 
     files::Night night_;
     Host host_;
@@ -127,6 +131,16 @@ private:
     std::vector<QLabel*> teamNames_;
     std::vector<QLabel*> totals_;
     QPushButton* pass_ = nullptr;
+    QPushButton* undo_ = nullptr;
+    QPushButton* accept_ = nullptr;
+    // The turn's last wrong guess, as the host may allow it: its layer and the points it would
+    // have come to.
+    struct Disputed {
+        rules::Layer under;
+        int points;
+    };
+    std::optional<Disputed> disputed_;
+    QWidget* turnsPage_ = nullptr;
     QLabel* keepFault_ = nullptr;
     Results* results_ = nullptr;
 };

@@ -155,8 +155,10 @@ void Form1::guess()
     Watched watched(services, [this] { Q_EMIT guessRewarded(); });
     guessedUnder_ = rules::topmostVisibleLayer(*this);
     rules::guess(round_.guess, *this, watched);
-    if (watched.answered() && !watched.told())
+    if (watched.answered() && !watched.told()) {
         Q_EMIT answeredWrong();
+        Q_EMIT guessedWrong();
+    }
 }
 
 } // namespace board

@@ -62,6 +62,9 @@ Q_SIGNALS:
     void answeredWrong();
     // The guess was right and rewarded: its message is about to show.
     void guessRewarded();
+    // The guess was answered wrong, after answeredWrong; guessedUnder() is the topmost layer when
+    // it was asked, before any cover that it cost.
+    void guessedWrong();
 
 private:
     QPushButton* button(rules::QuestionButton button) const;

@@ -92,6 +92,14 @@ int pointsOfGuess(Layer guessedUnder, const Board& after)
     return int(numberFromText(after.scoreText()));
 }
 
+int pointsOfGuessAllowed(Layer guessedUnder, const Board& board)
+{
+    const Reward* reward = rewardOf(guessedUnder);
+    if (!reward || !reward->points)
+        return fixedRewardPoints;
+    return int(numberFromText(board.scoreText())) + *reward->points;
+}
+
 NightPlay::NightPlay(int rounds, int teams, TurnOrder order)
     : NightPlay(NightState { std::clamp(rounds, 1, maxNightRounds), std::clamp(teams, 1, maxTeams), order, {} })
 {
@@ -156,6 +164,12 @@ bool NightPlay::undo()
         return false;
     played.erase(std::next(last).base(), played.end());
     return true;
+}
+
+bool NightPlay::undoable() const
+{
+    return std::any_of(state_.played.begin(), state_.played.end(),
+        [](const Played& turn) { return turn.kind != Played::PassedOver; });
 }
 
 std::vector<TurnResult> NightPlay::results() const

@@ -124,6 +124,8 @@ public:
     // Takes back the last turn that was guessed or passed, and any passed over after it, so that it
     // is played again; false, with nothing changed, where there is none.
     bool undo();
+    // Whether undo() has a turn to take back.
+    bool undoable() const;
 
     // The turns guessed or passed, in the order played: what the results show and save.
     std::vector<TurnResult> results() const;
@@ -142,6 +144,9 @@ private:
 // a reward with points, else the fixed message's. guessedUnder is the topmost layer when the guess
 // was asked; after is the board once the reward is given.
 int pointsOfGuess(Layer guessedUnder, const Board& after);
+// The points that a guess under that layer would have come to, had it been right, on a board as
+// a wrong guess left it: what the questions added, and the reward of that layer.
+int pointsOfGuessAllowed(Layer guessedUnder, const Board& board);
 
 // The totals of each team, in the teams' order, and the teams that have the highest (more than
 // one where they share it).

@@ -244,6 +244,55 @@ void playTurn(app::NightWindow& night, int turn)
     goOn(night, "further");
 }
 
+// Takes the last turn back with the keyboard, as the host does wherever the night stands.
+void takeBackByKey(app::NightWindow& night)
+{
+    night.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&night));
+    QTest::keyClick(night.focusWidget() ? night.focusWidget() : &night, Qt::Key_Z, Qt::ControlModifier);
+}
+
+// Where the night stands, as the panel shows it and as it is kept: the round, the team on turn,
+// the totals, and how many turns are played.
+void standsAt(app::NightWindow& night, const QString& key, const QString& round, const QString& team,
+    const std::vector<int>& totals, std::size_t played)
+{
+    QVERIFY(night.board());
+    QVERIFY(night.board()->isVisible());
+    QCOMPARE(textOf(night, "roundNumber"), round);
+    QCOMPARE(textOf(night, "currentTeam"), team);
+    for (std::size_t team = 0; team < totals.size(); ++team)
+        QCOMPARE(textOf(night, qPrintable(QStringLiteral("total%1").arg(team + 1))), QString::number(totals[team]));
+    QCOMPARE(night.play().state().played.size(), played);
+    const std::optional<rules::KeptNight> kept = keptOf(key);
+    QVERIFY(kept);
+    QCOMPARE(kept->state, night.play().state());
+    // A new board, every cover on and nothing scored.
+    QVERIFY(night.board()->isLayerVisible(rules::Layer::Picture4));
+    QCOMPARE(night.board()->scoreText(), u"");
+    QCOMPARE(child<QPushButton>(night, "undo")->isEnabled(), played > 0);
+}
+
+// The prompt or message of every dialog that the call opens, each closed unanswered as it shows.
+QStringList dialogsOpened(const std::function<void()>& call)
+{
+    QStringList opened;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        if (auto* prompt = qobject_cast<QInputDialog*>(dialog))
+            opened << prompt->labelText();
+        else if (auto* box = qobject_cast<QMessageBox*>(dialog))
+            opened << box->text();
+        dialog->reject();
+    });
+    poll.start(std::chrono::milliseconds(10));
+    call();
+    return opened;
+}
+
 } // namespace
 
 class NightTest : public QObject {
@@ -307,6 +356,12 @@ private Q_SLOTS:
     void aNightStoppedAtARevealGoesOnWithTheNextTurn();
     void aWrongAnswerIsSignedAndHoldsNothingUp_data();
     void aWrongAnswerIsSignedAndHoldsNothingUp();
+    void theHostTakesTurnsBack();
+    void aTurnIsTakenBackFromBetweenTeams();
+    void aDisputedGuessIsAllowed_data();
+    void aDisputedGuessIsAllowed();
+    void allowingIsOfferedOnlyAfterAWrongGuess();
+    void aRemoteOnTheBoardAsksNoQuestion();
 
 private:
     // A night's file in the test's folder, opened.
@@ -1543,6 +1598,168 @@ void NightTest::aWrongAnswerIsSignedAndHoldsNothingUp()
         QTest::mouseClick(child<QPushButton>(night, "pass"), Qt::LeftButton);
         QVERIFY(!sign->isVisible());
     }
+}
+
+void NightTest::theHostTakesTurnsBack()
+{
+    app::NightWindow night(this->night(ribarThrice), {}, key());
+    night.start();
+    QVERIFY(QTest::qWaitForWindowExposed(&night));
+    auto* undo = child<QPushButton>(night, "undo");
+    // Nothing to take back yet: the button is off and the key changes nothing.
+    standsAt(night, key(), QStringLiteral("Runda 1 od 3"), QStringLiteral("Plavi"), { 0, 0 }, 0);
+    const board::Form1* first = night.board();
+    takeBackByKey(night);
+    QCOMPARE(night.board(), first);
+
+    // From the reveal after a right guess: the same turn again, the points gone.
+    answer(button(night, "Command4"), QStringLiteral("štap"));
+    QCOMPARE(guessRight(night, QStringLiteral("cika djura")), QStringLiteral("BRAVO! POGODAK! Osvojeno 85 poena"));
+    QTRY_VERIFY(child<QWidget>(night, "reveal")->isVisible());
+    QVERIFY(undo->isEnabled());
+    takeBackByKey(night);
+    QVERIFY(!child<QWidget>(night, "reveal")->isVisible());
+    standsAt(night, key(), QStringLiteral("Runda 1 od 3"), QStringLiteral("Plavi"), { 0, 0 }, 0);
+
+    // From the reveal after a pass, by the button.
+    playTurn(night, 0);
+    QTest::mouseClick(child<QPushButton>(night, "pass"), Qt::LeftButton);
+    QTRY_VERIFY(child<QWidget>(night, "reveal")->isVisible());
+    QTest::mouseClick(undo, Qt::LeftButton);
+    standsAt(night, key(), QStringLiteral("Runda 2 od 3"), QStringLiteral("Crveni"), { 85, 0 }, 1);
+
+    // During a turn it takes back the one before, and again that before it.
+    playTurn(night, 1);
+    standsAt(night, key(), QStringLiteral("Runda 3 od 3"), QStringLiteral("Plavi"), { 85, 0 }, 2);
+    takeBackByKey(night);
+    standsAt(night, key(), QStringLiteral("Runda 2 od 3"), QStringLiteral("Crveni"), { 85, 0 }, 1);
+    takeBackByKey(night);
+    standsAt(night, key(), QStringLiteral("Runda 1 od 3"), QStringLiteral("Plavi"), { 0, 0 }, 0);
+
+    // From the results the night is not over any more: its last turn is played again.
+    for (int turn = 0; turn < 3; ++turn)
+        playTurn(night, turn);
+    QTRY_VERIFY(!night.board());
+    QVERIFY(night.play().over());
+    takeBackByKey(night);
+    QVERIFY(!night.play().over());
+    QVERIFY(!child<QWidget>(night, "results")->isVisible());
+    standsAt(night, key(), QStringLiteral("Runda 3 od 3"), QStringLiteral("Plavi"), { 85, 0 }, 2);
+    playTurn(night, 2);
+    QTRY_VERIFY(!night.board());
+    QVERIFY(night.resultsCsv().contains("Plavi,ukupno,185,"));
+}
+
+void NightTest::aTurnIsTakenBackFromBetweenTeams()
+{
+    app::NightWindow night(this->night(R"(rounds = ["ribar/ribar.tavirna"]
+teams = ["A", "B"]
+every_team_every_round = true
+)"), {}, key());
+    night.start();
+    QVERIFY(QTest::qWaitForWindowExposed(&night));
+    QCOMPARE(guessRight(night, QStringLiteral("cika djura")), QStringLiteral("BRAVO! POGODAK! Osvojeno 100 poena"));
+    QTRY_VERIFY(child<QWidget>(night, "betweenTurns")->isVisible());
+    takeBackByKey(night);
+    QVERIFY(!child<QWidget>(night, "betweenTurns")->isVisible());
+    standsAt(night, key(), QStringLiteral("Runda 1 od 1"), QStringLiteral("A"), { 0, 0 }, 0);
+}
+
+void NightTest::aDisputedGuessIsAllowed_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("questionFirst"); // question 1 answered right before the wrong guess
+    QTest::addColumn<int>("points");
+    QTest::addColumn<rules::Layer>("under");
+    QTest::addColumn<QString>("next"); // the screen that follows
+    QTest::newRow("every cover on") << ribarThrice << false << 100 << rules::Layer::Picture4 << QStringLiteral("reveal");
+    QTest::newRow("after a question") << ribarThrice << true << 85 << rules::Layer::Picture3 << QStringLiteral("reveal");
+    // The cover that the wrong guess cost is not held against it.
+    QTest::newRow("the cost of a wrong guess") << QByteArray(R"(rounds = ["ribar/ribar.tavirna"]
+teams = ["A", "B"]
+every_team_every_round = true
+wrong_guess_costs_a_cover = true
+)") << true << 85 << rules::Layer::Picture3 << QStringLiteral("betweenTurns");
+}
+
+void NightTest::aDisputedGuessIsAllowed()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, questionFirst);
+    QFETCH(int, points);
+    QFETCH(rules::Layer, under);
+    QFETCH(QString, next);
+    app::NightWindow night(this->night(text), {}, key());
+    night.start();
+    QVERIFY(QTest::qWaitForWindowExposed(&night));
+    if (questionFirst)
+        answer(button(night, "Command4"), QStringLiteral("štap"));
+    answer(button(night, "Command1"), QStringLiteral("cika djra"));
+    auto* allow = child<QPushButton>(night, "acceptGuess");
+    QVERIFY(allow->isVisible());
+    QTest::mouseClick(allow, Qt::LeftButton);
+    QVERIFY(child<QWidget>(night, qPrintable(next))->isVisible());
+    QVERIFY(!allow->isVisible());
+    QCOMPARE(night.play().results().size(), std::size_t(1));
+    QCOMPARE(night.play().results()[0].points, points);
+    QCOMPARE(night.play().results()[0].guessedUnder, std::optional(under));
+    QCOMPARE(textOf(night, "total1"), QString::number(points));
+    QCOMPARE(keptOf(key())->state, night.play().state());
+}
+
+void NightTest::allowingIsOfferedOnlyAfterAWrongGuess()
+{
+    app::NightWindow night(this->night(ribarThrice));
+    night.start();
+    QVERIFY(QTest::qWaitForWindowExposed(&night));
+    const auto* allow = child<QPushButton>(night, "acceptGuess");
+    QVERIFY(!allow->isVisible());
+    answer(button(night, "Command4"), QStringLiteral("mreza"));
+    QVERIFY(!allow->isVisible());
+    answer(button(night, "Command4"), QStringLiteral("štap"));
+    QVERIFY(!allow->isVisible());
+    answer(button(night, "Command1"), QStringLiteral("Pera"));
+    QVERIFY(allow->isVisible());
+    // Gone with the turn, and not there in the next.
+    QTest::mouseClick(child<QPushButton>(night, "pass"), Qt::LeftButton);
+    QVERIFY(!allow->isVisible());
+    goOn(night, "further");
+    QVERIFY(night.board());
+    QVERIFY(!allow->isVisible());
+    // A right guess after a wrong one leaves nothing to allow.
+    answer(button(night, "Command1"), QStringLiteral("Pera"));
+    QVERIFY(allow->isVisible());
+    guessRight(night, QStringLiteral("cika djura"));
+    QTRY_VERIFY(child<QWidget>(night, "reveal")->isVisible());
+    QVERIFY(!allow->isVisible());
+    QCOMPARE(night.play().results().back().points, 100);
+}
+
+void NightTest::aRemoteOnTheBoardAsksNoQuestion()
+{
+    app::NightWindow night(this->night(ribarThrice));
+    night.start();
+    QVERIFY(QTest::qWaitForWindowExposed(&night));
+    night.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&night));
+    QWidget* guess = button(night, "Command1");
+    QCOMPARE(QApplication::focusWidget(), guess);
+    for (const Qt::Key key : { Qt::Key_PageDown, Qt::Key_Right, Qt::Key_Return, Qt::Key_Enter, Qt::Key_PageUp,
+             Qt::Key_Left, Qt::Key_Down, Qt::Key_Up, Qt::Key_Right, Qt::Key_Right }) {
+        const QStringList opened = dialogsOpened([&] { QTest::keyClick(QApplication::focusWidget(), key); });
+        QVERIFY2(opened.isEmpty(), qPrintable(opened.join(u'|')));
+        QCOMPARE(QApplication::focusWidget(), guess);
+    }
+    // Space is a keyboard's press of the button it is on: the guess, never a question.
+    const QStringList guessed = dialogsOpened([&] { QTest::mouseClick(guess, Qt::LeftButton); });
+    QCOMPARE(guessed.size(), 1);
+    night.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&night));
+    QCOMPARE(QApplication::focusWidget(), guess);
+    QCOMPARE(dialogsOpened([&] { QTest::keyClick(guess, Qt::Key_Space); }), guessed);
+    QCOMPARE(night.board()->scoreText(), u"");
+    QVERIFY(night.board()->isLayerVisible(rules::Layer::Picture4));
+    QCOMPARE(night.play().state().played.size(), std::size_t(0));
 }
 
 QTEST_MAIN(NightTest)
