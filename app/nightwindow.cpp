@@ -462,10 +462,15 @@ void NightWindow::playTurn()
     played_ = current_.opened->file->round();
     played_.guess.wrongGuess = night_.wrongGuess;
     // The guess's message has closed: the turn ends once the rule that showed it has returned.
-    board_ = std::make_unique<board::Form1>(played_, [this](QWidget&) {
+    // A turn taken back before the end comes leaves it to no board.
+    const int board = ++boards_;
+    board_ = std::make_unique<board::Form1>(played_, [this, board](QWidget&) {
         const rules::Layer under = board_->guessedUnder();
         const int points = rules::pointsOfGuess(under, *board_);
-        QTimer::singleShot(0, this, [this, under, points] { endTurn(under, points); });
+        QTimer::singleShot(0, this, [this, under, points, board] {
+            if (board == boards_)
+                endTurn(under, points);
+        });
     });
     // Where other teams are still to play this round, the room sees only the message of a right
     // guess, not the photograph that it uncovered; the board's own state stays as the rules left it.

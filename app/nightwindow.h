@@ -111,6 +111,7 @@ private:
     Opened current_, next_;
     rules::Round played_; // the current round's, with the night's cost of a wrong guess
     std::unique_ptr<board::Form1> board_;
+    int boards_ = 0; // how many boards have been made, the current one's number
 
     QStackedLayout* pages_ = nullptr;
     QWidget* boardPlace_ = nullptr;

@@ -177,6 +177,8 @@ Results::Results(QString name, std::vector<std::u16string> teams, SaveFile saveF
 
 void Results::showResults(int rounds, const std::vector<rules::TurnResult>& results)
 {
+    // Results shown again, after a turn taken back and played anew, are not the ones saved.
+    saved_ = false;
     results_ = results;
     const int teams = int(teams_.size());
     const std::vector<int> totals = rules::totalsOf(teams, results_);

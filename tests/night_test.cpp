@@ -358,6 +358,7 @@ private Q_SLOTS:
     void aWrongAnswerIsSignedAndHoldsNothingUp();
     void theHostTakesTurnsBack();
     void aTurnIsTakenBackFromBetweenTeams();
+    void resultsSavedThenTakenBackAreUnsaved();
     void aDisputedGuessIsAllowed_data();
     void aDisputedGuessIsAllowed();
     void allowingIsOfferedOnlyAfterAWrongGuess();
@@ -1663,6 +1664,29 @@ every_team_every_round = true
     takeBackByKey(night);
     QVERIFY(!child<QWidget>(night, "betweenTurns")->isVisible());
     standsAt(night, key(), QStringLiteral("Runda 1 od 1"), QStringLiteral("A"), { 0, 0 }, 0);
+}
+
+void NightTest::resultsSavedThenTakenBackAreUnsaved()
+{
+    app::Host host;
+    host.saveFile = [](QWidget&, const app::FileToSave&) { return app::Saved { app::Saved::Written, {} }; };
+    app::NightWindow night(this->night(R"(rounds = ["ribar/ribar.tavirna"]
+teams = ["A"]
+)"), host, key());
+    night.start();
+    QVERIFY(QTest::qWaitForWindowExposed(&night));
+    QTest::mouseClick(child<QPushButton>(night, "pass"), Qt::LeftButton);
+    goOn(night, "further");
+    QTest::mouseClick(child<QPushButton>(night, "saveResults"), Qt::LeftButton);
+    QVERIFY(!keptOf(key()));
+    takeBackByKey(night);
+    standsAt(night, key(), QStringLiteral("Runda 1 od 1"), QStringLiteral("A"), { 0 }, 0);
+    QCOMPARE(guessRight(night, QStringLiteral("cika djura")), QStringLiteral("BRAVO! POGODAK! Osvojeno 100 poena"));
+    goOn(night, "further");
+    QTRY_VERIFY(!night.board());
+    // The results now are not the ones saved: closing asks.
+    QCOMPARE(answered(QStringLiteral("Nazad"), [&] { QVERIFY(!night.mayClose()); }),
+        QStringLiteral("Rezultati nisu sacuvani u tabelu. Zatvoriti bez cuvanja?\n\nOstaju zapamceni, pa se prikazuju kad se kviz ponovo pokrene."));
 }
 
 void NightTest::aDisputedGuessIsAllowed_data()
