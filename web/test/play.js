@@ -782,7 +782,7 @@ async function nights(browser) {
             const text = shown && shown.texts.find((t) => t.name === name);
             return text ? text.text : null;
         };
-        const pass = { x: 533, y: 463, width: 300, height: 50 };
+        const pass = { x: 533, y: 431, width: 300, height: 50 }; // "Odustajem", above "Vrati potez"
         const starts = async (how) => {
             await until(`the first frame of a night ${how}`, () => page.evaluate(() => window.tavirnaFirstFrame));
             await settle(page);
