@@ -143,6 +143,11 @@ struct GoingOn {
     std::vector<std::u16string> teams;
 };
 
+std::optional<rules::KeptNight> keptIn(const QByteArray& bytes)
+{
+    return rules::parseKeptNight(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+}
+
 // Where the host keeps the key of the night that is over with its results not saved: they are
 // kept until they are saved or another night starts. No night's key begins so.
 const QString overNightKey = QStringLiteral("tavirna:zavrsen-kviz");
@@ -160,7 +165,7 @@ void forgetAnotherNightOver(const QString& key, const Host& host)
         return;
     // Only while it is still over: it may have been started anew since, and be played again.
     if (const std::optional<QByteArray> bytes = other.isEmpty() ? std::nullopt : host.nights.load(other)) {
-        const auto kept = rules::parseKeptNight(std::string_view(bytes->constData(), std::size_t(bytes->size())));
+        const auto kept = keptIn(*bytes);
         const auto play = kept ? rules::NightPlay::resume(kept->state) : std::nullopt;
         if (play && play->over())
             host.nights.forget(other);
@@ -177,7 +182,7 @@ std::optional<GoingOn> goingOn(const files::Night& night, const QString& key, co
     const std::optional<QByteArray> bytes = host.nights.load(key);
     if (!bytes)
         return std::nullopt;
-    const auto kept = rules::parseKeptNight(std::string_view(bytes->constData(), std::size_t(bytes->size())));
+    const auto kept = keptIn(*bytes);
     if (!kept) {
         tell(nullptr, QStringLiteral("Sacuvano stanje kviza ne moze da se procita, pa kviz pocinje iz pocetka."));
         return std::nullopt;
@@ -430,10 +435,7 @@ void NightWindow::openNext()
 
 void NightWindow::playTurn()
 {
-    board_.reset();
-    wrongAnswer_->hide();
-    disputed_.reset();
-    accept_->hide();
+    endBoard();
     revealPicture_->clear();
     bool passedOver = false;
     while (!play_.over()) {
@@ -527,10 +529,7 @@ void NightWindow::endTurn(std::optional<rules::Layer> guessedUnder, int points)
         play_.passed();
     // Kept before the screen that follows: a night stopped there goes on with the next turn.
     keepState();
-    board_.reset();
-    wrongAnswer_->hide();
-    disputed_.reset();
-    accept_->hide();
+    endBoard();
     showUndoable();
     if (reveal) {
         showTeams(ended);
@@ -628,9 +627,18 @@ void NightWindow::takeBack()
     if (!play_.undo())
         return;
     keepState();
-    board_.reset();
     pages_->setCurrentWidget(turnsPage_);
     playTurn();
+}
+
+// The turn's board goes, and with it what was shown of that turn: a wrong answer's sign and a
+// guess to be allowed.
+void NightWindow::endBoard()
+{
+    board_.reset();
+    wrongAnswer_->hide();
+    disputed_.reset();
+    accept_->hide();
 }
 
 void NightWindow::showUndoable() { undo_->setEnabled(play_.undoable()); }

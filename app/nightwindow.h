@@ -85,6 +85,7 @@ private:
     void showResults();
     void takeBack();
     void guessedWrong();
+    void endBoard();
     void showUndoable();
 
     files::Night night_;
