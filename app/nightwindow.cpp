@@ -447,7 +447,7 @@ void NightWindow::playTurn()
         if (current_.opened)
             break;
         QMessageBox::warning(this, qtservices::toQString(rules::dialogTitle),
-            QStringLiteral("Runda %1 ne moze da se igra, pa se preskace.\n\n%2")
+            QStringLiteral("Runda %1 ne moze da se igra, pa se preskace za sve timove.\n\n%2")
                 .arg(turn.round + 1)
                 .arg(current_.error));
         play_.passOver();
@@ -477,7 +477,7 @@ void NightWindow::playTurn()
     // Where other teams are still to play this round, the room sees only the message of a right
     // guess, not the photograph that it uncovered; the board's own state stays as the rules left it.
     connect(board_.get(), &board::Form1::guessRewarded, this, [this] {
-        if (!lastOfItsRound())
+        if (!play_.lastOfItsRound())
             board_->hide();
     });
     connect(board_.get(), &board::Form1::answeredWrong, this, &NightWindow::showWrongAnswer);
@@ -522,7 +522,7 @@ void NightWindow::endTurn(std::optional<rules::Layer> guessedUnder, int points)
     if (play_.over() || !board_)
         return;
     const rules::Turn ended = play_.current();
-    const bool reveal = lastOfItsRound();
+    const bool reveal = play_.lastOfItsRound();
     if (guessedUnder)
         play_.guessed(*guessedUnder, points);
     else
@@ -539,15 +539,6 @@ void NightWindow::endTurn(std::optional<rules::Layer> guessedUnder, int points)
         showTeams(play_.current());
         showBetweenTurns();
     }
-}
-
-// Whether the turn being played is the last to play its round, so that the room may see its
-// answer once it ends.
-bool NightWindow::lastOfItsRound() const
-{
-    const std::vector<rules::Turn>& turns = play_.turns();
-    const std::size_t at = play_.state().played.size();
-    return at + 1 >= turns.size() || turns[at + 1].round != turns[at].round;
 }
 
 // The round just played is still the one opened as current: the next is opened at the next turn.
@@ -666,7 +657,7 @@ bool NightWindow::eventFilter(QObject* watched, QEvent* event)
 
 void NightWindow::showResults()
 {
-    results_->showResults(int(night_.rounds.size()), play_.results());
+    results_->showResults(int(night_.rounds.size()), play_.results(), play_.passedOver());
     pages_->setCurrentWidget(results_);
     results_->findChild<QPushButton*>(QStringLiteral("saveResults"))->setFocus();
     if (!isVisible())

@@ -47,7 +47,7 @@ public:
     ~NightWindow() override;
 
     // Shows the window with its first turn. A round that cannot be played when its turn comes is
-    // told of and passed over.
+    // told of and passed over for every team.
     void start();
 
     // Full screen, everything scaled to fill it sharp, or back to a window.
@@ -76,7 +76,6 @@ private:
     void buildReveal();
     void playTurn();
     void endTurn(std::optional<rules::Layer> guessedUnder, int points);
-    bool lastOfItsRound() const;
     void showReveal();
     void showRevealedPicture();
     void showBetweenTurns();

@@ -175,11 +175,12 @@ Results::Results(QString name, std::vector<std::u16string> teams, SaveFile saveF
     column->addLayout(buttons);
 }
 
-void Results::showResults(int rounds, const std::vector<rules::TurnResult>& results)
+void Results::showResults(int rounds, const std::vector<rules::TurnResult>& results, const std::vector<int>& passedOver)
 {
     // Results shown again, after a turn taken back and played anew, are not the ones saved.
     saved_ = false;
     results_ = results;
+    passedOver_ = passedOver;
     const int teams = int(teams_.size());
     const std::vector<int> totals = rules::totalsOf(teams, results_);
     const std::vector<rules::Standing> standings = rules::standingsOf(totals);
@@ -223,6 +224,13 @@ void Results::showResults(int rounds, const std::vector<rules::TurnResult>& resu
             result.guessedUnder ? QStringLiteral("%1 (%2)").arg(result.points).arg(int(*result.guessedUnder) - 1)
                                 : QStringLiteral("odustao"));
     }
+    // A round passed over is so for every team that had not played it.
+    for (const int round : passedOver_) {
+        for (int row = 0; row < teams; ++row) {
+            if (!cells_->item(row, 1 + round))
+                cell(row, 1 + round, QString::fromStdString(std::string(rules::passedOverMark)));
+        }
+    }
     for (const rules::Standing& standing : standings)
         cell(rowOf[std::size_t(standing.team)], 0, QString::number(standing.total), true);
     table_->resizeColumnsToContents();
@@ -239,7 +247,7 @@ void Results::showResults(int rounds, const std::vector<rules::TurnResult>& resu
 
 QByteArray Results::csv() const
 {
-    return QByteArray::fromStdString(rules::resultsCsv(teams_, results_));
+    return QByteArray::fromStdString(rules::resultsCsv(teams_, results_, passedOver_));
 }
 
 bool Results::save()

@@ -26,9 +26,9 @@ public:
     // platform saves a file.
     Results(QString name, std::vector<std::u16string> teams, SaveFile save);
 
-    // Fills the page with the results of a night of that many rounds, each team's total and the
-    // winners.
-    void showResults(int rounds, const std::vector<rules::TurnResult>& results);
+    // Fills the page with the results of a night of that many rounds, of which those passed over
+    // are marked, each team's total and the winners.
+    void showResults(int rounds, const std::vector<rules::TurnResult>& results, const std::vector<int>& passedOver = {});
     // The results as they are saved.
     QByteArray csv() const;
 
@@ -55,6 +55,7 @@ private:
     std::vector<std::u16string> teams_;
     SaveFile save_;
     std::vector<rules::TurnResult> results_;
+    std::vector<int> passedOver_;
     bool saved_ = false;
     QLabel* winner_ = nullptr;
     std::vector<Standing> standings_;

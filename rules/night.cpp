@@ -71,13 +71,46 @@ bool possible(const Played& played)
         && played == carryingNothing(played.kind);
 }
 
+// The turn of each turn played, in the order played, and the turn to play next, none once every
+// round is played or passed over: a round passed over takes one turn, which its team takes at
+// the next round where the teams take the rounds in turn. None where more turns were played than
+// the night has.
+struct Course {
+    std::vector<Turn> turns;
+    std::optional<Turn> next;
+};
+
+std::optional<Course> courseOf(const NightState& state)
+{
+    Course course;
+    int round = 0;
+    int team = 0;
+    for (const Played& played : state.played) {
+        if (round >= state.rounds)
+            return std::nullopt;
+        course.turns.push_back({ round, team });
+        if (state.order == TurnOrder::RoundPerTeam) {
+            if (played.kind != Played::PassedOver)
+                team = (team + 1) % state.teams;
+            ++round;
+        }
+        else if (played.kind == Played::PassedOver || ++team == state.teams) {
+            team = 0;
+            ++round;
+        }
+    }
+    if (round < state.rounds)
+        course.next = Turn { round, team };
+    return course;
+}
+
 bool possible(const NightState& state)
 {
     if (state.rounds < 1 || state.rounds > maxNightRounds || state.teams < 1 || state.teams > maxTeams)
         return false;
     if (state.order != TurnOrder::RoundPerTeam && state.order != TurnOrder::EveryTeamEveryRound)
         return false;
-    if (state.played.size() > turnsOf(state.rounds, state.teams, state.order).size())
+    if (!courseOf(state))
         return false;
     return std::all_of(state.played.begin(), state.played.end(), [](const Played& played) { return possible(played); });
 }
@@ -107,8 +140,8 @@ NightPlay::NightPlay(int rounds, int teams, TurnOrder order)
 
 NightPlay::NightPlay(NightState state)
     : state_(std::move(state))
-    , turns_(turnsOf(state_.rounds, state_.teams, state_.order))
 {
+    end(std::nullopt);
 }
 
 std::optional<NightPlay> NightPlay::resume(NightState state)
@@ -118,51 +151,58 @@ std::optional<NightPlay> NightPlay::resume(NightState state)
     return NightPlay(std::move(state));
 }
 
-bool NightPlay::over() const { return state_.played.size() >= turns_.size(); }
+bool NightPlay::over() const { return !current_; }
 
 Turn NightPlay::current() const
 {
     assert(!over());
-    return turns_[state_.played.size()];
+    return *current_;
+}
+
+bool NightPlay::lastOfItsRound() const
+{
+    assert(!over());
+    return state_.order == TurnOrder::RoundPerTeam || current_->team == state_.teams - 1;
 }
 
 std::optional<int> NightPlay::nextOtherRound() const
 {
-    if (over())
+    if (over() || current_->round + 1 >= state_.rounds)
         return std::nullopt;
-    const int round = current().round;
-    const auto later = std::find_if(turns_.begin() + std::ptrdiff_t(state_.played.size()), turns_.end(),
-        [&](const Turn& turn) { return turn.round != round; });
-    if (later == turns_.end())
-        return std::nullopt;
-    return later->round;
+    return current_->round + 1;
 }
 
 void NightPlay::guessed(Layer under, int points)
 {
     assert(possibleGuess(under, points));
-    end({ Played::Guessed, points, under });
+    end(Played { Played::Guessed, points, under });
 }
 
 void NightPlay::passed() { end(carryingNothing(Played::Passed)); }
 
 void NightPlay::passOver() { end(carryingNothing(Played::PassedOver)); }
 
-void NightPlay::end(const Played& played)
+// Adds the turn that ended, if any, and finds the next.
+void NightPlay::end(const std::optional<Played>& played)
 {
-    if (!over())
-        state_.played.push_back(played);
+    if (played && !over())
+        state_.played.push_back(*played);
+    // Every state that a night is in is possible: its course is one.
+    const std::optional<Course> course = courseOf(state_);
+    turns_ = course->turns;
+    current_ = course->next;
 }
 
 bool NightPlay::undo()
 {
     std::vector<Played>& played = state_.played;
-    // Turns passed over after it were never played: they go with it.
+    // Rounds passed over after it were never played: they go with it.
     const auto last = std::find_if(played.rbegin(), played.rend(),
         [](const Played& turn) { return turn.kind != Played::PassedOver; });
     if (last == played.rend())
         return false;
     played.erase(std::next(last).base(), played.end());
+    end(std::nullopt);
     return true;
 }
 
@@ -185,14 +225,26 @@ std::vector<TurnResult> NightPlay::results() const
     return results;
 }
 
+std::vector<int> NightPlay::passedOver() const
+{
+    std::vector<int> rounds;
+    for (std::size_t i = 0; i < state_.played.size(); ++i) {
+        if (state_.played[i].kind == Played::PassedOver)
+            rounds.push_back(turns_[i].round);
+    }
+    return rounds;
+}
+
 std::vector<int> NightPlay::totals() const { return totalsOf(state_.teams, results()); }
 
 std::vector<int> NightPlay::winners() const { return winnersOf(totals()); }
 
 namespace {
 
-// The first line: a later format names another version, which this one does not read.
-constexpr std::string_view stateFormat = "tavirna-night-state 1";
+// The first line: a later format names another version, which this one does not read. The first
+// version passed over a turn, not a round: its states that passed none over read the same.
+constexpr std::string_view stateFormat = "tavirna-night-state 2";
+constexpr std::string_view firstStateFormat = "tavirna-night-state 1";
 
 template <typename T>
 struct Named {
@@ -339,7 +391,8 @@ std::optional<NightState> parseNightState(std::string_view text)
     if (text.size() > maxNightStateSize)
         return std::nullopt;
     Lines lines(text);
-    if (lines.next() != stateFormat)
+    const auto format = lines.next();
+    if (format != stateFormat && format != firstStateFormat)
         return std::nullopt;
     const auto rounds = lines.number("rounds");
     const auto teams = lines.number("teams");
@@ -353,7 +406,7 @@ std::optional<NightState> parseNightState(std::string_view text)
     for (int turn = 0; turn < *played; ++turn) {
         const auto line = lines.next();
         const auto ended = line ? playedOf(*line) : std::nullopt;
-        if (!ended)
+        if (!ended || (format == firstStateFormat && ended->kind == Played::PassedOver))
             return std::nullopt;
         state.played.push_back(*ended);
     }
@@ -521,7 +574,8 @@ int coversOn(Layer topmost) { return int(topmost) - 1; }
 
 } // namespace
 
-std::string resultsCsv(const std::vector<std::u16string>& teams, const std::vector<TurnResult>& results)
+std::string resultsCsv(const std::vector<std::u16string>& teams, const std::vector<TurnResult>& results,
+    const std::vector<int>& passedOver)
 {
     const std::string end = "\r\n";
     std::string csv = "\xEF\xBB\xBF" "Tim,Runda,Poeni,Pokrivaca pri pogotku" + end;
@@ -536,6 +590,8 @@ std::string resultsCsv(const std::vector<std::u16string>& teams, const std::vect
                 + ',' + (result.guessedUnder ? std::to_string(coversOn(*result.guessedUnder)) : "odustao") + end;
         }
     }
+    for (const int round : passedOver)
+        csv += ',' + std::to_string(round + 1) + ",," + std::string(passedOverMark) + end;
     const std::vector<int> totals = totalsOf(int(teams.size()), results);
     for (int team = 0; std::size_t(team) < teams.size(); ++team)
         csv += name(team) + ",ukupno," + std::to_string(totals[std::size_t(team)]) + ',' + end;

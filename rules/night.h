@@ -27,7 +27,8 @@ struct Turn {
     bool operator==(const Turn&) const = default;
 };
 
-// The turns of a night of that many rounds and teams, in the order they are played.
+// The turns of a night of that many rounds and teams, in the order they are played where every
+// round can be.
 std::vector<Turn> turnsOf(int rounds, int teams, TurnOrder order);
 
 // What a turn came to: the round's points, and where the guess came, the topmost layer still on
@@ -39,8 +40,9 @@ struct TurnResult {
 };
 
 // How a turn of a night ended: a right guess, for the points its message named, with the topmost
-// layer still on when it came; a pass, for nothing; or passed over, as if never played, where its
-// round could not be played when the turn came.
+// layer still on when it came; a pass, for nothing; or its round passed over, where it could not be
+// played when the turn came: for every team still to play it, and as if never played, so that the
+// team on turn takes the next round instead and no team loses a turn to it.
 struct Played {
     enum Kind { Guessed, Passed, PassedOver };
     Kind kind = Passed;
@@ -50,7 +52,7 @@ struct Played {
 };
 
 // A night as it stands, whole: how many rounds and teams, who plays when, and how each turn played
-// so far ended, in the order of turnsOf. Plain values, so that it can be written down after every
+// so far ended, in the order played. Plain values, so that it can be written down after every
 // turn and a night resumed from it.
 struct NightState {
     int rounds = 0;
@@ -64,7 +66,8 @@ struct NightState {
 // name and version, the rounds, the teams, who plays when, how many turns were played, and a line
 // for each of them ("guessed", the layer's number and the points; "passed"; "passed-over").
 // Anything may be written; only a text as written of a state that a night can be in (as
-// NightPlay::resume takes it) is read back, else none. Neither throws.
+// NightPlay::resume takes it) is read back, else none; so is a state of the format's first version
+// that passed no round over, which it counted otherwise. Neither throws.
 std::string nightStateText(const NightState& state);
 std::optional<NightState> parseNightState(std::string_view text);
 // The largest night's state is under 12 KiB; a larger text is no state and is not read.
@@ -104,19 +107,21 @@ public:
     static std::optional<NightPlay> resume(NightState state);
 
     const NightState& state() const { return state_; }
-    const std::vector<Turn>& turns() const { return turns_; }
 
-    // Whether every turn has been played (or passed over).
+    // Whether every round has been played (or passed over).
     bool over() const;
     // The turn being played; the night must not be over.
     Turn current() const;
-    // The round of the first turn from this one on that plays another round than this one's, so
-    // that it can be opened ahead; none where no turn does.
+    // Whether the turn being played is the last to play its round, so that the room may see its
+    // answer once it ends; the night must not be over.
+    bool lastOfItsRound() const;
+    // The round after the current one, so that it can be opened ahead; none after the last.
     std::optional<int> nextOtherRound() const;
 
     // The turn being played ends: a right guess, for points, under that layer; a pass; or its round
-    // cannot be played. Each does nothing once the night is over. The points must be ones that a
-    // guess under that layer can come to, as pointsOfGuess gives them (asserted).
+    // cannot be played, and is passed over for the teams still to play it. Each does nothing once
+    // the night is over. The points must be ones that a guess under that layer can come to, as
+    // pointsOfGuess gives them (asserted).
     void guessed(Layer under, int points);
     void passed();
     void passOver();
@@ -129,15 +134,19 @@ public:
 
     // The turns guessed or passed, in the order played: what the results show and save.
     std::vector<TurnResult> results() const;
+    // The rounds passed over, in order.
+    std::vector<int> passedOver() const;
     std::vector<int> totals() const;
     std::vector<int> winners() const;
 
 private:
     explicit NightPlay(NightState state);
-    void end(const Played& played);
+    void end(const std::optional<Played>& played);
 
     NightState state_;
+    // The turn of each turn played, and the one to play; none once the night is over.
     std::vector<Turn> turns_;
+    std::optional<Turn> current_;
 };
 
 // The points that a turn ended by a right guess came to, as its message named them: the score for
@@ -166,11 +175,14 @@ struct Standing {
 std::vector<Standing> standingsOf(const std::vector<int>& totals);
 
 // The results as a spreadsheet reads them, team by team and round by round: a header, a row for
-// each turn (team, round, points, the covers still on at the guess, or "odustao"), and a row of
-// each team's total; UTF-8 with a byte-order mark, so that a spreadsheet on Windows shows č and ć,
+// each turn (team, round, points, the covers still on at the guess, or "odustao"), a row for each
+// round passed over (no team, its round, no points, "preskocena"), and a row of each team's total; UTF-8 with a byte-order mark, so that a spreadsheet on Windows shows č and ć,
 // fields quoted where they hold a separator, a quote or a line break, one that a spreadsheet would
 // take for a formula after an apostrophe, lines ended with CR LF.
-std::string resultsCsv(const std::vector<std::u16string>& teams, const std::vector<TurnResult>& results);
+std::string resultsCsv(const std::vector<std::u16string>& teams, const std::vector<TurnResult>& results,
+    const std::vector<int>& passedOver);
+// A round passed over, as the results mark it.
+inline constexpr std::string_view passedOverMark = "preskocena";
 
 // A night as its file gives it: a small TOML text (*.tavirna-kviz) naming its rounds in order, and
 // optionally its teams, who plays when and whether a wrong guess costs a cover.

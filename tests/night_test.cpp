@@ -321,6 +321,7 @@ private Q_SLOTS:
     void threeRoundsTwoTeamsToTheirResults();
     void resultsHoldNoFormulaWhenReadBack();
     void aWrongGuessCostsTheNextCover();
+    void aRoundThatCannotBePlayedIsPassedOver_data();
     void aRoundThatCannotBePlayedIsPassedOver();
     void teamsTypedAtTheStart();
     void typedTeamsEachHaveATurn_data();
@@ -536,30 +537,59 @@ wrong_guess_costs_a_cover = true
     QCOMPARE(textOf(night, "winner"), QStringLiteral("Pobednik: A, 60 poena"));
 }
 
+// A round that cannot be played is passed over for every team, told once, and marked in the
+// results and their table; the team whose turn it was plays the next round.
+void NightTest::aRoundThatCannotBePlayedIsPassedOver_data()
+{
+    QTest::addColumn<bool>("everyTeam");
+    QTest::newRow("the teams take the rounds in turn") << false;
+    QTest::newRow("every team plays every round") << true;
+}
+
 void NightTest::aRoundThatCannotBePlayedIsPassedOver()
 {
+    QFETCH(bool, everyTeam);
     // A round whose photograph is missing, which only playing it finds.
     QFile ribar(folder.filePath(QStringLiteral("ribar/ribar.tavirna")));
     QVERIFY(ribar.open(QIODevice::ReadOnly));
     write(folder.filePath(QStringLiteral("ribar/pokvarena.tavirna")),
         ribar.readAll().replace("photo = \"ribar.jpg\"", "photo = \"nema.jpg\""));
-    app::NightWindow night(this->night(R"(rounds = ["baka/baka.tavirna", "ribar/pokvarena.tavirna", "baka/baka.tavirna"]
+    app::NightWindow night(this->night(QByteArray(R"(rounds = ["baka/baka.tavirna", "ribar/pokvarena.tavirna", "baka/baka.tavirna"]
 teams = ["A", "B"]
-)"));
+)") + (everyTeam ? "every_team_every_round = true\n" : "")));
     night.start();
     QVERIFY(QTest::qWaitForWindowExposed(&night));
-    QString told;
-    const ModalAnswer<QMessageBox> warned([&](QMessageBox& box) {
-        told = box.text();
-        QTest::keyClick(&box, Qt::Key_Return);
-    });
-    QTest::mouseClick(child<QPushButton>(night, "pass"), Qt::LeftButton);
-    goOn(night, "further");
-    QVERIFY2(told.startsWith(QStringLiteral("Runda 2 ne moze da se igra, pa se preskace.\n\n")), qPrintable(told));
-    QVERIFY2(told.contains(QStringLiteral("pokvarena.tavirna:")), qPrintable(told));
+    const auto pass = [&] { QTest::mouseClick(child<QPushButton>(night, "pass"), Qt::LeftButton); };
+    pass();
+    if (everyTeam) {
+        goOn(night, "begin");
+        pass();
+    }
+    {
+        QString told;
+        const ModalAnswer<QMessageBox> warned([&](QMessageBox& box) {
+            told = box.text();
+            QTest::keyClick(&box, Qt::Key_Return);
+        });
+        goOn(night, "further");
+        QVERIFY2(told.startsWith(QStringLiteral("Runda 2 ne moze da se igra, pa se preskace za sve timove.\n\n")), qPrintable(told));
+        QVERIFY2(told.contains(QStringLiteral("pokvarena.tavirna:")), qPrintable(told));
+    }
+    QTRY_VERIFY(night.board());
     QCOMPARE(textOf(night, "roundNumber"), QStringLiteral("Runda 3 od 3"));
-    QCOMPARE(textOf(night, "currentTeam"), QStringLiteral("A"));
-    QVERIFY(night.board());
+    QCOMPARE(textOf(night, "currentTeam"), everyTeam ? QStringLiteral("A") : QStringLiteral("B"));
+    pass();
+    if (everyTeam) {
+        goOn(night, "begin");
+        pass();
+    }
+    goOn(night, "further");
+
+    QVERIFY(!night.board());
+    const QAbstractItemModel* table = child<QTableView>(night, "resultsTable")->model();
+    for (int row = 0; row < 2; ++row)
+        QCOMPARE(table->index(row, 1 + 1).data().toString(), QStringLiteral("preskocena"));
+    QVERIFY2(night.resultsCsv().contains("\r\n,2,,preskocena\r\n"), night.resultsCsv().constData());
 }
 
 void NightTest::teamsTypedAtTheStart()

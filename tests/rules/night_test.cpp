@@ -94,9 +94,10 @@ TEST(Night, ResultsAreASpreadsheetsUtf8WithItsMarkTeamByTeam)
                                  "\xC4\x8C" "a\xC4\x8D" "ak,3,0,odustao\r\n"
                                  "\"Tim \"\"A\"\", drugi\",2,85,2\r\n"
                                  "\"Tim \"\"A\"\", drugi\",4,50,0\r\n"
+                                 ",5,,preskocena\r\n"
                                  "\xC4\x8C" "a\xC4\x8D" "ak,ukupno,100,\r\n"
                                  "\"Tim \"\"A\"\", drugi\",ukupno,135,\r\n";
-    EXPECT_EQ(rules::resultsCsv(teams, results), expected);
+    EXPECT_EQ(rules::resultsCsv(teams, results, { 4 }), expected);
 }
 
 // A team's name is anyone's to type: one that a spreadsheet would take for a formula is written to
@@ -117,7 +118,7 @@ TEST(Night, ResultsHoldNoFormula)
         { u"Plavi-Beli", "Plavi-Beli" },
     };
     for (const auto& c : cases) {
-        const std::string csv = rules::resultsCsv({ c.team }, { { { 0, 0 }, 0, std::nullopt } });
+        const std::string csv = rules::resultsCsv({ c.team }, { { { 0, 0 }, 0, std::nullopt } }, {});
         EXPECT_NE(csv.find("\r\n" + c.cell + ",1,0,odustao\r\n"), std::string::npos) << csv;
         EXPECT_NE(csv.find("\r\n" + c.cell + ",ukupno,0,\r\n"), std::string::npos) << csv;
     }
@@ -335,6 +336,7 @@ TEST(NightPlay, ANightIsPlayedToItsEndInEitherOrder)
         std::vector<Played> turns;
         std::string results;
         std::vector<int> totals, winners;
+        std::vector<int> passedOver = {};
     } cases[] {
         { "teams take the rounds in turn", 3, 2, TurnOrder::RoundPerTeam,
             { guessed(Layer::Picture4, 100), pass, guessed(Layer::Picture3, 85) }, "0/0:100@4 1/1:0 2/0:85@3",
@@ -344,13 +346,20 @@ TEST(NightPlay, ANightIsPlayedToItsEndInEitherOrder)
             { guessed(Layer::Picture4, 110), pass, guessed(Layer::Picture2, 70), guessed(Layer::Picture1, 50), pass,
                 guessed(Layer::Picture3, 80) },
             "0/0:110@4 0/1:0 0/2:70@2 1/0:50@1 1/1:0 1/2:80@3", { 160, 0, 150 }, { 0 } },
+        // The team whose turn it was plays the next round: no team loses its turn to it.
         { "a round passed over leaves no result", 3, 3, TurnOrder::RoundPerTeam,
-            { guessed(Layer::Picture4, 100), passedOver, guessed(Layer::Picture2, 60) }, "0/0:100@4 2/2:60@2",
-            { 100, 0, 60 }, { 0 } },
-        { "every team's turn of a round passed over", 3, 2, TurnOrder::EveryTeamEveryRound,
-            { guessed(Layer::Picture3, 85), pass, passedOver, passedOver, guessed(Layer::Picture1, 50),
+            { guessed(Layer::Picture4, 100), passedOver, guessed(Layer::Picture2, 60) }, "0/0:100@4 2/1:60@2",
+            { 100, 60, 0 }, { 0 }, { 1 } },
+        { "rounds passed over one after another", 4, 2, TurnOrder::RoundPerTeam,
+            { passedOver, passedOver, guessed(Layer::Picture1, 50), pass }, "2/0:50@1 3/1:0", { 50, 0 }, { 0 },
+            { 0, 1 } },
+        { "a round passed over for every team at once", 3, 2, TurnOrder::EveryTeamEveryRound,
+            { guessed(Layer::Picture3, 85), pass, passedOver, guessed(Layer::Picture1, 50),
                 guessed(Layer::Picture4, 100) },
-            "0/0:85@3 0/1:0 2/0:50@1 2/1:100@4", { 135, 100 }, { 0 } },
+            "0/0:85@3 0/1:0 2/0:50@1 2/1:100@4", { 135, 100 }, { 0 }, { 1 } },
+        { "the last round passed over ends the night", 2, 3, TurnOrder::EveryTeamEveryRound,
+            { pass, pass, guessed(Layer::Picture2, 60), passedOver }, "0/0:0 0/1:0 0/2:60@2", { 0, 0, 60 }, { 2 },
+            { 1 } },
         { "two teams tie", 4, 2, TurnOrder::RoundPerTeam,
             { guessed(Layer::Picture4, 100), guessed(Layer::Picture3, 85), guessed(Layer::Picture3, 85),
                 guessed(Layer::Picture4, 100) },
@@ -359,7 +368,7 @@ TEST(NightPlay, ANightIsPlayedToItsEndInEitherOrder)
             { guessed(Layer::Picture2, 60), guessed(Layer::Picture2, 60), pass, guessed(Layer::Picture2, 60) },
             "0/0:60@2 0/1:60@2 0/2:0 0/3:60@2", { 60, 60, 0, 60 }, { 0, 1, 3 } },
         { "no team scores: all share nothing", 2, 2, TurnOrder::RoundPerTeam, { pass, passedOver }, "0/0:0",
-            { 0, 0 }, { 0, 1 } },
+            { 0, 0 }, { 0, 1 }, { 1 } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -372,6 +381,7 @@ TEST(NightPlay, ANightIsPlayedToItsEndInEitherOrder)
         EXPECT_EQ(shown(night.results()), c.results);
         EXPECT_EQ(night.totals(), c.totals);
         EXPECT_EQ(night.winners(), c.winners);
+        EXPECT_EQ(night.passedOver(), c.passedOver);
 
         // A turn ended once the night is over counts nothing.
         const NightState ended = night.state();
@@ -398,14 +408,14 @@ TEST(NightPlay, UndoTakesBackTheLastTurnPlayedAndTheTurnsPassedOverAfterIt)
             { 0, 0 } },
         { "a pass before turns passed over", TurnOrder::EveryTeamEveryRound,
             { pass, guessed(Layer::Picture3, 85), passedOver }, true, { pass }, { 0, 1 } },
-        { "a turn passed over before it stays", TurnOrder::RoundPerTeam, { passedOver, hundred }, true,
-            { passedOver }, { 1, 1 } },
+        { "a round passed over before it stays", TurnOrder::RoundPerTeam, { passedOver, hundred }, true,
+            { passedOver }, { 1, 0 } },
         { "nothing but turns passed over", TurnOrder::RoundPerTeam, { passedOver, passedOver }, false,
             { passedOver, passedOver }, { 2, 0 } },
         { "after the end", TurnOrder::RoundPerTeam, { hundred, pass, guessed(Layer::Picture2, 70) }, true,
             { hundred, pass }, { 2, 0 } },
-        { "after an end passed over", TurnOrder::EveryTeamEveryRound, { hundred, pass, passedOver, passedOver },
-            true, { hundred }, { 0, 1 } },
+        { "after an end passed over", TurnOrder::EveryTeamEveryRound, { hundred, pass, passedOver }, true,
+            { hundred }, { 0, 1 } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -418,7 +428,7 @@ TEST(NightPlay, UndoTakesBackTheLastTurnPlayedAndTheTurnsPassedOverAfterIt)
 
     // Taken back to the start, turn by turn, and played again to the same end.
     const std::vector<Played> turns { hundred, pass, passedOver, guessed(Layer::Picture1, 50) };
-    NightPlay night = played(2, 2, TurnOrder::EveryTeamEveryRound, turns);
+    NightPlay night = played(3, 2, TurnOrder::EveryTeamEveryRound, turns);
     const NightState ended = night.state();
     int undone = 0;
     while (night.undo())
@@ -458,9 +468,34 @@ TEST(NightPlay, TheNextOtherRoundIsTheFirstTurnOnThatPlaysAnother)
     }
 }
 
+// Where every team plays a round, only its last team's turn lets the room see the answer.
+TEST(NightPlay, TheLastTurnOfARoundIsItsLastTeamsWhereEveryTeamPlaysIt)
+{
+    const struct {
+        TurnOrder order;
+        std::vector<Played> turns;
+        bool last;
+    } cases[] {
+        { TurnOrder::RoundPerTeam, {}, true },
+        { TurnOrder::RoundPerTeam, { pass }, true },
+        { TurnOrder::EveryTeamEveryRound, {}, false },
+        { TurnOrder::EveryTeamEveryRound, { pass }, false },
+        { TurnOrder::EveryTeamEveryRound, { pass, pass }, true },
+        { TurnOrder::EveryTeamEveryRound, { pass, pass, pass }, false },
+        { TurnOrder::EveryTeamEveryRound, { passedOver, pass, pass }, true },
+    };
+    for (const auto& c : cases) {
+        const NightPlay night = played(3, 3, c.order, c.turns);
+        EXPECT_EQ(night.lastOfItsRound(), c.last) << int(c.order) << ", " << c.turns.size() << " played";
+    }
+}
+
 TEST(NightPlay, ANightIsClampedIntoItsBounds)
 {
-    EXPECT_EQ(NightPlay(0, 0, TurnOrder::RoundPerTeam).turns(), (std::vector<Turn> { { 0, 0 } }));
+    NightPlay least(0, 0, TurnOrder::RoundPerTeam);
+    EXPECT_EQ(least.current(), (Turn { 0, 0 }));
+    least.passed();
+    EXPECT_TRUE(least.over());
     const NightPlay most(rules::maxNightRounds + 1, rules::maxTeams + 1, TurnOrder::EveryTeamEveryRound);
     EXPECT_EQ(most.state().rounds, rules::maxNightRounds);
     EXPECT_EQ(most.state().teams, rules::maxTeams);
@@ -486,7 +521,6 @@ TEST(NightPlay, ResumeTakesEveryStateANightCanBeIn)
         const auto night = NightPlay::resume(state);
         ASSERT_TRUE(night) << state.rounds << " rounds, " << state.played.size() << " played";
         EXPECT_EQ(night->state(), state);
-        EXPECT_EQ(night->turns(), rules::turnsOf(state.rounds, state.teams, state.order));
     }
     // It plays on where it stood.
     auto night = NightPlay::resume(cases[2]);
@@ -513,6 +547,8 @@ TEST(NightPlay, ResumeRefusesAStateNoNightCanBeIn)
         { "no order", { 3, 2, TurnOrder(2), {} } },
         { "more turns than the night has", night({ pass, pass, pass, pass }) },
         { "more turns than every team every round has", { 1, 2, TurnOrder::EveryTeamEveryRound, { pass, pass, pass } } },
+        { "a turn after the last round passed over", night({ pass, pass, passedOver, pass }) },
+        { "a turn after every round passed over", { 2, 3, TurnOrder::EveryTeamEveryRound, { passedOver, passedOver, pass } } },
         { "the fixed message names 50", night({ guessed(Layer::Picture1, 100) }) },
         { "less than the reward", night({ guessed(Layer::Picture4, 95) }) },
         { "no points at all", night({ guessed(Layer::Picture4, 0) }) },
@@ -532,7 +568,7 @@ TEST(NightPlay, ResumeRefusesAStateNoNightCanBeIn)
 
 // A night halfway through, and its text.
 const NightState halfway { 3, 2, TurnOrder::EveryTeamEveryRound, { guessed(Layer::Picture3, 85), pass, passedOver } };
-const std::string halfwayText = "tavirna-night-state 1\n"
+const std::string halfwayText = "tavirna-night-state 2\n"
                                 "rounds 3\n"
                                 "teams 2\n"
                                 "order every-team-every-round\n"
@@ -547,13 +583,33 @@ TEST(NightState, TheTextNamesItsFormatAndATurnALine)
     EXPECT_EQ(rules::parseNightState(halfwayText), halfway);
 }
 
+// The first version passed over a turn, not a round: a night kept by it, halfway, still goes on,
+// unless it passed a turn over, which it counted otherwise.
+TEST(NightState, AStateOfTheFirstVersionIsReadWhereItPassedNothingOver)
+{
+    const std::string first = "tavirna-night-state 1\n"
+                              "rounds 3\n"
+                              "teams 2\n"
+                              "order every-team-every-round\n"
+                              "played 2\n"
+                              "guessed 3 85\n"
+                              "passed\n";
+    EXPECT_EQ(rules::parseNightState(first), (NightState { 3, 2, TurnOrder::EveryTeamEveryRound, { guessed(Layer::Picture3, 85), pass } }));
+    const std::string passingOver = "rounds 3\n"
+                                    "teams 2\n"
+                                    "order every-team-every-round\n"
+                                    "played 1\n"
+                                    "passed-over\n";
+    EXPECT_FALSE(rules::parseNightState("tavirna-night-state 1\n" + passingOver));
+    EXPECT_TRUE(rules::parseNightState("tavirna-night-state 2\n" + passingOver));
+}
+
 TEST(NightState, ANightWrittenDownResumesAsItWas)
 {
     const NightPlay cases[] {
         NightPlay(1, 1, TurnOrder::RoundPerTeam),
         played(4, 3, TurnOrder::RoundPerTeam, { guessed(Layer::Picture2, 70), passedOver, pass }),
-        played(2, 2, TurnOrder::EveryTeamEveryRound,
-            { passedOver, passedOver, guessed(Layer::Picture1, 50), guessed(Layer::Picture4, 110) }),
+        played(2, 2, TurnOrder::EveryTeamEveryRound, { passedOver, guessed(Layer::Picture1, 50), guessed(Layer::Picture4, 110) }),
         *NightPlay::resume(largest()),
     };
     for (const NightPlay& night : cases) {
@@ -586,8 +642,8 @@ TEST(NightState, AMalformedTextIsRefused)
         std::string text;
     } cases[] {
         { "nothing", "" },
-        { "a later version", with("state 1", "state 2") },
-        { "no version", with("state 1", "state") },
+        { "a later version", with("state 2", "state 3") },
+        { "no version", with("state 2", "state") },
         { "another format", with("tavirna-night-state", "tavirna-kviz") },
         { "the last line not ended", good.substr(0, good.size() - 1) },
         { "cut short at a line's end", good.substr(0, good.size() - std::string("passed-over\n").size()) },
