@@ -294,6 +294,13 @@ void NightWindow::buildTeams()
     column->addWidget(currentTeam_);
     roundNumber_ = label(QStringLiteral("roundNumber"), 13);
     column->addWidget(roundNumber_);
+    // Where a turn has a time: as large as the team on turn, which the room reads as it answers.
+    timeLeft_ = label(QStringLiteral("timeLeft"), 24, true);
+    timeLeft_->setWordWrap(true);
+    timeLeft_->setVisible(night_.turnSeconds > 0);
+    column->addWidget(timeLeft_);
+    clock_.setInterval(std::chrono::milliseconds(200));
+    connect(&clock_, &QTimer::timeout, this, &NightWindow::showTimeLeft);
     column->addSpacing(gap);
     auto* grid = new QGridLayout;
     grid->setColumnStretch(0, 1);
@@ -514,6 +521,7 @@ void NightWindow::playTurn()
     // The keyboard comes to the new board where it starts in a single round, on the guess button;
     // a screen reader says the board's name as it enters it: whose turn it is, and the totals.
     board_->findChild<QPushButton*>(QStringLiteral("Command1"))->setFocus();
+    startClock();
     board::afterNextPaint(*board_, [this] { QTimer::singleShot(0, this, [this] { openNext(); }); });
 }
 
@@ -630,6 +638,43 @@ void NightWindow::endBoard()
     wrongAnswer_->hide();
     disputed_.reset();
     accept_->hide();
+    clock_.stop();
+    timeLeft_->clear();
+}
+
+void NightWindow::startClock()
+{
+    if (night_.turnSeconds <= 0)
+        return;
+    turnEnds_.setRemainingTime(std::chrono::seconds(night_.turnSeconds));
+    timeLeft_->setPalette(palette());
+    clock_.start();
+    showTimeLeft();
+}
+
+// The seconds left, counted up to the whole second as a clock shows them ("1:00", "0:59", ...),
+// until they run out: then the room is told, once, and the turn goes on until the host ends it.
+void NightWindow::showTimeLeft()
+{
+    const auto left = std::chrono::ceil<std::chrono::seconds>(turnEnds_.remainingTimeAsDuration()).count();
+    if (left > 0) {
+        const QString shown = QStringLiteral("%1:%2").arg(left / 60).arg(left % 60, 2, 10, QLatin1Char('0'));
+        if (timeLeft_->text() != shown) {
+            timeLeft_->setText(shown);
+            timeLeft_->setAccessibleName(QStringLiteral("Preostalo vreme: ")
+                + QString::fromStdString(rules::counted(left, "sekunda", "sekunde", "sekundi")));
+        }
+        return;
+    }
+    clock_.stop();
+    QPalette red = timeLeft_->palette();
+    red.setColor(QPalette::WindowText, QColor(0xb0, 0, 0));
+    timeLeft_->setPalette(red);
+    timeLeft_->setText(QStringLiteral("Vreme je isteklo!"));
+    timeLeft_->setAccessibleName(timeLeft_->text());
+    QApplication::beep();
+    QAccessibleEvent told(timeLeft_, QAccessible::Alert);
+    QAccessible::updateAccessibility(&told);
 }
 
 void NightWindow::showUndoable() { undo_->setEnabled(play_.undoable()); }

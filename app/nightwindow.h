@@ -6,6 +6,7 @@
 #include "files/round.h"
 #include "rules/night.h"
 
+#include <QDeadlineTimer>
 #include <QTimer>
 #include <QWidget>
 #include <memory>
@@ -86,6 +87,8 @@ private:
     void guessedWrong();
     void endBoard();
     void showUndoable();
+    void startClock();
+    void showTimeLeft();
 
     files::Night night_;
     Host host_;
@@ -127,6 +130,11 @@ private:
     QPushButton* further_ = nullptr;
     QLabel* wrongAnswer_ = nullptr;
     QTimer wrongShown_;
+    // The time left of the turn being played, where a turn has a time; it only tells the room
+    // that it ran out, and the host decides.
+    QLabel* timeLeft_ = nullptr;
+    QTimer clock_;
+    QDeadlineTimer turnEnds_;
     QLabel* currentTeam_ = nullptr;
     QLabel* roundNumber_ = nullptr;
     std::vector<QLabel*> teamNames_;

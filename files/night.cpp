@@ -86,7 +86,7 @@ std::variant<Night, QString> parsedNight(const QString& path, const QByteArray& 
     if (const auto* error = std::get_if<rules::RoundError>(&parsed))
         return located(path, error->at, QString::fromStdString(error->message));
     auto& file = std::get<rules::NightFile>(parsed);
-    Night night { QFileInfo(path).completeBaseName(), {}, std::move(file.teams), file.order, file.wrongGuess, {} };
+    Night night { QFileInfo(path).completeBaseName(), {}, std::move(file.teams), file.order, file.wrongGuess, file.turnSeconds, {} };
     for (const std::string& round : file.rounds)
         night.rounds << QString::fromStdString(round);
     at = std::move(file.roundsAt);

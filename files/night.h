@@ -20,6 +20,7 @@ struct Night {
     std::vector<std::u16string> teams; // none: typed at the start
     rules::TurnOrder order = rules::TurnOrder::RoundPerTeam;
     rules::WrongGuess wrongGuess = rules::WrongGuess::Free;
+    int turnSeconds = 0; // the time a turn has; none where 0
     // Opens a round as its turn comes; empty, openRound() of its file. A page reads its rounds
     // otherwise.
     std::function<std::variant<OpenedRound, QString>(const QString& round)> open;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cassert>
 #include <charconv>
+#include <cstdint>
 #include <iterator>
 #include <system_error>
 #include <utility>
@@ -644,7 +645,7 @@ using namespace tomlfile;
 
 NightFile read(const toml::table& root)
 {
-    onlyKnownKeys(root, { "rounds", "teams", "every_team_every_round", "wrong_guess_costs_a_cover" }, "");
+    onlyKnownKeys(root, { "rounds", "teams", "every_team_every_round", "wrong_guess_costs_a_cover", "turn_seconds" }, "");
     NightFile night;
     const toml::node& list = required(root, "rounds", "rounds");
     const toml::array* rounds = list.as_array();
@@ -688,6 +689,13 @@ NightFile read(const toml::table& root)
         night.order = TurnOrder::EveryTeamEveryRound;
     if (flag(root, "wrong_guess_costs_a_cover").value_or(false))
         night.wrongGuess = WrongGuess::CostsACover;
+    if (const toml::node* seconds = root.get("turn_seconds")) {
+        const std::optional<std::int64_t> count = seconds->value_exact<std::int64_t>();
+        if (!count || *count < 0 || *count > maxTurnSeconds)
+            fault(seconds->source(),
+                "\"turn_seconds\" mora da bude ceo broj sekundi od 0 (bez vremena) do " + std::to_string(maxTurnSeconds));
+        night.turnSeconds = int(*count);
+    }
     // Placed at the teams: a night without them in its file has its teams checked as they are typed.
     if (names)
         if (auto problem = turnsProblem(int(night.rounds.size()), int(night.teams.size()), night.order, TeamsFrom::File))

@@ -185,14 +185,19 @@ std::string resultsCsv(const std::vector<std::u16string>& teams, const std::vect
 inline constexpr std::string_view passedOverMark = "preskocena";
 
 // A night as its file gives it: a small TOML text (*.tavirna-kviz) naming its rounds in order, and
-// optionally its teams, who plays when and whether a wrong guess costs a cover.
+// optionally its teams, who plays when, whether a wrong guess costs a cover and the time a turn
+// has.
 struct NightFile {
     std::vector<std::string> rounds; // UTF-8, as written: paths relative to the night's folder
     std::vector<Position> roundsAt;
     std::vector<std::u16string> teams; // none: typed at the start
     TurnOrder order = TurnOrder::RoundPerTeam;
     WrongGuess wrongGuess = WrongGuess::Free;
+    int turnSeconds = 0; // none: a turn takes as long as it takes
 };
+
+// A turn's time is an hour at most.
+inline constexpr int maxTurnSeconds = 3600;
 
 // A night is a few lines; a larger file is no night.
 inline constexpr std::size_t maxNightFileSize = 64 * 1024;
@@ -204,7 +209,7 @@ inline constexpr int maxTeamNameLength = 40; // characters, as a screen shows th
 // Reads a night from the text of its file: UTF-8 TOML with the key rounds, a list of one to
 // maxNightRounds paths, and optionally teams (one to maxTeams names, see teamsProblem, each of
 // them with a turn, see turnsProblem), every_team_every_round and wrong_guess_costs_a_cover, true
-// or false. Never throws; an error
+// or false, and turn_seconds, a whole number of seconds to maxTurnSeconds (0: none). Never throws; an error
 // names the first fault and where it is, in Serbian, as a round's do.
 std::variant<NightFile, RoundError> parseNight(std::string_view text);
 

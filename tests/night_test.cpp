@@ -357,6 +357,7 @@ private Q_SLOTS:
     void aNightStoppedAtARevealGoesOnWithTheNextTurn();
     void aWrongAnswerIsSignedAndHoldsNothingUp_data();
     void aWrongAnswerIsSignedAndHoldsNothingUp();
+    void aTurnsTimeRunsOutAndTheHostDecides();
     void theHostTakesTurnsBack();
     void aTurnIsTakenBackFromBetweenTeams();
     void resultsSavedThenTakenBackAreUnsaved();
@@ -1629,6 +1630,45 @@ void NightTest::aWrongAnswerIsSignedAndHoldsNothingUp()
         QTest::mouseClick(child<QPushButton>(night, "pass"), Qt::LeftButton);
         QVERIFY(!sign->isVisible());
     }
+}
+
+// A turn's time is shown as it runs and tells the room when it has run out; the turn goes on
+// until the host ends it, and the next turn, or the same one taken back, has its whole time.
+void NightTest::aTurnsTimeRunsOutAndTheHostDecides()
+{
+    {
+        app::NightWindow untimed(this->night(ribarThrice));
+        QVERIFY(!child<QLabel>(untimed, "timeLeft")->isVisibleTo(&untimed));
+    }
+    app::NightWindow night(this->night(ribarThrice + "turn_seconds = 1\n"));
+    night.start();
+    QVERIFY(QTest::qWaitForWindowExposed(&night));
+    const QLabel* clock = child<QLabel>(night, "timeLeft");
+    QVERIFY(clock->isVisible());
+    QCOMPARE(clock->text(), QStringLiteral("0:01"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(const_cast<QLabel*>(clock))->text(QAccessible::Name),
+        QStringLiteral("Preostalo vreme: 1 sekunda"));
+    const QColor usual = clock->palette().color(QPalette::WindowText);
+    const board::Form1* board = night.board();
+    QTRY_COMPARE_WITH_TIMEOUT(clock->text(), QStringLiteral("Vreme je isteklo!"), int(scaledDeadline(std::chrono::seconds(10)).count()));
+    QVERIFY(clock->palette().color(QPalette::WindowText) != usual);
+    QVERIFY(clock->font().pointSizeF() >= child<QLabel>(night, "total1")->font().pointSizeF());
+    // Nothing more happens by itself: the same board plays on.
+    QTest::qWait(300);
+    QCOMPARE(night.board(), board);
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    answer(button(night, "Command3"), QStringLiteral("Dunav"));
+    QCOMPARE(night.board()->scoreText(), u"5");
+
+    QTest::mouseClick(child<QPushButton>(night, "pass"), Qt::LeftButton);
+    QCOMPARE(clock->text(), QString());
+    goOn(night, "further");
+    QCOMPARE(clock->text(), QStringLiteral("0:01"));
+    QCOMPARE(clock->palette().color(QPalette::WindowText), usual);
+    QTRY_COMPARE_WITH_TIMEOUT(clock->text(), QStringLiteral("Vreme je isteklo!"), int(scaledDeadline(std::chrono::seconds(10)).count()));
+    QTest::mouseClick(child<QPushButton>(night, "undo"), Qt::LeftButton);
+    QCOMPARE(textOf(night, "roundNumber"), QStringLiteral("Runda 1 od 3"));
+    QCOMPARE(clock->text(), QStringLiteral("0:01"));
 }
 
 void NightTest::theHostTakesTurnsBack()

@@ -161,6 +161,7 @@ rounds = ["ribar/ribar.tavirna", "baka.tavirna-paket"]
 teams = ["Plavi", "Čačak"]
 every_team_every_round = true
 wrong_guess_costs_a_cover = true
+turn_seconds = 45
 )");
     ASSERT_TRUE(std::holds_alternative<rules::NightFile>(parsed)) << std::get<rules::RoundError>(parsed).message;
     const auto& night = std::get<rules::NightFile>(parsed);
@@ -170,12 +171,18 @@ wrong_guess_costs_a_cover = true
     EXPECT_EQ(night.teams, (std::vector<std::u16string> { u"Plavi", u"Čačak" }));
     EXPECT_EQ(night.order, TurnOrder::EveryTeamEveryRound);
     EXPECT_EQ(night.wrongGuess, rules::WrongGuess::CostsACover);
+    EXPECT_EQ(night.turnSeconds, 45);
 
     // Rounds alone: teams are typed at the start, and a wrong guess is free.
     const auto plain = std::get<rules::NightFile>(rules::parseNight("rounds = [\"a.tavirna\"]\n"));
     EXPECT_TRUE(plain.teams.empty());
     EXPECT_EQ(plain.order, TurnOrder::RoundPerTeam);
     EXPECT_EQ(plain.wrongGuess, rules::WrongGuess::Free);
+    EXPECT_EQ(plain.turnSeconds, 0);
+    for (const int seconds : { 0, 1, rules::maxTurnSeconds }) {
+        const auto timed = rules::parseNight("rounds = [\"a.tavirna\"]\nturn_seconds = " + std::to_string(seconds) + '\n');
+        EXPECT_EQ(std::get<rules::NightFile>(timed).turnSeconds, seconds);
+    }
 }
 
 TEST(Night, ABadFileIsRefusedWithItsPlace)
@@ -216,6 +223,14 @@ TEST(Night, ABadFileIsRefusedWithItsPlace)
             "every_team_every_round = true" },
         { "rounds = [\"a\"]\nevery_team_every_round = 1\n", 2, 26,
             "\"every_team_every_round\" mora da bude true ili false" },
+        { "rounds = [\"a\"]\nturn_seconds = -1\n", 2, 16,
+            "\"turn_seconds\" mora da bude ceo broj sekundi od 0 (bez vremena) do 3600" },
+        { "rounds = [\"a\"]\nturn_seconds = 3601\n", 2, 16, "" },
+        { "rounds = [\"a\"]\nturn_seconds = 1.5\n", 2, 16, "" },
+        { "rounds = [\"a\"]\nturn_seconds = 60.0\n", 2, 16, "" },
+        { "rounds = [\"a\"]\nturn_seconds = \"60\"\n", 2, 16, "" },
+        { "rounds = [\"a\"]\nturn_seconds = true\n", 2, 16, "" },
+        { "rounds = [\"a\"]\nturn_seconds = 99999999999999999999\n", 2, 36, "" }, // beyond any integer TOML has
         // What a round's file refuses, a night's does too.
         { "\xFF\xFErounds", 1, 1, "datoteka je sacuvana kao UTF-16 (\"Unicode\"): sacuvajte je kao UTF-8" },
         { "rounds = [\"a\"\n", 1, 15, "" },
