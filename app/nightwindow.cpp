@@ -297,6 +297,9 @@ void NightWindow::buildTeams()
     // Where a turn has a time: as large as the team on turn, which the room reads as it answers.
     timeLeft_ = label(QStringLiteral("timeLeft"), 24, true);
     timeLeft_->setWordWrap(true);
+    timeLeft_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Room for the two lines that running out takes, so that the totals below stay in place.
+    timeLeft_->setMinimumHeight(2 * timeLeft_->fontMetrics().lineSpacing());
     timeLeft_->setVisible(night_.turnSeconds > 0);
     column->addWidget(timeLeft_);
     clock_.setInterval(std::chrono::milliseconds(200));
