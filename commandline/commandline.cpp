@@ -190,9 +190,12 @@ int checkNight(const QString& path, const Console& console)
     }
     const QString teams = night.teams.empty() ? QStringLiteral("timovi se upisuju na pocetku")
                                               : counted(qsizetype(night.teams.size()), "tim", "tima", "timova");
+    const QString time = night.turnSeconds > 0
+        ? QStringLiteral(", ") + counted(night.turnSeconds, "sekunda", "sekunde", "sekundi") + QStringLiteral(" za potez")
+        : QString();
     console.write(Stream::Output,
         qtservices::oneLine(path) + QStringLiteral(": kviz je ispravan: ")
-            + counted(night.rounds.size(), "runda", "runde", "rundi") + QStringLiteral(", ") + teams + u'\n');
+            + counted(night.rounds.size(), "runda", "runde", "rundi") + QStringLiteral(", ") + teams + time + u'\n');
     return 0;
 }
 

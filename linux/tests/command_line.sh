@@ -83,6 +83,9 @@ expect 1 '^$' "^$work/bad.tavirna:1:1: nedostaje kljuc \"guess\"\$" no display, 
 run --check "$examples/petak.tavirna-kviz"
 expect 0 "runda je ispravna.*
 $examples/petak.tavirna-kviz: kviz je ispravan: 2 runde, 2 tima\$" '^$' --check of a night
+printf 'rounds = ["blank.tavirna"]\nturn_seconds = 45\n' >"$work/vremenski.tavirna-kviz"
+run --check "$work/vremenski.tavirna-kviz"
+expect 0 "kviz je ispravan: 1 runda, timovi se upisuju na pocetku, 45 sekundi za potez\$" 'upozorenje' --check of a night with a time for a turn
 printf 'rounds = ["bad.tavirna", "blank.tavirna"]\n' >"$work/vece.tavirna-kviz"
 run --check "$work/vece.tavirna-kviz"
 expect 1 "^$work/blank.tavirna: runda je ispravna" \
