@@ -2,6 +2,7 @@
 
 #include "rules/services.h"
 
+#include <QFont>
 #include <QPointer>
 #include <QString>
 #include <functional>
@@ -38,8 +39,10 @@ void translateQt();
 // window go away while a dialog is open.
 class QtServices final : public rules::Services {
 public:
-    // window must not be null; the dialogs are modal, with window as their parent.
-    explicit QtServices(QWidget* window, ProgramEnd end = {}, PlaceDialog place = {});
+    // window must not be null; the dialogs are modal, with window as their parent. font is the
+    // type of the dialogs' texts, field and buttons; none, the window's.
+    explicit QtServices(
+        QWidget* window, ProgramEnd end = {}, PlaceDialog place = {}, std::optional<QFont> font = std::nullopt);
 
     std::u16string prompt(std::u16string_view prompt, std::u16string_view title) override;
     void showMessage(std::u16string_view message, std::u16string_view title) override;
@@ -53,6 +56,7 @@ private:
     QPointer<QWidget> window_;
     ProgramEnd end_;
     PlaceDialog place_;
+    std::optional<QFont> font_;
 };
 
 } // namespace qtservices
