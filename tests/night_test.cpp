@@ -1033,7 +1033,15 @@ void NightTest::resultsForARoom()
 // the log, in the screen's pixels, as the developers' guide gives them.
 void NightTest::roomTextsAreAsLargeAsTheTotals()
 {
-    app::NightWindow night(this->night(R"(rounds = ["ribar/ribar.tavirna"]
+    // A round whose guess asks at length, so that its prompt is wrapped to the board's width.
+    const QString round = folder.filePath(QStringLiteral("dugo"));
+    QVERIFY(QDir().mkpath(round));
+    QVERIFY(QFile::copy(folder.filePath(QStringLiteral("ribar/ribar.jpg")), round + QStringLiteral("/ribar.jpg")));
+    QFile ribar(folder.filePath(QStringLiteral("ribar/ribar.tavirna")));
+    QVERIFY(ribar.open(QIODevice::ReadOnly));
+    const QByteArray longAsked = "Ko je ribar koji svakog jutra peca na molu kod starog mlina, kad se magla digne sa reke i prvi camci krenu niz Dunav?";
+    write(round + QStringLiteral("/dugo.tavirna"), ribar.readAll().replace("Ko peca na slici?", longAsked));
+    app::NightWindow night(this->night(R"(rounds = ["dugo/dugo.tavirna"]
 teams = ["Plavi", "Crveni"]
 every_team_every_round = true
 )"));
@@ -1074,12 +1082,13 @@ every_team_every_round = true
         const ModalAnswer<QInputDialog> asked([&](QInputDialog& dialog) {
             auto* field = dialog.findChild<QLineEdit*>();
             typeText(field, QStringLiteral("mreza"));
+            QCOMPARE(dialog.labelText(), QString::fromUtf8(longAsked));
             see(QStringLiteral("the prompt"), dialog.findChild<QLabel*>());
             see(QStringLiteral("the answer typed"), field);
             buttonsWhole(dialog);
             QTest::keyClick(&dialog, Qt::Key_Return);
         });
-        QTest::mouseClick(button(night, "Command4"), Qt::LeftButton);
+        QTest::mouseClick(button(night, "Command1"), Qt::LeftButton);
     }
     see(QStringLiteral("the wrong answer's sign"), child<QLabel>(night, "wrongAnswer"));
     {
