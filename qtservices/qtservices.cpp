@@ -84,7 +84,7 @@ std::u16string QtServices::prompt(std::u16string_view prompt, std::u16string_vie
 std::optional<QString> QtServices::ask(const QString& prompt, const QString& title)
 {
     if (const Prompt& installed = installedPrompt())
-        return installed(*window_, prompt, title);
+        return installed(*window_, prompt, title, font_);
     // The dialog is made here rather than by getText(), so that its field is named by the prompt
     // for screen readers. It is the window's and deletes itself once closed; should the window go
     // first, it goes with the window, unanswered.

@@ -21,8 +21,10 @@ using ProgramEnd = std::function<void(QWidget& window)>;
 using PlaceDialog = std::function<void(QWidget& dialog)>;
 
 // Asks for one line of text with the window as the dialog's parent: the answer as typed, or none
-// when the player cancels.
-using Prompt = std::function<std::optional<QString>(QWidget& window, const QString& prompt, const QString& title)>;
+// when the player cancels. font is the type of the dialogs that the window asks for (a quiz
+// night's, which the room reads), or none for the platform's own.
+using Prompt = std::function<std::optional<QString>(
+    QWidget& window, const QString& prompt, const QString& title, const std::optional<QFont>& font)>;
 
 // The prompt of every QtServices from now on, where the platform asks otherwise than with Qt's
 // dialog (a page in its own text field); empty, Qt's dialog again. Set once, at start-up, as the

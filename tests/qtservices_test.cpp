@@ -212,17 +212,20 @@ void QtServicesTest::endProgramDoesWhatTheStartUpGave()
     QCOMPARE(endedIn, window.get());
 }
 
-// A platform that asks otherwise (a page in its own text field) is asked with the prompt's texts and
-// the window; its answer comes back as Qt's dialog's would, composed, and a cancel as empty. Qt's
-// dialog is back once the prompt is taken away.
+// A platform that asks otherwise (a page in its own text field) is asked with the prompt's texts,
+// the window and the type that the window gives its dialogs, if any; its answer comes back as Qt's
+// dialog's would, composed, and a cancel as empty. Qt's dialog is back once the prompt is taken
+// away.
 void QtServicesTest::anInstalledPromptAsksInsteadOfQtsDialog()
 {
     QStringList asked;
     QWidget* askedIn = nullptr;
+    std::optional<QFont> askedWith;
     std::optional<QString> answer = QStringLiteral("Novak Djokovic\u0301");
-    qtservices::installPrompt([&](QWidget& in, const QString& prompt, const QString& title) {
+    qtservices::installPrompt([&](QWidget& in, const QString& prompt, const QString& title, const std::optional<QFont>& font) {
         asked << title << prompt;
         askedIn = &in;
+        askedWith = font;
         return answer;
     });
     const auto cleared = qScopeGuard([] { qtservices::installPrompt({}); });
@@ -230,9 +233,14 @@ void QtServicesTest::anInstalledPromptAsksInsteadOfQtsDialog()
     QCOMPARE(services.prompt(u"Pitanje?", u"Naslov"), u"Novak Djokovi\u0107");
     QCOMPARE(asked, (QStringList { QStringLiteral("Naslov"), QStringLiteral("Pitanje?") }));
     QCOMPARE(askedIn, window.get());
+    QCOMPARE(askedWith, std::nullopt);
     QVERIFY(!QApplication::activeModalWidget());
     answer.reset();
     QCOMPARE(services.prompt(u"Pitanje?", u"Naslov"), u"");
+    QFont large = window->font();
+    large.setPointSize(31);
+    QCOMPARE(QtServices(window.get(), {}, {}, large).prompt(u"Pitanje?", u"Naslov"), u"");
+    QCOMPARE(askedWith, large);
 
     qtservices::installPrompt({});
     const ModalAnswer<QInputDialog> typed([](QInputDialog& dialog) {
