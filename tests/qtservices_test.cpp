@@ -38,6 +38,8 @@ private Q_SLOTS:
     void messageBoxHasTitleTextAndOnlyAnOkButton();
     void endProgramStopsTheEventLoopWithStatusZero();
     void endProgramDoesWhatTheStartUpGave();
+    void dialogsAreInTheTypeTheWindowGives_data();
+    void dialogsAreInTheTypeTheWindowGives();
     void anInstalledPromptAsksInsteadOfQtsDialog();
 
 private:
@@ -210,6 +212,47 @@ void QtServicesTest::endProgramDoesWhatTheStartUpGave()
     QCOMPARE(exitStatusOf([&] { services.endProgram(); }), 7);
     QCOMPARE(ends, 1);
     QCOMPARE(endedIn, window.get());
+}
+
+// The prompt and the message draw every text in the type given (a quiz night's, which the room
+// reads): the question, the field, the message and the buttons; given none, in the application's,
+// as a single round's dialogs always were.
+void QtServicesTest::dialogsAreInTheTypeTheWindowGives_data()
+{
+    QTest::addColumn<std::optional<QFont>>("given");
+    QFont large = QApplication::font();
+    large.setPointSizeF(15);
+    QTest::newRow("none") << std::optional<QFont>();
+    QTest::newRow("15 points") << std::optional<QFont>(large);
+}
+
+void QtServicesTest::dialogsAreInTheTypeTheWindowGives()
+{
+    QFETCH(std::optional<QFont>, given);
+    const QFont expected = given.value_or(QApplication::font());
+    QtServices services(window.get(), {}, {}, given);
+    const auto drawnIn = [&](const QDialog& dialog, std::initializer_list<const QWidget*> texts) {
+        for (const QWidget* text : texts) {
+            QVERIFY(text);
+            QCOMPARE(text->font(), expected);
+        }
+        const QList<QPushButton*> buttons = dialog.findChildren<QPushButton*>();
+        QVERIFY(!buttons.empty());
+        for (const QPushButton* button : buttons)
+            QCOMPARE(button->font(), expected);
+    };
+    {
+        const ModalAnswer<QInputDialog> asked([&](QInputDialog& dialog) {
+            drawnIn(dialog, { dialog.findChild<QLabel*>(), dialog.findChild<QLineEdit*>() });
+            dialog.reject();
+        });
+        services.prompt(u"Na slici je?", u"Tavirna melskost");
+    }
+    const ModalAnswer<QMessageBox> told([&](QMessageBox& box) {
+        drawnIn(box, { box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")) });
+        box.accept();
+    });
+    services.showMessage(u"BRAVO! POGODAK! Osvojeno 100 poena", u"Tavirna melskost");
 }
 
 // A platform that asks otherwise (a page in its own text field) is asked with the prompt's texts,

@@ -128,8 +128,8 @@ void forgetInPage(const QString& key)
     std::free(useNightStore(2, key.toUtf8().constData(), nullptr, 0, 0));
 }
 
-// What the page's prompt gives, or none when it is cancelled. size is its question's and field's
-// type in CSS pixels; 0, the page's own.
+// What the page's prompt gives, or none when it is cancelled. size is the type of its question,
+// field and buttons in CSS pixels; 0, the page's own.
 std::optional<QString> askInPage(const QString& prompt, const QString& title, double size = 0)
 {
     char* answer = askPage(title.toUtf8().constData(), prompt.toUtf8().constData(),
