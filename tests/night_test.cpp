@@ -1083,6 +1083,7 @@ every_team_every_round = true
             auto* field = dialog.findChild<QLineEdit*>();
             typeText(field, QStringLiteral("mreza"));
             QCOMPARE(dialog.labelText(), QString::fromUtf8(longAsked));
+            QVERIFY(dialog.findChild<QLabel*>()->wordWrap());
             see(QStringLiteral("the prompt"), dialog.findChild<QLabel*>());
             see(QStringLiteral("the answer typed"), field);
             buttonsWhole(dialog);
@@ -1128,8 +1129,8 @@ every_team_every_round = true
         if (cap < totals)
             smaller << QStringLiteral("%1 %2").arg(text).arg(cap, 0, 'f', 1);
     }
-    QVERIFY2(smaller.isEmpty(), qPrintable(QStringLiteral("smaller than the totals' %1 px: ").arg(totals, 0, 'f', 1) + smaller.join(QStringLiteral(", "))));
     qInfo().noquote() << figures;
+    QVERIFY2(smaller.isEmpty(), qPrintable(QStringLiteral("smaller than the totals' %1 px: ").arg(totals, 0, 'f', 1) + smaller.join(QStringLiteral(", "))));
 }
 
 void NightTest::aNightIsKeptAfterEveryTurnAndGoesOnToTheSameResults()
