@@ -11,6 +11,11 @@ namespace app::nightlook {
 
 inline constexpr int gap = 12;
 
+// The type of the texts that the whole room reads while a team plays: the teams' names and
+// totals beside the board, and every text put before the room at least as large (a team's prompt
+// and its message, a wrong answer's sign, a turn's time). Headlines are larger still.
+inline constexpr qreal roomPoints = 15;
+
 inline QFont sized(qreal points, bool bold = false)
 {
     QFont font = QApplication::font();
@@ -18,6 +23,9 @@ inline QFont sized(qreal points, bool bold = false)
     font.setBold(bold);
     return font;
 }
+
+// The room's type (roomPoints), for a text that the room reads.
+inline QFont roomFont(bool bold = false) { return sized(roomPoints, bold); }
 
 // A label of plain text, named for tests and the page.
 inline QLabel* label(const QString& name, qreal points, bool bold = false, const QString& text = {})

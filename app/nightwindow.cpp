@@ -36,6 +36,7 @@ namespace app {
 
 using nightlook::gap;
 using nightlook::label;
+using nightlook::roomPoints;
 using nightlook::sized;
 
 namespace {
@@ -309,8 +310,8 @@ void NightWindow::buildTeams()
     grid->setColumnStretch(0, 1);
     for (std::size_t team = 0; team < night_.teams.size(); ++team) {
         const QString n = QString::number(team + 1);
-        teamNames_.push_back(label(QStringLiteral("team") + n, 15));
-        totals_.push_back(label(QStringLiteral("total") + n, 15, true));
+        teamNames_.push_back(label(QStringLiteral("team") + n, roomPoints));
+        totals_.push_back(label(QStringLiteral("total") + n, roomPoints, true));
         totals_.back()->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         grid->addWidget(teamNames_.back(), int(team), 0);
         grid->addWidget(totals_.back(), int(team), 1);
@@ -318,7 +319,7 @@ void NightWindow::buildTeams()
     column->addLayout(grid);
     column->addSpacing(gap);
     // A wrong answer's sign, which holds nothing up: it goes after a while, or with the turn.
-    wrongAnswer_ = label(QStringLiteral("wrongAnswer"), 15, true, QStringLiteral("Netacno"));
+    wrongAnswer_ = label(QStringLiteral("wrongAnswer"), roomPoints, true, QStringLiteral("Netacno"));
     QPalette red = wrongAnswer_->palette();
     red.setColor(QPalette::WindowText, QColor(0xb0, 0, 0));
     wrongAnswer_->setPalette(red);
@@ -499,7 +500,8 @@ void NightWindow::playTurn()
     turnPlace_->setCurrentWidget(board_.get());
     pass_->setEnabled(true);
     // A prompt and the message go below the picture, which the room must see while a team
-    // answers.
+    // answers, in the room's type: the room reads them with the team.
+    board_->setDialogFont(nightlook::roomFont());
     board_->placeDialogs([this](QWidget& dialog) {
         const QWidget& picture = board_->picture(rules::Layer::Picture1);
         const QPoint below = picture.mapToGlobal(QPoint(picture.width() / 2, picture.height()));
@@ -594,7 +596,7 @@ QString NightWindow::showTeams(rules::Turn turn)
         QLabel* name = teamNames_[team];
         const QString full = teamName(night_, int(team));
         const bool playing = int(team) == turn.team;
-        name->setFont(sized(15, playing));
+        name->setFont(nightlook::roomFont(playing));
         const int room = panelWidth - totals_[team]->fontMetrics().horizontalAdvance(QStringLiteral("0000")) - gap;
         name->setText(name->fontMetrics().elidedText(full, Qt::ElideRight, room));
         name->setAccessibleName(full);

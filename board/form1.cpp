@@ -139,7 +139,7 @@ void Form1::setScoreText(std::u16string_view text)
 // the window has gone. A right answer always raises the score.
 void Form1::ask(const rules::Question& question)
 {
-    qtservices::QtServices services(this, end_, place_);
+    qtservices::QtServices services(this, end_, place_, dialogFont_);
     Watched watched(services);
     const std::u16string before = scoreText();
     rules::askQuestion(question, *this, watched);
@@ -151,7 +151,7 @@ void Form1::ask(const rules::Question& question)
 // here touches the window.
 void Form1::guess()
 {
-    qtservices::QtServices services(this, end_, place_);
+    qtservices::QtServices services(this, end_, place_, dialogFont_);
     Watched watched(services, [this] { Q_EMIT guessRewarded(); });
     guessedUnder_ = rules::topmostVisibleLayer(*this);
     rules::guess(round_.guess, *this, watched);

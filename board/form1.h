@@ -3,9 +3,11 @@
 #include "qtservices/qtservices.h"
 #include "rules/board.h"
 
+#include <QFont>
 #include <QPixmap>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 class QPushButton;
 
@@ -43,6 +45,9 @@ public:
 
     // Where the prompts and the message go (a quiz night places them below the picture).
     void placeDialogs(qtservices::PlaceDialog place);
+    // The type of the prompts and the message (a quiz night's, which the room reads); unset, the
+    // window's.
+    void setDialogFont(const QFont& font) { dialogFont_ = font; }
     // The topmost layer when the guess was last asked: what the reward went by, if it was right.
     rules::Layer guessedUnder() const { return guessedUnder_; }
 
@@ -74,6 +79,7 @@ private:
     const rules::Round& round_;
     const qtservices::ProgramEnd end_;
     qtservices::PlaceDialog place_;
+    std::optional<QFont> dialogFont_;
     rules::Layer guessedUnder_ = rules::Layer::Picture4;
     std::unique_ptr<Ui::Form1> ui_;
 };

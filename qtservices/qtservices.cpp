@@ -63,10 +63,11 @@ void translateQt()
     QCoreApplication::installTranslator(translator);
 }
 
-QtServices::QtServices(QWidget* window, ProgramEnd end, PlaceDialog place)
+QtServices::QtServices(QWidget* window, ProgramEnd end, PlaceDialog place, std::optional<QFont> font)
     : window_(window)
     , end_(std::move(end))
     , place_(std::move(place))
+    , font_(std::move(font))
 {
     Q_ASSERT(window);
 }
@@ -83,12 +84,14 @@ std::u16string QtServices::prompt(std::u16string_view prompt, std::u16string_vie
 std::optional<QString> QtServices::ask(const QString& prompt, const QString& title)
 {
     if (const Prompt& installed = installedPrompt())
-        return installed(*window_, prompt, title);
+        return installed(*window_, prompt, title, font_);
     // The dialog is made here rather than by getText(), so that its field is named by the prompt
     // for screen readers. It is the window's and deletes itself once closed; should the window go
     // first, it goes with the window, unanswered.
     auto* dialog = new QInputDialog(window_);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    if (font_)
+        dialog->setFont(*font_);
     dialog->setWindowTitle(title);
     dialog->setLabelText(prompt);
     dialog->setTextValue(QString());
@@ -123,6 +126,8 @@ void QtServices::showMessage(std::u16string_view message, std::u16string_view ti
         QMessageBox::NoIcon, toQString(title), toQString(message), QMessageBox::Ok, window_);
     box->button(QMessageBox::Ok)->setText(toQString(rules::okButton));
     box->setAttribute(Qt::WA_DeleteOnClose);
+    if (font_)
+        box->setFont(*font_);
     if (place_) {
         box->adjustSize();
         place_(*box);

@@ -2,6 +2,7 @@
 
 #include "rules/services.h"
 
+#include <QFont>
 #include <QPointer>
 #include <QString>
 #include <functional>
@@ -20,8 +21,10 @@ using ProgramEnd = std::function<void(QWidget& window)>;
 using PlaceDialog = std::function<void(QWidget& dialog)>;
 
 // Asks for one line of text with the window as the dialog's parent: the answer as typed, or none
-// when the player cancels.
-using Prompt = std::function<std::optional<QString>(QWidget& window, const QString& prompt, const QString& title)>;
+// when the player cancels. font is the type of the dialogs that the window asks for (a quiz
+// night's, which the room reads), or none for the platform's own.
+using Prompt = std::function<std::optional<QString>(
+    QWidget& window, const QString& prompt, const QString& title, const std::optional<QFont>& font)>;
 
 // The prompt of every QtServices from now on, where the platform asks otherwise than with Qt's
 // dialog (a page in its own text field); empty, Qt's dialog again. Set once, at start-up, as the
@@ -38,8 +41,10 @@ void translateQt();
 // window go away while a dialog is open.
 class QtServices final : public rules::Services {
 public:
-    // window must not be null; the dialogs are modal, with window as their parent.
-    explicit QtServices(QWidget* window, ProgramEnd end = {}, PlaceDialog place = {});
+    // window must not be null; the dialogs are modal, with window as their parent. font is the
+    // type of the dialogs' texts, field and buttons; none, the window's.
+    explicit QtServices(
+        QWidget* window, ProgramEnd end = {}, PlaceDialog place = {}, std::optional<QFont> font = std::nullopt);
 
     std::u16string prompt(std::u16string_view prompt, std::u16string_view title) override;
     void showMessage(std::u16string_view message, std::u16string_view title) override;
@@ -53,6 +58,7 @@ private:
     QPointer<QWidget> window_;
     ProgramEnd end_;
     PlaceDialog place_;
+    std::optional<QFont> font_;
 };
 
 } // namespace qtservices

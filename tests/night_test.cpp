@@ -19,8 +19,10 @@
 #include <QAccessible>
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -293,6 +295,40 @@ QStringList dialogsOpened(const std::function<void()>& call)
     return opened;
 }
 
+// What the room reads of a text on the screen: the cap height of the type that the widget draws
+// it with, in the screen's own pixels.
+qreal capPixels(const QWidget& text)
+{
+    return QFontMetricsF(text.font(), &text).capHeight() * text.devicePixelRatioF();
+}
+
+// Why the widget is not shown whole, in its window and on its screen; empty where it is. A text
+// cut short or squeezed below its lines is not whole.
+QString notWhole(const QWidget& shown)
+{
+    const QWidget& window = *shown.window();
+    if (!shown.isVisible())
+        return QStringLiteral("hidden");
+    if (!window.rect().contains(QRect(shown.mapTo(&window, QPoint(0, 0)), shown.size())))
+        return QStringLiteral("outside its window");
+    // A window that fills the screen shows no frame, whatever the platform says of its margins.
+    const QRect screen = shown.screen()->geometry();
+    const QRect outer = window.geometry() == screen ? window.geometry() : window.frameGeometry();
+    if (!screen.contains(outer))
+        return QStringLiteral("its window off the screen");
+    const auto* label = qobject_cast<const QLabel*>(&shown);
+    const QSize needs = label && label->wordWrap()
+        ? QSize(label->minimumSizeHint().width(), label->heightForWidth(label->width()))
+        : shown.minimumSizeHint();
+    if (shown.width() < needs.width() || shown.height() < needs.height())
+        return QStringLiteral("%1 x %2, smaller than its %3 x %4")
+            .arg(shown.width())
+            .arg(shown.height())
+            .arg(needs.width())
+            .arg(needs.height());
+    return {};
+}
+
 } // namespace
 
 class NightTest : public QObject {
@@ -336,6 +372,7 @@ private Q_SLOTS:
     void projectorFillsTheScreenSharp();
     void resultsForARoom_data();
     void resultsForARoom();
+    void roomTextsAreAsLargeAsTheTotals();
     void aNightIsKeptAfterEveryTurnAndGoesOnToTheSameResults();
     void aKeptNightIsOfferedAtItsStart_data();
     void aKeptNightIsOfferedAtItsStart();
@@ -1018,6 +1055,113 @@ void NightTest::resultsForARoom()
     QCOMPARE(cut->toolTip(), longName);
     QCOMPARE(child<QLabel>(*window, "standing1")->text(), QStringLiteral("Sivi"));
     QCOMPARE(textOf(*window, "winner"), QStringLiteral("Pobednik: Sivi, 250 poena"));
+}
+
+// On a projector's screen, every text that the room reads is as large as the teams' totals beside
+// the board, or larger: a team's prompt and what it types, the message of its guess, a wrong
+// answer's sign, the team on turn and the next one, the round's answer and the standings; each
+// whole on the screen, and the prompt's and the message's buttons whole too. The cap heights go to
+// the log, in the screen's pixels, as the developers' guide gives them.
+void NightTest::roomTextsAreAsLargeAsTheTotals()
+{
+    // A round whose guess asks at length, so that its prompt is wrapped to the board's width.
+    const QString round = folder.filePath(QStringLiteral("dugo"));
+    QVERIFY(QDir().mkpath(round));
+    QVERIFY(QFile::copy(folder.filePath(QStringLiteral("ribar/ribar.jpg")), round + QStringLiteral("/ribar.jpg")));
+    QFile ribar(folder.filePath(QStringLiteral("ribar/ribar.tavirna")));
+    QVERIFY(ribar.open(QIODevice::ReadOnly));
+    const QByteArray longAsked = "Ko je ribar koji svakog jutra peca na molu kod starog mlina, kad se magla digne sa reke i prvi camci krenu niz Dunav?";
+    write(round + QStringLiteral("/dugo.tavirna"), ribar.readAll().replace("Ko peca na slici?", longAsked));
+    app::NightWindow night(this->night(R"(rounds = ["dugo/dugo.tavirna"]
+teams = ["Plavi", "Crveni"]
+every_team_every_round = true
+)"));
+    night.start();
+    QVERIFY(QTest::qWaitForWindowExposed(&night));
+    QScreen* screen = night.screen();
+    if (screen->size().width() < 1366)
+        QSKIP("on a projector's screen only (night_room_texts_*)");
+    // In the screen's own pixels, while the window is drawn at the screen's own scale.
+    const QSize pixels = (QSizeF(screen->size()) * night.devicePixelRatioF()).toSize();
+    night.setProjector(true);
+    QTRY_COMPARE(night.geometry(), screen->geometry());
+
+    // The cap height of each text where the room saw it, and what was not shown whole.
+    std::map<QString, qreal> seen;
+    QStringList faults;
+    const auto see = [&](const QString& what, const QWidget* shown) {
+        if (!shown) {
+            faults << what + QStringLiteral(": none");
+            return;
+        }
+        if (const QString why = notWhole(*shown); !why.isEmpty())
+            faults << what + QStringLiteral(": ") + why;
+        seen[what] = capPixels(*shown);
+    };
+    const auto buttonsWhole = [&](const QDialog& dialog) {
+        const QList<QPushButton*> buttons = dialog.findChildren<QPushButton*>();
+        if (buttons.empty())
+            faults << QString::fromUtf8(dialog.metaObject()->className()) + QStringLiteral(" without buttons");
+        for (const QPushButton* button : buttons)
+            if (const QString why = notWhole(*button); !why.isEmpty())
+                faults << button->text() + QStringLiteral(": ") + why;
+    };
+    see(QStringLiteral("totals"), child<QLabel>(night, "total1"));
+    see(QStringLiteral("a team's name"), child<QLabel>(night, "team2"));
+    see(QStringLiteral("the team on turn"), child<QLabel>(night, "currentTeam"));
+    {
+        const ModalAnswer<QInputDialog> asked([&](QInputDialog& dialog) {
+            auto* field = dialog.findChild<QLineEdit*>();
+            typeText(field, QStringLiteral("mreza"));
+            QCOMPARE(dialog.labelText(), QString::fromUtf8(longAsked));
+            QVERIFY(dialog.findChild<QLabel*>()->wordWrap());
+            see(QStringLiteral("the prompt"), dialog.findChild<QLabel*>());
+            see(QStringLiteral("the answer typed"), field);
+            buttonsWhole(dialog);
+            QTest::keyClick(&dialog, Qt::Key_Return);
+        });
+        QTest::mouseClick(button(night, "Command1"), Qt::LeftButton);
+    }
+    see(QStringLiteral("the wrong answer's sign"), child<QLabel>(night, "wrongAnswer"));
+    {
+        const ModalAnswer<QMessageBox> told([&](QMessageBox& box) {
+            see(QStringLiteral("the message"), box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")));
+            buttonsWhole(box);
+            QTest::mouseClick(buttonNamed(box, QStringLiteral("U redu")), Qt::LeftButton);
+        });
+        answer(button(night, "Command1"), QStringLiteral("cika djura"));
+    }
+    QTRY_VERIFY(child<QWidget>(night, "betweenTurns")->isVisible());
+    see(QStringLiteral("the next team"), child<QLabel>(night, "nextTeam"));
+    goOn(night, "begin");
+    QTest::mouseClick(child<QPushButton>(night, "pass"), Qt::LeftButton);
+    QTRY_VERIFY(child<QWidget>(night, "reveal")->isVisible());
+    see(QStringLiteral("the round's answer"), child<QLabel>(night, "answer"));
+    goOn(night, "further");
+    QTRY_VERIFY(child<QWidget>(night, "results")->isVisible());
+    see(QStringLiteral("the standings"), child<QLabel>(night, "standing1"));
+
+    const QString texts[] { QStringLiteral("a team's name"), QStringLiteral("the team on turn"),
+        QStringLiteral("the prompt"), QStringLiteral("the answer typed"), QStringLiteral("the wrong answer's sign"),
+        QStringLiteral("the message"), QStringLiteral("the next team"), QStringLiteral("the round's answer"),
+        QStringLiteral("the standings") };
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+    const qreal totals = seen.at(QStringLiteral("totals"));
+    QString figures = QStringLiteral("cap heights at %1 x %2, scale %3, in the screen's pixels: totals %4")
+                          .arg(pixels.width())
+                          .arg(pixels.height())
+                          .arg(night.devicePixelRatioF(), 0, 'f', 3)
+                          .arg(totals, 0, 'f', 1);
+    QStringList smaller;
+    for (const QString& text : texts) {
+        QVERIFY2(seen.contains(text), qPrintable(text));
+        const qreal cap = seen.at(text);
+        figures += QStringLiteral("; %1 %2").arg(text).arg(cap, 0, 'f', 1);
+        if (cap < totals)
+            smaller << QStringLiteral("%1 %2").arg(text).arg(cap, 0, 'f', 1);
+    }
+    qInfo().noquote() << figures;
+    QVERIFY2(smaller.isEmpty(), qPrintable(QStringLiteral("smaller than the totals' %1 px: ").arg(totals, 0, 'f', 1) + smaller.join(QStringLiteral(", "))));
 }
 
 void NightTest::aNightIsKeptAfterEveryTurnAndGoesOnToTheSameResults()

@@ -38,6 +38,8 @@ private Q_SLOTS:
     void messageBoxHasTitleTextAndOnlyAnOkButton();
     void endProgramStopsTheEventLoopWithStatusZero();
     void endProgramDoesWhatTheStartUpGave();
+    void dialogsAreInTheTypeTheWindowGives_data();
+    void dialogsAreInTheTypeTheWindowGives();
     void anInstalledPromptAsksInsteadOfQtsDialog();
 
 private:
@@ -212,17 +214,61 @@ void QtServicesTest::endProgramDoesWhatTheStartUpGave()
     QCOMPARE(endedIn, window.get());
 }
 
-// A platform that asks otherwise (a page in its own text field) is asked with the prompt's texts and
-// the window; its answer comes back as Qt's dialog's would, composed, and a cancel as empty. Qt's
-// dialog is back once the prompt is taken away.
+// The prompt and the message draw every text in the type given (a quiz night's, which the room
+// reads): the question, the field, the message and the buttons; given none, in the application's,
+// as a single round's dialogs always were.
+void QtServicesTest::dialogsAreInTheTypeTheWindowGives_data()
+{
+    QTest::addColumn<std::optional<QFont>>("given");
+    QFont large = QApplication::font();
+    large.setPointSizeF(15);
+    QTest::newRow("none") << std::optional<QFont>();
+    QTest::newRow("15 points") << std::optional<QFont>(large);
+}
+
+void QtServicesTest::dialogsAreInTheTypeTheWindowGives()
+{
+    QFETCH(std::optional<QFont>, given);
+    const QFont expected = given.value_or(QApplication::font());
+    QtServices services(window.get(), {}, {}, given);
+    const auto drawnIn = [&](const QDialog& dialog, std::initializer_list<const QWidget*> texts) {
+        for (const QWidget* text : texts) {
+            QVERIFY(text);
+            QCOMPARE(text->font(), expected);
+        }
+        const QList<QPushButton*> buttons = dialog.findChildren<QPushButton*>();
+        QVERIFY(!buttons.empty());
+        for (const QPushButton* button : buttons)
+            QCOMPARE(button->font(), expected);
+    };
+    {
+        const ModalAnswer<QInputDialog> asked([&](QInputDialog& dialog) {
+            drawnIn(dialog, { dialog.findChild<QLabel*>(), dialog.findChild<QLineEdit*>() });
+            dialog.reject();
+        });
+        services.prompt(u"Na slici je?", u"Tavirna melskost");
+    }
+    const ModalAnswer<QMessageBox> told([&](QMessageBox& box) {
+        drawnIn(box, { box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")) });
+        box.accept();
+    });
+    services.showMessage(u"BRAVO! POGODAK! Osvojeno 100 poena", u"Tavirna melskost");
+}
+
+// A platform that asks otherwise (a page in its own text field) is asked with the prompt's texts,
+// the window and the type that the window gives its dialogs, if any; its answer comes back as Qt's
+// dialog's would, composed, and a cancel as empty. Qt's dialog is back once the prompt is taken
+// away.
 void QtServicesTest::anInstalledPromptAsksInsteadOfQtsDialog()
 {
     QStringList asked;
     QWidget* askedIn = nullptr;
+    std::optional<QFont> askedWith;
     std::optional<QString> answer = QStringLiteral("Novak Djokovic\u0301");
-    qtservices::installPrompt([&](QWidget& in, const QString& prompt, const QString& title) {
+    qtservices::installPrompt([&](QWidget& in, const QString& prompt, const QString& title, const std::optional<QFont>& font) {
         asked << title << prompt;
         askedIn = &in;
+        askedWith = font;
         return answer;
     });
     const auto cleared = qScopeGuard([] { qtservices::installPrompt({}); });
@@ -230,9 +276,14 @@ void QtServicesTest::anInstalledPromptAsksInsteadOfQtsDialog()
     QCOMPARE(services.prompt(u"Pitanje?", u"Naslov"), u"Novak Djokovi\u0107");
     QCOMPARE(asked, (QStringList { QStringLiteral("Naslov"), QStringLiteral("Pitanje?") }));
     QCOMPARE(askedIn, window.get());
+    QCOMPARE(askedWith, std::nullopt);
     QVERIFY(!QApplication::activeModalWidget());
     answer.reset();
     QCOMPARE(services.prompt(u"Pitanje?", u"Naslov"), u"");
+    QFont large = window->font();
+    large.setPointSize(31);
+    QCOMPARE(QtServices(window.get(), {}, {}, large).prompt(u"Pitanje?", u"Naslov"), u"");
+    QCOMPARE(askedWith, large);
 
     qtservices::installPrompt({});
     const ModalAnswer<QInputDialog> typed([](QInputDialog& dialog) {

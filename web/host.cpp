@@ -3,6 +3,7 @@
 // to its downloads; a quiz night is kept in the browser's IndexedDB; it has a full screen of its
 // own; and the program cannot end, since the tab stays open.
 #include "app/host.h"
+#include "app/screenscale.h"
 #include "qtservices/qttext.h"
 #include "rules/night.h"
 #include "rules/quiz.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QScreen>
 #include <QWidget>
 #include <cstdint>
 #include <cstdlib>
@@ -22,11 +24,11 @@ namespace {
 // on-screen keyboards, input methods, autocorrect and swipe typing all type into, where Qt's
 // canvas gets single key presses only. The program waits for it (Asyncify): the page resolves
 // the promise with the answer, or with null for none. Every text is UTF-8; the answer is the
-// caller's to free.
+// caller's to free. typeSize is the prompt's type in CSS pixels; 0, the page's own.
 EM_ASYNC_JS(char*, askPage, (const char* title, const char* question, const char* ok,
-                                const char* cancel), {
+                                const char* cancel, double typeSize), {
     const answer = await window.tavirnaPrompt(UTF8ToString(title), UTF8ToString(question),
-        UTF8ToString(ok), UTF8ToString(cancel));
+        UTF8ToString(ok), UTF8ToString(cancel), typeSize);
     if (answer === null)
         return 0;
     const size = lengthBytesUTF8(answer) + 1;
@@ -126,12 +128,13 @@ void forgetInPage(const QString& key)
     std::free(useNightStore(2, key.toUtf8().constData(), nullptr, 0, 0));
 }
 
-// What the page's prompt gives, or none when it is cancelled.
-std::optional<QString> askInPage(const QString& prompt, const QString& title)
+// What the page's prompt gives, or none when it is cancelled. size is the type of its question,
+// field and buttons in CSS pixels; 0, the page's own.
+std::optional<QString> askInPage(const QString& prompt, const QString& title, double size = 0)
 {
     char* answer = askPage(title.toUtf8().constData(), prompt.toUtf8().constData(),
         qtservices::toQString(rules::okButton).toUtf8().constData(),
-        qtservices::toQString(rules::cancelButton).toUtf8().constData());
+        qtservices::toQString(rules::cancelButton).toUtf8().constData(), size);
     if (!answer)
         return std::nullopt;
     QString text = QString::fromUtf8(answer);
@@ -139,10 +142,16 @@ std::optional<QString> askInPage(const QString& prompt, const QString& title)
     return text;
 }
 
-// The rules' prompt, in the page above whatever window asks.
-std::optional<QString> askRulesInPage(QWidget&, const QString& prompt, const QString& title)
+// The rules' prompt, in the page above whatever window asks; in the type that the window gives
+// its dialogs (a quiz night's, as large as its totals), as large as Qt would draw it there: the
+// window is drawn at its screen's scale, and the screen's pixels are the canvas's CSS pixels.
+std::optional<QString> askRulesInPage(
+    QWidget& window, const QString& prompt, const QString& title, const std::optional<QFont>& font)
 {
-    return askInPage(prompt, title);
+    if (!font)
+        return askInPage(prompt, title);
+    const qreal pixels = font->pixelSize() > 0 ? font->pixelSize() : font->pointSizeF() * window.logicalDpiY() / 72;
+    return askInPage(prompt, title, pixels * app::screenScale(*window.screen()));
 }
 
 // The page's prompt holds one line: the names separated by commas. Nothing typed is no names.

@@ -186,12 +186,15 @@ async function watchedPage(browser, origin) {
 // What the program's windows show, as it tells the page (web/page.h).
 const shownOn = (page) => page.evaluate(() => window.tavirnaShown || []);
 const dialogOn = async (page) => (await shownOn(page)).find((w) => w.className !== "board::Form1");
-// The page's prompt as it shows (web/index.html), or null while it is closed.
+// The page's prompt as it shows (web/index.html), or null while it is closed; sizes are the
+// question's, the field's and the first button's type, in CSS pixels.
 const promptOn = (page) => page.evaluate(() => {
     const dialog = document.getElementById("prompt");
     const text = (id) => document.getElementById(id).textContent;
+    const size = (id) => parseFloat(getComputedStyle(document.getElementById(id)).fontSize);
     return dialog.open ? { title: text("prompt-title"), question: text("prompt-question"),
-        buttons: [text("prompt-ok"), text("prompt-cancel")], focused: document.activeElement.id } : null;
+        buttons: [text("prompt-ok"), text("prompt-cancel")], focused: document.activeElement.id,
+        sizes: ["prompt-question", "prompt-field", "prompt-ok"].map(size) } : null;
 });
 const promptClosed = async (page) => !(await promptOn(page));
 const scoreOn = async (page) => (await shownOn(page))[0].texts.find((t) => t.name === "Label1").text;
@@ -293,6 +296,8 @@ async function play(browser, origin, decoder) {
     let prompt = await answer(page, box, question1, "Pogrešno");
     check(prompt.question === "Ko je najbolji Srpski teniser?",
         `the first question asks "Ko je najbolji Srpski teniser?" (${JSON.stringify(prompt)})`);
+    check(JSON.stringify(prompt.sizes) === JSON.stringify([13, 16, 13]),
+        `a round's prompt is in the page's own type (${JSON.stringify(prompt.sizes)})`);
     difference = await differenceOnceDrawn(picture4);
     check(difference <= jpegTolerance && await score() === startScore,
         `a wrong answer changes nothing (difference ${difference}, score "${await score()}")`);
@@ -796,6 +801,10 @@ async function nights(browser) {
         check(Math.round(box.width) === 845 && Math.round(box.height) === 525, `the page gives the night's window its size (${box.width} x ${box.height})`);
         const prompt = await answer(page, box, question1, "JEDAN ");
         check(prompt.question === "Prvo?" && await scoreOn(page) === "5", "the night's board plays its round's question");
+        // The room reads it as it reads the totals: 15 points, 20 pixels of the window at its own
+        // size, each a CSS pixel.
+        check(prompt.sizes.every((size) => Math.abs(size - 20) < 0.01),
+            `the night's prompt is as large as its totals (${JSON.stringify(prompt.sizes)})`);
         // A round's end shows the room its answer, until the host goes on.
         const revealed = async (round) => {
             const shown = await until(`the answer of round ${round}`, () => shownText("answer"));
