@@ -3,10 +3,13 @@
 its own: the XML of the sheet, its shared strings and its styles as a spreadsheet program reads
 them (Python's zipfile and ElementTree), and openpyxl; each cell's type and value, the header bold,
 every column wide enough, and the same table as the CSV saved beside it. Written once in C's
-locale and once in a Serbian one, whose decimal comma must not reach the file.
-   workbook_read_back.py WRITER"""
+locale and once in a Serbian one, whose decimal comma must not reach the file. With --cells, the
+cells of any such workbook as JSON, a row a list (the page's test reads its download so).
+   workbook_read_back.py WRITER
+   workbook_read_back.py --cells WORKBOOK"""
 import csv
 import io
+import json
 import os
 import pathlib
 import subprocess
@@ -14,8 +17,6 @@ import sys
 import tempfile
 import xml.etree.ElementTree as ElementTree
 import zipfile
-
-import openpyxl
 
 MAIN = "{http://schemas.openxmlformats.org/spreadsheetml/2006/main}"
 HEADER = ["Tim", "Runda", "Poeni", "Pokrivaca pri pogotku"]
@@ -121,6 +122,7 @@ def read_back(book, table, where):
             failures.append(f"{where}: column {c + 1} is {widths.get(c)} wide, its widest cell {widest}")
 
     # openpyxl, as a program that reads workbooks does: strings stay strings, numbers numbers.
+    import openpyxl
     sheet = openpyxl.load_workbook(book).active
     check(f"{where}: openpyxl's sheet", sheet.title, "Rezultati")
     got = [[cell.value for cell in row] for row in sheet.iter_rows(min_row=1, max_row=sheet.max_row, max_col=len(HEADER))]
@@ -136,6 +138,14 @@ def read_back(book, table, where):
 
 
 def main():
+    if sys.argv[1] == "--cells":
+        read = read_xml(sys.argv[2], sys.argv[2])
+        for failure in failures:
+            print(failure, file=sys.stderr)
+        if read is None or failures:
+            sys.exit(1)
+        print(json.dumps(read[0], ensure_ascii=False))
+        return
     writer = sys.argv[1]
     with tempfile.TemporaryDirectory() as folder:
         locales = pathlib.Path(folder, "locales")
