@@ -527,14 +527,15 @@ void NightTest::resultsAreSavedInTheFormChosen()
         // Once away on CSV and back: the suffix follows the type each time.
         const ModalAnswer<QFileDialog> away([&](QFileDialog& dialog) {
             auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
-            QVERIFY(types);
+            auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(types && name);
             QTest::keyClick(types, Qt::Key_Down);
             QCOMPARE(types->currentText(), QStringLiteral("Tabela (*.csv)"));
-            QCOMPARE(dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text(), QStringLiteral("vece-rezultati.csv"));
+            QCOMPARE(name->text(), QStringLiteral("vece-rezultati.csv"));
             QTest::keyClick(types, Qt::Key_Up);
-            QCOMPARE(dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text(), QStringLiteral("vece-rezultati.xlsx"));
-            dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(where.filePath(typed));
-            QTest::keyClick(dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")), Qt::Key_Return);
+            QCOMPARE(name->text(), QStringLiteral("vece-rezultati.xlsx"));
+            name->setText(where.filePath(typed));
+            QTest::keyClick(name, Qt::Key_Return);
         });
         QTest::mouseClick(child<QPushButton>(results, "saveResults"), Qt::LeftButton);
     } else {
