@@ -409,9 +409,9 @@ void Editor::askToOpen()
 bool Editor::askToSave()
 {
     const QString extension = QString::fromUtf8(files::bundleExtension);
-    const QString path = askWhereToSave(*this,
-        { QStringLiteral("Sacuvaj rundu"), {}, QStringLiteral("Runda u jednoj datoteci (*%1)").arg(extension), extension, {}, {} });
-    return !path.isEmpty() && saveTo(path);
+    const std::optional<SaveTo> chosen = askWhereToSave(*this,
+        { QStringLiteral("Sacuvaj rundu"), {}, { { QStringLiteral("Runda u jednoj datoteci (*%1)").arg(extension), extension, {}, {}, {} } } });
+    return chosen && saveTo(chosen->path);
 }
 
 void Editor::tryRound()

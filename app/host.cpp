@@ -13,6 +13,7 @@
 #include <QInputDialog>
 #include <QStandardPaths>
 #include <QWidget>
+#include <algorithm>
 // A Qt built for size without file dialogs (the page's) leaves saving to its platform's host.
 #if QT_CONFIG(filedialog)
 #include <QFileDialog>
@@ -21,31 +22,50 @@
 // Qt's own ways of what a platform may do otherwise: the dialogs of every desktop.
 namespace app {
 
-QString askWhereToSave(QWidget& parent, const FileToSave& file)
+std::optional<SaveTo> askWhereToSave(QWidget& parent, const FileToSave& file)
 {
 #if !QT_CONFIG(filedialog)
     Q_UNUSED(parent);
     Q_UNUSED(file);
-    return {};
+    return std::nullopt;
 #else
+    if (file.forms.empty())
+        return std::nullopt;
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QStringList filters;
+    for (const FileToSave::Form& form : file.forms)
+        filters << form.filter;
     QFileDialog dialog(&parent, file.title,
-        file.name.isEmpty() || documents.isEmpty() ? file.name : documents + u'/' + file.name, file.filter);
+        file.name.isEmpty() || documents.isEmpty() ? file.name : documents + u'/' + file.name,
+        filters.join(QStringLiteral(";;")));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    // The dialog adds the suffix itself, so that it asks before replacing the file so named too.
-    dialog.setDefaultSuffix(file.suffix.mid(1));
+    // The dialog adds the suffix itself, so that it asks before replacing the file so named too;
+    // the suffix is the form's that is chosen.
+    dialog.setDefaultSuffix(file.forms.front().suffix.mid(1));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
+        if (const qsizetype form = filters.indexOf(filter); form >= 0)
+            dialog.setDefaultSuffix(file.forms[std::size_t(form)].suffix.mid(1));
+    });
     if (dialog.exec() != QDialog::Accepted)
-        return {};
-    return dialog.selectedFiles().value(0);
+        return std::nullopt;
+    SaveTo chosen { dialog.selectedFiles().value(0), std::size_t(std::max<qsizetype>(0, filters.indexOf(dialog.selectedNameFilter()))) };
+    for (std::size_t form = 0; form < file.forms.size(); ++form) {
+        if (chosen.path.endsWith(file.forms[form].suffix, Qt::CaseInsensitive))
+            chosen.form = form;
+    }
+    return chosen;
 #endif
 }
 
 Saved saveWithDialog(QWidget& parent, const FileToSave& file)
 {
-    const QString path = askWhereToSave(parent, file);
-    if (path.isEmpty())
+    const std::optional<SaveTo> chosen = askWhereToSave(parent, file);
+    if (!chosen)
         return { Saved::Cancelled, {} };
-    const QString error = files::writeWhole(path, file.bytes, files::Existing::Replace);
+    const FileToSave::Form& form = file.forms[chosen->form];
+    if (!form.error.isEmpty())
+        return { Saved::Failed, form.error };
+    const QString error = files::writeWhole(chosen->path, form.bytes, files::Existing::Replace);
     return { error.isEmpty() ? Saved::Written : Saved::Failed, error };
 }
 

@@ -5,7 +5,9 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <cstddef>
 #include <optional>
+#include <vector>
 
 class QWidget;
 
@@ -14,21 +16,33 @@ class QWidget;
 // platform leaves as it is, Qt's own way, is the same on every desktop.
 namespace app {
 
-// A file that the user saves where they choose: its bytes, the name suggested, and how a file
-// dialog offers it.
+// A file that the user saves where they choose, in one of the forms that it is offered in (the
+// results: a workbook or CSV): the name suggested, and each form's bytes and how a file dialog
+// offers it.
 struct FileToSave {
+    struct Form {
+        QString filter; // "Tabela (*.xlsx)"
+        QString suffix; // ".xlsx", which the dialog adds where the name chosen has none
+        QByteArray type; // its MIME type, for a browser's download
+        QByteArray bytes;
+        QString error; // why the bytes could not be made, where they could not: saving it fails so
+    };
     QString title; // of the dialog
-    QString name; // suggested, with its suffix
-    QString filter; // "Tabela (*.csv)"
-    QString suffix; // ".csv", which the dialog adds where the name chosen has none
-    QByteArray type; // its MIME type, for a browser's download
-    QByteArray bytes;
+    QString name; // suggested, with the first form's suffix
+    std::vector<Form> forms; // in the order offered, the first chosen unless the user chooses another
+};
+
+// Where the user chose to save, and in which of the forms.
+struct SaveTo {
+    QString path;
+    std::size_t form = 0;
 };
 
 // Asks where to save with Qt's file dialog, which asks before it replaces a file, offering name
-// in the user's documents and adding the suffix where the name chosen has none (before it asks);
-// empty when the user cancels.
-QString askWhereToSave(QWidget& parent, const FileToSave& file);
+// in the user's documents and each form by its filter, and adding the suffix of the form chosen
+// where the name chosen has none (before it asks); a name that ends in another form's suffix is
+// saved in that form, so that the file is what its name says. None when the user cancels.
+std::optional<SaveTo> askWhereToSave(QWidget& parent, const FileToSave& file);
 
 // How saving a file ended: written, not written as the user cancelled, or not written for the
 // error told.
@@ -38,7 +52,7 @@ struct Saved {
     QString error; // Failed only
 };
 
-// Saves the file where the user chooses (askWhereToSave), whole or not at all.
+// Saves the file where the user chooses (askWhereToSave), in the form chosen, whole or not at all.
 Saved saveWithDialog(QWidget& parent, const FileToSave& file);
 
 // How a platform saves a file that the user names.

@@ -1,6 +1,7 @@
 #include "app/results.h"
 
 #include "app/nightlook.h"
+#include "files/workbook.h"
 #include "qtservices/qttext.h"
 #include "rules/quiz.h"
 
@@ -159,7 +160,7 @@ Results::Results(QString name, std::vector<std::u16string> teams, SaveFile saveF
     auto* buttons = new QHBoxLayout;
     auto* save = new QPushButton(QStringLiteral("&Sacuvaj tabelu..."));
     save->setObjectName(QStringLiteral("saveResults"));
-    save->setAccessibleDescription(QStringLiteral("Cuva rezultate kao tabelu (CSV) za program za tabele"));
+    save->setAccessibleDescription(QStringLiteral("Cuva rezultate kao tabelu (XLSX ili CSV) za program za tabele"));
     auto* finish = new QPushButton(QStringLiteral("&Zavrsi"));
     finish->setObjectName(QStringLiteral("finish"));
     for (QPushButton* button : { save, finish }) {
@@ -250,12 +251,26 @@ QByteArray Results::csv() const
     return QByteArray::fromStdString(rules::resultsCsv(teams_, results_, passedOver_));
 }
 
+std::variant<QByteArray, QString> Results::workbook() const
+{
+    return files::workbook(QStringLiteral("Rezultati"), rules::resultsTable(teams_, results_, passedOver_), rules::resultsHeaderRows);
+}
+
 bool Results::save()
 {
-    const QString name = (name_.isEmpty() ? QStringLiteral("kviz") : name_) + QStringLiteral("-rezultati.csv");
+    // The workbook first: a spreadsheet program opens it as it is, whatever its language; CSV for
+    // any other program.
+    FileToSave::Form book { QStringLiteral("Tabela (*.xlsx)"), QString::fromLatin1(files::workbookExtension),
+        files::workbookMimeType, {}, {} };
+    std::variant<QByteArray, QString> made = workbook();
+    if (QByteArray* bytes = std::get_if<QByteArray>(&made))
+        book.bytes = std::move(*bytes);
+    else
+        book.error = std::get<QString>(made);
+    const QString name = (name_.isEmpty() ? QStringLiteral("kviz") : name_) + QStringLiteral("-rezultati") + book.suffix;
     const Saved done = save_(*this,
-        { QStringLiteral("Sacuvaj rezultate"), name, QStringLiteral("Tabela (*.csv)"), QStringLiteral(".csv"),
-            "text/csv", csv() });
+        { QStringLiteral("Sacuvaj rezultate"), name,
+            { std::move(book), { QStringLiteral("Tabela (*.csv)"), QStringLiteral(".csv"), "text/csv", csv(), {} } } });
     if (done.end == Saved::Failed)
         QMessageBox::warning(this, qtservices::toQString(rules::dialogTitle),
             QStringLiteral("Tabela ne moze da se sacuva: ") + done.error);

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 #include <string>
+#include <variant>
 #include <vector>
 
 class QLabel;
@@ -17,7 +18,8 @@ namespace app {
 // standings, place, team and total in type that the back of the room reads, every team on the
 // page; beside them a table of every team's points round by round, in the standings' order, which
 // scrolls sideways under the names for a long night; and the buttons that save it as a
-// spreadsheet where the player chooses ("Sacuvaj tabelu...") and end the night ("Zavrsi").
+// spreadsheet, a workbook or CSV, where the player chooses ("Sacuvaj tabelu...") and end the
+// night ("Zavrsi").
 class Results final : public QWidget {
     Q_OBJECT
 
@@ -29,8 +31,9 @@ public:
     // Fills the page with the results of a night of that many rounds, of which those passed over
     // are marked, each team's total and the winners.
     void showResults(int rounds, const std::vector<rules::TurnResult>& results, const std::vector<int>& passedOver = {});
-    // The results as they are saved.
+    // The results as they are saved: as CSV, and as a workbook (or why it could not be made).
     QByteArray csv() const;
+    std::variant<QByteArray, QString> workbook() const;
 
     // Saves the results where the player chooses, telling an error: whether they were written.
     bool save();

@@ -575,27 +575,43 @@ int coversOn(Layer topmost) { return int(topmost) - 1; }
 
 } // namespace
 
+std::vector<std::vector<ResultsCell>> resultsTable(const std::vector<std::u16string>& teams,
+    const std::vector<TurnResult>& results, const std::vector<int>& passedOver)
+{
+    std::vector<std::vector<ResultsCell>> table { { "Tim", "Runda", "Poeni", "Pokrivaca pri pogotku" } };
+    for (int team = 0; std::size_t(team) < teams.size(); ++team) {
+        const std::string name = utf8Of(teams[std::size_t(team)]);
+        for (const TurnResult& result : results) {
+            if (result.turn.team != team)
+                continue;
+            table.push_back({ name, result.turn.round + 1, result.points,
+                result.guessedUnder ? ResultsCell(coversOn(*result.guessedUnder)) : ResultsCell("odustao") });
+        }
+    }
+    for (const int round : passedOver)
+        table.push_back({ {}, round + 1, {}, std::string(passedOverMark) });
+    const std::vector<int> totals = totalsOf(int(teams.size()), results);
+    for (std::size_t team = 0; team < teams.size(); ++team)
+        table.push_back({ utf8Of(teams[team]), "ukupno", totals[team], {} });
+    return table;
+}
+
 std::string resultsCsv(const std::vector<std::u16string>& teams, const std::vector<TurnResult>& results,
     const std::vector<int>& passedOver)
 {
     const std::string end = "\r\n";
-    std::string csv = "\xEF\xBB\xBF" "Tim,Runda,Poeni,Pokrivaca pri pogotku" + end;
-    const auto name = [&](int team) {
-        return team >= 0 && std::size_t(team) < teams.size() ? field(utf8Of(teams[std::size_t(team)])) : std::string();
-    };
-    for (int team = 0; std::size_t(team) < teams.size(); ++team) {
-        for (const TurnResult& result : results) {
-            if (result.turn.team != team)
-                continue;
-            csv += name(team) + ',' + std::to_string(result.turn.round + 1) + ',' + std::to_string(result.points)
-                + ',' + (result.guessedUnder ? std::to_string(coversOn(*result.guessedUnder)) : "odustao") + end;
+    std::string csv = "\xEF\xBB\xBF";
+    for (const std::vector<ResultsCell>& row : resultsTable(teams, results, passedOver)) {
+        for (std::size_t column = 0; column < row.size(); ++column) {
+            if (column > 0)
+                csv += ',';
+            if (const int* number = std::get_if<int>(&row[column]))
+                csv += std::to_string(*number);
+            else if (const std::string* text = std::get_if<std::string>(&row[column]))
+                csv += field(*text);
         }
+        csv += end;
     }
-    for (const int round : passedOver)
-        csv += ',' + std::to_string(round + 1) + ",," + std::string(passedOverMark) + end;
-    const std::vector<int> totals = totalsOf(int(teams.size()), results);
-    for (int team = 0; std::size_t(team) < teams.size(); ++team)
-        csv += name(team) + ",ukupno," + std::to_string(totals[std::size_t(team)]) + ',' + end;
     return csv;
 }
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 // A quiz night: several rounds in a row, played by one to eight teams, and what each team scored.
@@ -174,15 +175,26 @@ struct Standing {
 // The standings of these totals, the highest first, teams of the same total in the teams' order.
 std::vector<Standing> standingsOf(const std::vector<int>& totals);
 
+// A cell of the results' table: empty, a number, or a text (UTF-8), which is never read as a
+// number, a date or a formula, whatever it holds.
+using ResultsCell = std::variant<std::monostate, int, std::string>;
+
 // The results as a spreadsheet reads them, team by team and round by round: a header, a row for
 // each turn (team, round, points, the covers still on at the guess, or "odustao"), a row for each
-// round passed over (no team, its round, no points, "preskocena"), and a row of each team's total; UTF-8 with a byte-order mark, so that a spreadsheet on Windows shows č and ć,
-// fields quoted where they hold a separator, a quote or a line break, one that a spreadsheet would
-// take for a formula after an apostrophe, lines ended with CR LF.
-std::string resultsCsv(const std::vector<std::u16string>& teams, const std::vector<TurnResult>& results,
-    const std::vector<int>& passedOver);
+// round passed over (no team, its round, no points, "preskocena"), and a row of each team's total
+// ("ukupno", its points, nothing). Every saved form of the results is written from it.
+std::vector<std::vector<ResultsCell>> resultsTable(const std::vector<std::u16string>& teams,
+    const std::vector<TurnResult>& results, const std::vector<int>& passedOver);
+// The number of the table's header rows, which come first.
+inline constexpr int resultsHeaderRows = 1;
 // A round passed over, as the results mark it.
 inline constexpr std::string_view passedOverMark = "preskocena";
+
+// The results' table as CSV: UTF-8 with a byte-order mark, so that a spreadsheet on Windows shows
+// č and ć, fields quoted where they hold a separator, a quote or a line break, one that a
+// spreadsheet would take for a formula after an apostrophe, lines ended with CR LF.
+std::string resultsCsv(const std::vector<std::u16string>& teams, const std::vector<TurnResult>& results,
+    const std::vector<int>& passedOver);
 
 // A night as its file gives it: a small TOML text (*.tavirna-kviz) naming its rounds in order, and
 // optionally its teams, who plays when, whether a wrong guess costs a cover and the time a turn

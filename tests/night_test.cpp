@@ -356,6 +356,8 @@ private Q_SLOTS:
 
     void threeRoundsTwoTeamsToTheirResults();
     void resultsHoldNoFormulaWhenReadBack();
+    void resultsAreSavedInTheFormChosen_data();
+    void resultsAreSavedInTheFormChosen();
     void aWrongGuessCostsTheNextCover();
     void aRoundThatCannotBePlayedIsPassedOver_data();
     void aRoundThatCannotBePlayedIsPassedOver();
@@ -491,7 +493,7 @@ teams = ["Plavi", "Čačak, \"B\""]
     QCOMPARE(table->model()->headerData(1, Qt::Vertical).toString(), QStringLiteral("Čačak, \"B\""));
 
     const QString saved = folder.filePath(QStringLiteral("rezultati"));
-    saveThroughFileDialog(child<QPushButton>(night, "saveResults"), saved);
+    saveThroughFileDialog(child<QPushButton>(night, "saveResults"), saved, QStringLiteral("Tabela (*.csv)"));
     QFile csv(saved + QStringLiteral(".csv"));
     QVERIFY(csv.open(QIODevice::ReadOnly));
     const QByteArray bytes = csv.readAll();
@@ -532,6 +534,61 @@ void NightTest::resultsHoldNoFormulaWhenReadBack()
         for (const QString& cell : rows[row])
             QVERIFY2(!QStringLiteral("=+-@\t\r").contains(cell.left(1)) || cell.isEmpty(), qPrintable(cell));
     }
+}
+
+// "Sacuvaj tabelu..." offers a workbook first and CSV beside it: the suffix that the dialog adds
+// is the type's chosen, a name typed with a suffix of its own is saved as that says, and either
+// leaves the results saved.
+void NightTest::resultsAreSavedInTheFormChosen_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("the workbook, as offered") << QString() << QStringLiteral("petak") << QStringLiteral("petak.xlsx");
+    QTest::newRow("CSV chosen") << QStringLiteral("Tabela (*.csv)") << QStringLiteral("petak") << QStringLiteral("petak.csv");
+    QTest::newRow("CSV chosen, then the workbook again")
+        << QStringLiteral("Tabela (*.xlsx)") << QStringLiteral("petak") << QStringLiteral("petak.xlsx");
+    QTest::newRow("the workbook offered, a CSV named") << QString() << QStringLiteral("petak.csv") << QStringLiteral("petak.csv");
+}
+
+void NightTest::resultsAreSavedInTheFormChosen()
+{
+    QFETCH(QString, filter);
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    QTemporaryDir where;
+    QVERIFY(where.isValid());
+    app::Results results(QStringLiteral("vece"), { u"Plavi", u"Čačak" }, app::saveWithDialog);
+    results.showResults(1, { { { 0, 0 }, 85, rules::Layer::Picture3 }, { { 0, 1 }, 0, {} } });
+    results.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&results));
+    if (filter == u"Tabela (*.xlsx)") {
+        // Once away on CSV and back: the suffix follows the type each time.
+        const ModalAnswer<QFileDialog> away([&](QFileDialog& dialog) {
+            auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(types && name);
+            QTest::keyClick(types, Qt::Key_Down);
+            QCOMPARE(types->currentText(), QStringLiteral("Tabela (*.csv)"));
+            QCOMPARE(name->text(), QStringLiteral("vece-rezultati.csv"));
+            QTest::keyClick(types, Qt::Key_Up);
+            QCOMPARE(name->text(), QStringLiteral("vece-rezultati.xlsx"));
+            name->setText(where.filePath(typed));
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        QTest::mouseClick(child<QPushButton>(results, "saveResults"), Qt::LeftButton);
+    } else {
+        saveThroughFileDialog(child<QPushButton>(results, "saveResults"), where.filePath(typed), filter);
+    }
+    QCOMPARE(QDir(where.path()).entryList(QDir::Files), QStringList { written });
+    QFile file(where.filePath(written));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    if (written.endsWith(u".csv"))
+        QCOMPARE(bytes, results.csv());
+    else
+        QVERIFY(bytes.startsWith("PK\x03\x04") && bytes.contains("xl/worksheets/sheet1.xml"));
+    QVERIFY(results.isSaved());
 }
 
 void NightTest::aWrongGuessCostsTheNextCover()
@@ -757,10 +814,15 @@ void NightTest::aPlatformAsksForTeamsAndSavesInItsOwnWay()
         QTest::keyClick(&box, Qt::Key_Return);
     });
     QTest::mouseClick(child<QPushButton>(window, "saveResults"), Qt::LeftButton);
-    QCOMPARE(saved.name, QStringLiteral("vece-rezultati.csv"));
-    QCOMPARE(saved.type, QByteArray("text/csv"));
-    QCOMPARE(saved.bytes, window.resultsCsv());
-    QVERIFY(saved.bytes.contains("Plavi,1,0,odustao"));
+    // A workbook first, as a browser downloads it, and CSV beside it.
+    QCOMPARE(saved.name, QStringLiteral("vece-rezultati.xlsx"));
+    QCOMPARE(saved.forms.size(), std::size_t(2));
+    QCOMPARE(saved.forms[0].type, QByteArray("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"));
+    QVERIFY(saved.forms[0].bytes.startsWith("PK\x03\x04"));
+    QCOMPARE(saved.forms[0].error, QString());
+    QCOMPARE(saved.forms[1].type, QByteArray("text/csv"));
+    QCOMPARE(saved.forms[1].bytes, window.resultsCsv());
+    QVERIFY(saved.forms[1].bytes.contains("Plavi,1,0,odustao"));
     QCOMPARE(said, QStringLiteral("Tabela ne moze da se sacuva: disk je pun"));
 }
 
@@ -1222,7 +1284,7 @@ void NightTest::aNightIsKeptAfterEveryTurnAndGoesOnToTheSameResults()
     // The results saved, the night is kept no more.
     QVERIFY(keptOf(key()));
     QTest::mouseClick(child<QPushButton>(*night, "saveResults"), Qt::LeftButton);
-    QCOMPARE(saved.bytes, through);
+    QCOMPARE(saved.forms.at(1).bytes, through);
     QVERIFY(!app::loadFromDataFolder(key()));
     QVERIFY(night->close());
 }

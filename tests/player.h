@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QFileDialog>
@@ -112,12 +113,20 @@ inline QAbstractButton* buttonNamed(const QWidget& dialog, const QString& text)
 }
 
 // Saves through the file dialog that clicking button opens, as a user types the file's name into
-// it and presses Return.
-inline void saveThroughFileDialog(QAbstractButton* button, const QString& path)
+// it and presses Return, having chosen the type of file that filter names where one is given.
+inline void saveThroughFileDialog(QAbstractButton* button, const QString& path, const QString& filter = {})
 {
     const ModalAnswer<QFileDialog> chosen([&](QFileDialog& dialog) {
         auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         QVERIFY(name);
+        // The type chosen with the keyboard in its list, as a player goes down it.
+        if (!filter.isEmpty()) {
+            auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            QVERIFY(types);
+            QVERIFY2(types->findText(filter) >= 0, qPrintable(filter));
+            while (types->currentText() != filter)
+                QTest::keyClick(types, Qt::Key_Down);
+        }
         name->setText(path);
         QTest::keyClick(name, Qt::Key_Return);
     });

@@ -42,7 +42,13 @@ template <typename W> QStringList shown(const QWidget& dialog, const std::functi
 }
 
 const app::FileToSave results { QStringLiteral("Sacuvaj rezultate"), QStringLiteral("kviz-rezultati.csv"),
-    QStringLiteral("Tabela (*.csv)"), QStringLiteral(".csv"), "text/csv", "Tim;Poeni\n" };
+    { { QStringLiteral("Tabela (*.csv)"), QStringLiteral(".csv"), "text/csv", "Tim;Poeni\n", {} } } };
+
+// The path chosen in the dialog, or none.
+QString chosenPath(QWidget& window)
+{
+    return app::askWhereToSave(window, results).value_or(app::SaveTo {}).path;
+}
 
 } // namespace
 
@@ -114,7 +120,7 @@ void QtDialogsTest::fileDialogIsSerbian()
                 QStringLiteral("Izmenjeno") }));
         dialog.reject();
     });
-    QCOMPARE(app::askWhereToSave(*window, results), QString());
+    QCOMPARE(chosenPath(*window), QString());
 }
 
 // Qt's dialog asks before it replaces a file that exists: Yes saves over it, No goes back to the
@@ -160,7 +166,7 @@ void QtDialogsTest::replaceQuestionIsSerbian()
         if (stayed)
             dialog.reject();
     });
-    QCOMPARE(app::askWhereToSave(*window, results), replaced ? existing : QString());
+    QCOMPARE(chosenPath(*window), replaced ? existing : QString());
     QCOMPARE(stayed, !replaced);
 }
 

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
+#include <string_view>
 
 namespace {
 
@@ -109,9 +110,14 @@ void WritesTest::refusedInItsOwnWordsLeavingNothing_data()
     for (const auto& place : places) {
         if (place.path.startsWith(bundleName))
             continue; // no small disks here: linux/tests/small_disks.sh gives them
-        for (const char* writer : { "--pack", "the editor's save", "the results' save" })
+        for (const char* writer : { "--pack", "the editor's save", "the results' save", "the results' workbook through the dialog" }) {
+            // The dialog itself refuses a name too long for its folder, before anything is written,
+            // and adds its suffix to a name without one: the link's name is not the file's.
+            if (std::string_view(writer).ends_with("dialog") && QFileInfo(place.path).suffix().isEmpty())
+                continue;
             QTest::addRow("%s on %s", writer, place.name)
                 << QString::fromLatin1(writer) << place.path << QString::fromLatin1(place.words);
+        }
         if (!place.disk.isEmpty())
             QTest::addRow("--unpack on %s", place.name)
                 << QStringLiteral("--unpack") << place.disk << QString::fromLatin1(place.words);
@@ -149,12 +155,21 @@ void WritesTest::refusedInItsOwnWordsLeavingNothing()
         QVERIFY(editor.open(ribar));
         told = windowTold([&] { return editor.saveTo(place); });
         QCOMPARE(told, QStringLiteral("Runda ne moze da se sacuva.\n\n") + qtservices::oneLine(place) + QStringLiteral(": ") + words);
+    } else if (writer == u"the results' workbook through the dialog") {
+        app::Results results(QStringLiteral("Petak"), { u"Orlovi", u"Sove" }, app::saveWithDialog);
+        results.showResults(1, { { { 0, 0 }, 85, {} }, { { 0, 1 }, 50, {} } });
+        told = windowTold([&] {
+            saveThroughFileDialog(results.findChild<QPushButton*>(QStringLiteral("saveResults")), place,
+                QStringLiteral("Tabela (*.xlsx)"));
+            return results.isSaved();
+        });
+        QCOMPARE(told, QStringLiteral("Tabela ne moze da se sacuva: ") + words);
     } else {
         static QString target;
         target = place;
         app::Results results(QStringLiteral("Petak"), { u"Orlovi", u"Sove" },
             [](QWidget&, const app::FileToSave& file) {
-                const QString error = files::writeWhole(target, file.bytes, files::Existing::Replace);
+                const QString error = files::writeWhole(target, file.forms.front().bytes, files::Existing::Replace);
                 return app::Saved { error.isEmpty() ? app::Saved::Written : app::Saved::Failed, error };
             });
         results.showResults(1, { { { 0, 0 }, 85, {} }, { { 0, 1 }, 50, {} } });

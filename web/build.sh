@@ -72,9 +72,15 @@ web_libzip=$(scripts/libzip-from-source.sh wasm-emscripten "$web_qt" \
     -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
     -DHAVE_SIZEOF_OFF_T=TRUE -DSIZEOF_OFF_T=8 -DHAVE_SIZEOF_SIZE_T=TRUE -DSIZEOF_SIZE_T=4)
 
+# libxlsxwriter, for the results' workbook, against the same zlib; optimised for size, as the
+# page's Qt is: every visit downloads it, for a save at a night's end.
+web_xlsxwriter=$(scripts/xlsxwriter-from-source.sh wasm-emscripten "$web_qt" \
+    -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
+    -DCMAKE_BUILD_TYPE=MinSizeRel)
+
 export TAVIRNA_WEB_QT=$web_qt
 scripts/configure-with-qt.sh "$preset" "$web_qt" -DTAVIRNA_NODE_MODULES="$node_dir/node_modules" \
-    -Dlibzip_DIR="$web_libzip/lib/cmake/libzip"
+    -Dlibzip_DIR="$web_libzip/lib/cmake/libzip" -DTAVIRNA_XLSXWRITER_PREFIX="$web_xlsxwriter"
 targets=()
 [[ $# -eq 0 ]] || targets=(--target "$@")
 cmake --build --preset "$preset" "${targets[@]}"

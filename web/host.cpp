@@ -166,10 +166,17 @@ std::optional<QStringList> askTeamsInPage(QWidget*, const QStringList&)
     return typed->normalized(QString::NormalizationForm_C).split(u',');
 }
 
-// A browser tells no page whether its download was kept: handed to it, the file counts as saved.
+// The page has no dialog to choose a form in: the file goes in its first (the results: the
+// workbook, which a spreadsheet opens as it is). A browser tells no page whether its download was
+// kept: handed to it, the file counts as saved.
 app::Saved download(QWidget&, const app::FileToSave& file)
 {
-    downloadFile(file.name.toUtf8().constData(), file.type.constData(), file.bytes.constData(), int(file.bytes.size()));
+    if (file.forms.empty())
+        return { app::Saved::Failed, QStringLiteral("nema sta da se sacuva") };
+    const app::FileToSave::Form& form = file.forms.front();
+    if (!form.error.isEmpty())
+        return { app::Saved::Failed, form.error };
+    downloadFile(file.name.toUtf8().constData(), form.type.constData(), form.bytes.constData(), int(form.bytes.size()));
     return { app::Saved::Written, {} };
 }
 

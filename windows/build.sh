@@ -35,8 +35,13 @@ windows_gtest=$(scripts/cmake-cached.sh googletest-mingw-w64-x86_64 "${gtest_ver
 windows_libzip=$(scripts/libzip-from-source.sh mingw-w64-x86_64 "$windows_qt" \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain")
 
+# libxlsxwriter, for the results' workbook, against the same zlib.
+windows_xlsxwriter=$(scripts/xlsxwriter-from-source.sh mingw-w64-x86_64 "$windows_qt" \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain")
+
 scripts/configure-with-qt.sh "$preset" "$windows_qt" \
-    -DCMAKE_PREFIX_PATH="$windows_qt;$windows_gtest" -Dlibzip_DIR="$windows_libzip/lib/cmake/libzip"
+    -DCMAKE_PREFIX_PATH="$windows_qt;$windows_gtest" -Dlibzip_DIR="$windows_libzip/lib/cmake/libzip" \
+    -DTAVIRNA_XLSXWRITER_PREFIX="$windows_xlsxwriter"
 cmake --build --preset "$preset"
 (cd "build/$preset" && cpack -G ZIP && cpack -G NSIS)
 cmake --build --preset "$preset" --target msi

@@ -28,6 +28,10 @@ foreach(part IN LISTS TAVIRNA_QT_PARTS)
 endforeach()
 install(FILES /usr/share/doc/libtomlplusplus-dev/copyright DESTINATION licenses/toml++ RENAME copyright.txt)
 install(FILES /usr/share/doc/libzip-dev/copyright DESTINATION licenses/libzip RENAME copyright.txt)
+# libxlsxwriter's, which names those of its minizip and tmpfileplus inside it (MD5 is left out);
+# tmpfileplus is under the MPL 2.0, whose text Debian's notice only points to.
+install(FILES /usr/share/doc/libxlsxwriter-dev/copyright DESTINATION licenses/libxlsxwriter RENAME copyright.txt)
+install(FILES /usr/share/common-licenses/MPL-2.0 DESTINATION licenses/libxlsxwriter RENAME MPL-2.0.txt)
 
 set(CPACK_GENERATOR ZIP NSIS)
 # Signed where a certificate is given (sign.cmake).

@@ -5,7 +5,8 @@
 // with the keyboard alone, phones upright and on their side, the page scaled after its first frame
 // (a phone turned, a smaller window, full screen), whole words committed on the desktop, Android,
 // an iPhone and a touch Chromebook, an unknown round refused, the licences, rounds in one file (on
-// the site, chosen, dropped, refused), a quiz night (on the site, chosen with its rounds,
+// the site, chosen, dropped, refused), a quiz night (on the site, its results downloaded as a
+// workbook, chosen with its rounds,
 // refused, its rounds outside its folder refused), a first visit in Brotli and the game offline after it, and a new version replacing the
 // copy kept. Fails on any console error, uncaught exception or request that leaves the page's
 // origin. Serves the site itself, on a free loopback port. --scenarios names every scenario that
@@ -13,6 +14,7 @@
 //   node play.js --scenario NAME --scenarios NAME,... --site DIR --images DIR --bundles DIR
 //       --chromium PATH --shots DIR
 "use strict";
+const { execFileSync } = require("child_process");
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
@@ -660,7 +662,7 @@ async function licences(browser, origin) {
         "HarfBuzz-NG", "LibJPEG-turbo", "Independent JPEG Group", "LibPNG", "PCRE2",
         "Data Compression Library (zlib)", "Efficient Binary-Decimal", "Robert Penner",
         "DejaVu Fonts", "Bitstream Vera Font", "Emscripten", "musl", "toml++", "Mark Gillard",
-        "libzip", "Dieter Baron",
+        "libzip", "Dieter Baron", "libxlsxwriter", "John McNamara", "Mozilla Public License Version 2.0",
         "qt6-base 6.4.2"])
         check(text.includes(part), `the licences' page has "${part}"`);
     const source = await page.evaluate(async () => {
@@ -834,6 +836,7 @@ async function nights(browser) {
         await revealed(2);
         const winner = await until("the results", () => shownText("winner"));
         check(winner === "Pobednici: Plavi i Crveni, 0 poena", `the results name the winners ("${winner}")`);
+        await resultsDownloaded(page);
 
         const { problem, requested } = await refusedFromElsewhere(page, origin, "night", "kviz/vece.tavirna-kviz");
         check(problem && problem.includes("sa drugog sajta") && !requested,
@@ -842,6 +845,39 @@ async function nights(browser) {
         await chooseFiles(page, origin, files.map((f) => path.join(night, f)));
         await starts("chosen with its rounds");
     });
+}
+
+// "Sacuvaj tabelu..." (Alt+S) on the page: the browser downloads the workbook, of its type, which
+// reads back cell by cell (tests/workbook_read_back.py) as the night's two passes.
+async function resultsDownloaded(page) {
+    const downloads = fs.mkdtempSync(path.join(os.tmpdir(), "tavirna-downloads-"));
+    try {
+        await page.browserContext().setDownloadBehavior({ policy: "allow", downloadPath: downloads });
+        await page.evaluate(() => {
+            const made = URL.createObjectURL;
+            window.tavirnaDownloadTypes = [];
+            URL.createObjectURL = (blob) => {
+                window.tavirnaDownloadTypes.push(blob.type);
+                return made.call(URL, blob);
+            };
+        });
+        await settle(page);
+        await page.keyboard.down("Alt");
+        await page.keyboard.press("KeyS");
+        await page.keyboard.up("Alt");
+        const file = path.join(downloads, "vece-rezultati.xlsx");
+        await until("the results' download", () => fs.existsSync(file) && fs.statSync(file).size > 0);
+        const types = await page.evaluate(() => window.tavirnaDownloadTypes);
+        check(JSON.stringify(types) === JSON.stringify(["application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"]),
+            `the results are downloaded as one workbook (${types.join(", ")})`);
+        const reader = path.join(__dirname, "..", "..", "tests", "workbook_read_back.py");
+        const cells = JSON.parse(execFileSync("/usr/bin/python3", [reader, "--cells", file], { encoding: "utf8" }));
+        const expected = [["Tim", "Runda", "Poeni", "Pokrivaca pri pogotku"], ["Plavi", 1, 0, "odustao"], ["Crveni", 2, 0, "odustao"],
+            ["Plavi", "ukupno", 0, null], ["Crveni", "ukupno", 0, null]];
+        check(JSON.stringify(cells) === JSON.stringify(expected), `the downloaded workbook reads back as the results (${JSON.stringify(cells)})`);
+    } finally {
+        fs.rmSync(downloads, { recursive: true, force: true });
+    }
 }
 
 // Nights on the site whose rounds lie outside their own folder (up by "..", from the site's root,

@@ -96,7 +96,8 @@ check_installed() {
     local file text
     for file in tavirna-melskost.exe README.txt LICENSE.txt licenses/Qt/LGPL-3.0-only.txt \
         licenses/Qt/RELINKING.txt licenses/Qt/3rdparty/freetype/docs/FTL.TXT \
-        licenses/Qt/3rdparty/libjpeg/ijg-license.txt examples/ribar/ribar.tavirna; do
+        licenses/Qt/3rdparty/libjpeg/ijg-license.txt licenses/libxlsxwriter/copyright.txt \
+        licenses/libxlsxwriter/MPL-2.0.txt examples/ribar/ribar.tavirna; do
         [[ -f $installed_dir/$file ]] || fail "$file was not installed"
     done
     # The texts are Notepad's: every line ends in CR LF, and the README is the player's.
