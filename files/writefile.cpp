@@ -11,6 +11,7 @@
 #else
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -221,7 +222,8 @@ QString writeWhole(const QString& path, const QByteArray& bytes, Existing existi
     };
 
     // Looked at, not followed: a link of that name is refused wherever it leads, even nowhere.
-    mode_t mode = 0666;
+    // A new file has the permissions that the user's umask leaves of 0666.
+    std::optional<mode_t> kept;
     struct stat there {};
     if (::fstatat(folder, name.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0) {
         if (S_ISLNK(there.st_mode))
@@ -230,17 +232,17 @@ QString writeWhole(const QString& path, const QByteArray& bytes, Existing existi
             return told(Failure::Folder);
         if (existing == Existing::Refuse)
             return told(Failure::Exists);
-        mode = there.st_mode & 07777;
+        kept = there.st_mode & 07777;
     } else if (errno != ENOENT) {
         return told(failureOf(errno));
     }
 
     const QByteArray temporary = QFile::encodeName(temporaryName());
-    const int file = ::openat(folder, temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    const int file = ::openat(folder, temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kept.value_or(0666));
     if (file < 0)
         return told(failureOf(errno));
     // A file replaced keeps its permissions, which the user's umask would otherwise narrow.
-    int error = existing == Existing::Replace && ::fchmod(file, mode) != 0 ? errno : 0;
+    int error = kept && ::fchmod(file, *kept) != 0 ? errno : 0;
     if (!error)
         error = writeAll(file, bytes);
     if (::close(file) != 0 && !error)

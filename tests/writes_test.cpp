@@ -18,6 +18,9 @@
 #include <QtTest>
 #include <functional>
 #include <string_view>
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -71,6 +74,8 @@ private Q_SLOTS:
     void initTestCase();
     void refusedInItsOwnWordsLeavingNothing_data();
     void refusedInItsOwnWordsLeavingNothing();
+    void permissionsAreTheUsersOwn_data();
+    void permissionsAreTheUsersOwn();
 
 private:
     QTemporaryDir folder;
@@ -181,6 +186,43 @@ void WritesTest::refusedInItsOwnWordsLeavingNothing()
     }
     QCOMPARE(everythingIn(around), before);
     QVERIFY2(!QFileInfo::exists(folder.filePath(QStringLiteral("nikuda"))), "written through the link");
+}
+
+
+// A new file gets what the user's umask leaves of 0666, as any program's does; a file replaced keeps
+// its own permissions.
+void WritesTest::permissionsAreTheUsersOwn_data()
+{
+    QTest::addColumn<int>("umask");
+    QTest::addColumn<int>("before"); // 0: no file there
+    QTest::addColumn<int>("after");
+    QTest::newRow("new, a usual umask") << 022 << 0 << 0644;
+    QTest::newRow("new, a private umask") << 077 << 0 << 0600;
+    QTest::newRow("replaced, its own kept") << 022 << 0640 << 0640;
+    QTest::newRow("replaced, wider than the umask") << 077 << 0664 << 0664;
+}
+
+void WritesTest::permissionsAreTheUsersOwn()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("the permissions of a Unix file");
+#else
+    QFETCH(int, umask);
+    QFETCH(int, before);
+    QFETCH(int, after);
+    const QString path = folder.filePath(QString::fromUtf8(QTest::currentDataTag()).remove(u',').replace(u' ', u'-') + QStringLiteral(".csv"));
+    if (before) {
+        QCOMPARE(files::writeWhole(path, "staro", files::Existing::Refuse), QString());
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), mode_t(before)) == 0);
+    }
+    const mode_t usual = ::umask(mode_t(umask));
+    const QString error = files::writeWhole(path, "novo", files::Existing::Replace);
+    ::umask(usual);
+    QCOMPARE(error, QString());
+    struct stat written {};
+    QVERIFY(::stat(QFile::encodeName(path).constData(), &written) == 0);
+    QCOMPARE(int(written.st_mode & 07777), after);
+#endif
 }
 
 QTEST_MAIN(WritesTest)
