@@ -1,0 +1,51 @@
+#include "app/tableimport.h"
+
+#include "app/host.h"
+#include "files/night.h"
+#include "files/table.h"
+#include "qtservices/qttext.h"
+#include "rules/text.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QWidget>
+
+namespace app {
+
+namespace {
+
+const QString title = QStringLiteral("Uvezi tabelu");
+
+} // namespace
+
+bool importTable(QWidget& parent, const QString& table, const QString& night)
+{
+    const auto imported = files::importTable(table, night, files::Existing::Replace);
+    if (const auto* lines = std::get_if<QStringList>(&imported)) {
+        QMessageBox::warning(&parent, title,
+            QStringLiteral("Tabela nije uvezena; nista nije zapisano.\n\n") + lines->join(u'\n'));
+        return false;
+    }
+    const auto& made = std::get<files::ImportedTable>(imported);
+    QMessageBox::information(&parent, title,
+        QStringLiteral("Kviz je napravljen iz tabele: %1, u folderu uz njega.\n\n%2")
+            .arg(QString::fromStdString(rules::counted(made.rounds.size(), "runda", "runde", "rundi")),
+                qtservices::oneLine(made.night)));
+    return true;
+}
+
+bool askToImportTable(QWidget& parent)
+{
+    const QString table = QFileDialog::getOpenFileName(
+        &parent, QStringLiteral("Uvezi tabelu rundi"), QString(), QStringLiteral("Tabele (*.csv)"));
+    if (table.isEmpty())
+        return false;
+    const QString suffix = u'.' + QString::fromUtf16(files::nightSuffix);
+    const QString night = askWhereToSave(parent,
+        { QStringLiteral("Sacuvaj kviz"), QFileInfo(table).completeBaseName() + suffix,
+            QStringLiteral("Kviz (*%1)").arg(suffix), suffix, {}, {} });
+    return !night.isEmpty() && importTable(parent, table, night);
+}
+
+} // namespace app
