@@ -23,8 +23,14 @@ bool importTable(QWidget& parent, const QString& table, const QString& night)
 {
     const auto imported = files::importTable(table, night, files::Existing::Replace);
     if (const auto* lines = std::get_if<QStringList>(&imported)) {
+        // The table is named once, above its faults, each of which would name it again.
+        const QString ownLine = qtservices::oneLine(table) + QStringLiteral(": ");
+        QStringList faults;
+        for (const QString& line : *lines)
+            faults << (line.startsWith(ownLine) ? line.mid(ownLine.size()) : line);
         QMessageBox::warning(&parent, title,
-            QStringLiteral("Tabela nije uvezena; nista nije zapisano.\n\n") + lines->join(u'\n'));
+            QStringLiteral("Tabela %1 nije uvezena; nista nije zapisano.\n\n").arg(qtservices::oneLine(QFileInfo(table).fileName()))
+                + faults.join(u'\n'));
         return false;
     }
     const auto& made = std::get<files::ImportedTable>(imported);

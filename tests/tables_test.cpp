@@ -4,6 +4,7 @@
 // midway taking away what it wrote; and the editor's "Uvezi tabelu...".
 #include "app/editor.h"
 #include "app/nightwindow.h"
+#include "app/tableimport.h"
 #include "board/form1.h"
 #include "commandline/commandline.h"
 #include "files/night.h"
@@ -367,6 +368,21 @@ void TablesTest::theEditorImportsATable()
     QVERIFY(QFileInfo(at(QStringLiteral("01-бака.tavirna-paket"))).isFile());
     // The editor's own round is untouched.
     QVERIFY(!editor.isWindowModified());
+
+    // A table at fault: its faults told under its name, and nothing written.
+    write(at(QStringLiteral("lose.csv")), "бака.png,,O,P1,O1,P2,O2,P3,O3\nnema.jpg,P,O,P1,O1,P2,O2,P3,O3\n");
+    const QStringList before = everythingUnder(folder->path());
+    QString warned;
+    const ModalAnswer<QMessageBox> warning([&](QMessageBox& box) {
+        warned = box.text();
+        box.accept();
+    });
+    QVERIFY(!app::importTable(editor, at(QStringLiteral("lose.csv")), at(QStringLiteral("novo/vece.tavirna-kviz"))));
+    QCOMPARE(warned,
+        QStringLiteral("Tabela lose.csv nije uvezena; nista nije zapisano.\n\n"
+                       "red 1, kolona B (pogodak): upisite pitanje za pogodak\n"
+                       "red 2, kolona A (slika): slika ne postoji: \"nema.jpg\""));
+    QCOMPARE(everythingUnder(folder->path()), before);
 }
 
 QTEST_MAIN(TablesTest)
