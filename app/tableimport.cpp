@@ -51,7 +51,10 @@ bool askToImportTable(QWidget& parent)
     const QString night = askWhereToSave(parent,
         { QStringLiteral("Sacuvaj kviz"), QFileInfo(table).completeBaseName() + suffix,
             QStringLiteral("Kviz (*%1)").arg(suffix), suffix, {}, {} });
-    return !night.isEmpty() && importTable(parent, table, night);
+    if (night.isEmpty())
+        return false;
+    // A name typed with another suffix is still a night's.
+    return importTable(parent, table, files::isNight(night) ? night : night + suffix);
 }
 
 } // namespace app

@@ -155,7 +155,12 @@ std::variant<ImportedTable, QStringList> importTable(const QString& path, const 
         if (row.sound)
             planned.push_back({ &row, photoPath, hashOf(std::get<Photo>(photo).bytes), round });
     }
-    if (existing == Existing::Refuse && taken(night))
+    // The game knows a night by its suffix; and no round may have the night's name.
+    if (!isNight(night) || QFileInfo(night).isDir())
+        problems.push_back({ 0, -1,
+            "ime kviza \"" + rules::oneLine(QFileInfo(night).fileName().toStdString()) + "\" mora da se zavrsava sa ."
+                + QString::fromUtf16(nightSuffix).toStdString() });
+    else if (existing == Existing::Refuse && taken(night))
         problems.push_back({ 0, -1,
             "kviz \"" + rules::oneLine(QFileInfo(night).fileName().toStdString()) + "\" vec postoji: izaberite drugi folder" });
 

@@ -230,8 +230,9 @@ private:
     std::vector<TableProblem>& problems_;
 };
 
-// The row's texts and faults; cells are those that the record kept, of count.
-TableRow readRow(const Record& record, const std::vector<std::u16string>& cells, std::vector<TableProblem>& problems)
+// The row's texts and faults; cells are those that the record kept, of count. A row past the
+// rounds that a night may have is not made into a round's text: the table is refused anyway.
+TableRow readRow(const Record& record, const std::vector<std::u16string>& cells, bool kept, std::vector<TableProblem>& problems)
 {
     const std::size_t before = problems.size();
     RowReader reader(record.row, problems);
@@ -284,7 +285,7 @@ TableRow readRow(const Record& record, const std::vector<std::u16string>& cells,
         else if (!lenient.empty() && lenient != u"ne" && lenient != u"не")
             reader.fault(tableRoundColumns, "upisite da ili ne, ili ostavite prazno");
     }
-    if (problems.size() != before)
+    if (problems.size() != before || !kept)
         return out;
 
     // The round as its file will be written, read back: no larger than a round may be.
@@ -381,7 +382,7 @@ Table readTable(std::string_view bytes)
             row.row = record->row;
         }
         else {
-            row = readRow(*record, cells, problems);
+            row = readRow(*record, cells, roundRows <= std::size_t(maxNightRounds), problems);
         }
         // No more rounds are kept than a night may have, nor more faults than are told.
         if (roundRows <= std::size_t(maxNightRounds))
