@@ -230,7 +230,12 @@ void TablesTest::aTableIsImportedIntoRoundsAndANightThatPlays()
 
 void TablesTest::aTableWithBadRowsIsRefusedRowByRowWritingNothing()
 {
+#ifdef Q_OS_UNIX
     QVERIFY(QFile::link(examples + QStringLiteral("/ribar/ribar.jpg"), at(QStringLiteral("slike/van.jpg"))));
+    const QString ledOut = QStringLiteral("slika vodi van foldera tabele: \"slike/van.jpg\"");
+#else // a link of Windows is a file of its own: here, none
+    const QString ledOut = QStringLiteral("slika ne postoji: \"slike/van.jpg\"");
+#endif
     write(at(QStringLiteral("slike/kratka.jpg")), "\xFF\xD8\xFF");
     const QByteArray good = ",P,O,P1,O1,P2,O2,P3,O3";
     write(at(QStringLiteral("lose.csv")),
@@ -254,7 +259,7 @@ void TablesTest::aTableWithBadRowsIsRefusedRowByRowWritingNothing()
     QCOMPARE(told.err.split(u'\n'),
         QStringList({ t + QStringLiteral("red 2, kolona A (slika): slika ne postoji: \"slike/nema.jpg\""),
             t + QStringLiteral("red 3, kolona A (slika): slika mora da bude u folderu tabele: \"../ribar.jpg\""),
-            t + QStringLiteral("red 4, kolona A (slika): slika vodi van foldera tabele: \"slike/van.jpg\""),
+            t + QStringLiteral("red 4, kolona A (slika): ") + ledOut,
             t + QStringLiteral("red 5, kolona B (pogodak): upisite pitanje za pogodak"),
             t + QStringLiteral("red 6, kolona E (odgovori na pitanje 1): dodajte bar jedan odgovor"),
             t + QStringLiteral("red 7, kolona L: tekst van kolona runde, koja ima kolone A do I, i J za \"ne razlikuj\": obrisite ga"),
