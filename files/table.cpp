@@ -35,6 +35,15 @@ struct Planned {
 
 QByteArray hashOf(const QByteArray& bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256); }
 
+// The round in one file that a row and its photograph make.
+QByteArray bundleOf(const rules::TableRow& row, const Photo& photo)
+{
+    rules::RoundFile::Texts texts = row.texts;
+    const QString photoName = bundlePhotoName(photo.format);
+    texts.photo = photoName.toStdString();
+    return makeBundle(QByteArray::fromStdString(rules::roundText(texts)), photoName, photo.bytes);
+}
+
 // A name taken by anything, a link to nothing included.
 bool taken(const QString& path)
 {
@@ -87,10 +96,7 @@ QString write(const std::vector<Planned>& planned, const QString& night, const Q
         const auto* read = std::get_if<Photo>(&photo);
         if (!read || hashOf(read->bytes) != round.photoHash)
             return undo(qtservices::oneLine(round.photo) + QStringLiteral(": slika se promenila za vreme uvoza; uvezite tabelu ponovo"));
-        rules::RoundFile::Texts texts = round.row->texts;
-        const QString photoName = bundlePhotoName(read->format);
-        texts.photo = photoName.toStdString();
-        const QByteArray bundle = makeBundle(QByteArray::fromStdString(rules::roundText(texts)), photoName, read->bytes);
+        const QByteArray bundle = bundleOf(*round.row, *read);
         const QString error = bundle.isEmpty() ? QStringLiteral("paket ne moze da se napravi")
                                                : writeWhole(round.path, bundle, Existing::Refuse);
         if (!error.isEmpty())
@@ -152,7 +158,16 @@ std::variant<ImportedTable, QStringList> importTable(const QString& path, const 
         if (taken(round))
             problems.push_back({ row.row, -1,
                 "u folderu vec postoji \"" + rules::oneLine(name.toStdString()) + "\": izaberite drugi folder" });
-        if (row.sound)
+        if (!row.sound)
+            continue;
+        // Made once to be measured: a round in one file that its reader would refuse is none.
+        const qsizetype size = bundleOf(row, std::get<Photo>(photo)).size();
+        if (size == 0)
+            problems.push_back({ row.row, -1, "paket runde ne moze da se napravi" });
+        else if (size > qsizetype(maxBundleSize) * 1024 * 1024)
+            problems.push_back({ row.row, 0,
+                "runda sa ovom slikom bila bi veca od " + std::to_string(maxBundleSize) + " MiB, koliko paket runde moze da ima" });
+        else
             planned.push_back({ &row, photoPath, hashOf(std::get<Photo>(photo).bytes), round });
     }
     // The game knows a night by its suffix; and no round may have the night's name.
