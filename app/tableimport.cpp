@@ -29,14 +29,16 @@ bool importTable(QWidget& parent, const QString& table, const QString& night)
         for (const QString& line : *lines)
             faults << (line.startsWith(ownLine) ? line.mid(ownLine.size()) : line);
         QMessageBox::warning(&parent, title,
-            QStringLiteral("Tabela %1 nije uvezena; nista nije zapisano.\n\n").arg(qtservices::oneLine(QFileInfo(table).fileName()))
+            QStringLiteral("Tabela %1 nije uvezena; nista nije zapisano.\n\n")
+                    .arg(qtservices::oneLine(QFileInfo(table).fileName()))
                 + faults.join(u'\n'));
         return false;
     }
     const auto& made = std::get<files::ImportedTable>(imported);
     QMessageBox::information(&parent, title,
         QStringLiteral("Kviz je napravljen iz tabele: %1, u folderu uz njega.\n\n%2")
-            .arg(QString::fromStdString(rules::counted(made.rounds.size(), "runda", "runde", "rundi")),
+            .arg(QString::fromStdString(
+                     rules::counted(made.rounds.size(), "runda", "runde", "rundi")),
                 qtservices::oneLine(made.night)));
     return true;
 }

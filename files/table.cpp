@@ -33,7 +33,10 @@ struct Planned {
     QString path;
 };
 
-QByteArray hashOf(const QByteArray& bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256); }
+QByteArray hashOf(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
 
 // The round in one file that a row and its photograph make.
 QByteArray bundleOf(const rules::TableRow& row, const Photo& photo)
@@ -52,13 +55,15 @@ bool taken(const QString& path)
 }
 
 // The photograph that a row names, read and decoded as a round's is; else the fault.
-std::variant<Photo, QString> checkedPhoto(const QString& folder, const rules::TableRow& row, QString& path)
+std::variant<Photo, QString> checkedPhoto(
+    const QString& folder, const rules::TableRow& row, QString& path)
 {
     const QString written = QString::fromStdString(row.texts.photo);
     const auto parts = partsInFolder(written, photoInTable);
     if (const auto* error = std::get_if<QString>(&parts))
         return *error;
-    const NamedFile file = fileInFolder(folder, std::get<QStringList>(parts), written, photoInTable);
+    const NamedFile file
+        = fileInFolder(folder, std::get<QStringList>(parts), written, photoInTable);
     if (!file.error.isEmpty())
         return file.error;
     auto photo = readPhoto(file.path);
@@ -73,7 +78,8 @@ std::variant<Photo, QString> checkedPhoto(const QString& folder, const rules::Ta
 
 // Writes the rounds and then the night, or takes away all that it wrote and the folders that it
 // made: the error, or empty.
-QString write(const std::vector<Planned>& planned, const QString& night, const QByteArray& nightText, Existing existing)
+QString write(const std::vector<Planned>& planned, const QString& night,
+    const QByteArray& nightText, Existing existing)
 {
     const QString into = QFileInfo(night).absolutePath();
     // The folders that this makes, the deepest first.
@@ -95,7 +101,8 @@ QString write(const std::vector<Planned>& planned, const QString& night, const Q
         auto photo = readPhoto(round.photo);
         const auto* read = std::get_if<Photo>(&photo);
         if (!read || hashOf(read->bytes) != round.photoHash)
-            return undo(qtservices::oneLine(round.photo) + QStringLiteral(": slika se promenila za vreme uvoza; uvezite tabelu ponovo"));
+            return undo(qtservices::oneLine(round.photo)
+                + QStringLiteral(": slika se promenila za vreme uvoza; uvezite tabelu ponovo"));
         const QByteArray bundle = bundleOf(*round.row, *read);
         const QString error = bundle.isEmpty() ? QStringLiteral("paket ne moze da se napravi")
                                                : writeWhole(round.path, bundle, Existing::Refuse);
@@ -112,12 +119,15 @@ QString write(const std::vector<Planned>& planned, const QString& night, const Q
 
 QString importedNightPath(const QString& path, const QString& folder)
 {
-    return QDir(folder).filePath(QFileInfo(path).completeBaseName() + u'.' + QString::fromUtf16(nightSuffix));
+    return QDir(folder).filePath(
+        QFileInfo(path).completeBaseName() + u'.' + QString::fromUtf16(nightSuffix));
 }
 
-std::variant<ImportedTable, QStringList> importTable(const QString& path, const QString& night, Existing existing)
+std::variant<ImportedTable, QStringList> importTable(
+    const QString& path, const QString& night, Existing existing)
 {
-    const auto refused = [&](const QString& message) { return QStringList { located(path, {}, message) }; };
+    const auto refused
+        = [&](const QString& message) { return QStringList { located(path, {}, message) }; };
     if (QFileInfo(path).isDir())
         return refused(QStringLiteral("to je folder, a ne tabela"));
     const StrangersFile read = readStrangersFile(path, qint64(rules::maxTableFileSize));
@@ -129,11 +139,13 @@ std::variant<ImportedTable, QStringList> importTable(const QString& path, const 
     case StrangersFile::Unreadable:
         return refused(QStringLiteral("tabela ne moze da se procita"));
     case StrangersFile::TooLarge:
-        return refused(QStringLiteral("tabela je veca od %1 MiB").arg(rules::maxTableFileSize / 1024 / 1024));
+        return refused(
+            QStringLiteral("tabela je veca od %1 MiB").arg(rules::maxTableFileSize / 1024 / 1024));
     case StrangersFile::Read:
         break;
     }
-    const rules::Table table = rules::readTable(std::string_view(read.bytes.constData(), std::size_t(read.bytes.size())));
+    const rules::Table table = rules::readTable(
+        std::string_view(read.bytes.constData(), std::size_t(read.bytes.size())));
     std::vector<rules::TableProblem> problems = table.problems;
     int leftOut = table.problemsLeftOut;
 
@@ -153,11 +165,13 @@ std::variant<ImportedTable, QStringList> importTable(const QString& path, const 
             continue;
         }
         const QString name = QStringLiteral("%1-").arg(i + 1, width, 10, QChar(u'0'))
-            + QFileInfo(QString::fromStdString(row.texts.photo)).completeBaseName() + QString::fromUtf8(bundleExtension);
+            + QFileInfo(QString::fromStdString(row.texts.photo)).completeBaseName()
+            + QString::fromUtf8(bundleExtension);
         const QString round = QDir(into).filePath(name);
         if (taken(round))
             problems.push_back({ row.row, -1,
-                "u folderu vec postoji \"" + rules::oneLine(name.toStdString()) + "\": izaberite drugi folder" });
+                "u folderu vec postoji \"" + rules::oneLine(name.toStdString())
+                    + "\": izaberite drugi folder" });
         if (!row.sound)
             continue;
         // Made once to be measured: a round in one file that its reader would refuse is none.
@@ -166,24 +180,30 @@ std::variant<ImportedTable, QStringList> importTable(const QString& path, const 
             problems.push_back({ row.row, -1, "paket runde ne moze da se napravi" });
         else if (size > qsizetype(maxBundleSize) * 1024 * 1024)
             problems.push_back({ row.row, 0,
-                "runda sa ovom slikom bila bi veca od " + std::to_string(maxBundleSize) + " MiB, koliko paket runde moze da ima" });
+                "runda sa ovom slikom bila bi veca od " + std::to_string(maxBundleSize)
+                    + " MiB, koliko paket runde moze da ima" });
         else
             planned.push_back({ &row, photoPath, hashOf(std::get<Photo>(photo).bytes), round });
     }
     // The game knows a night by its suffix; and no round may have the night's name.
     if (!isNight(night) || QFileInfo(night).isDir())
         problems.push_back({ 0, -1,
-            "ime kviza \"" + rules::oneLine(QFileInfo(night).fileName().toStdString()) + "\" mora da se zavrsava sa ."
-                + QString::fromUtf16(nightSuffix).toStdString() });
+            "ime kviza \"" + rules::oneLine(QFileInfo(night).fileName().toStdString())
+                + "\" mora da se zavrsava sa ." + QString::fromUtf16(nightSuffix).toStdString() });
     else if (existing == Existing::Refuse && taken(night))
         problems.push_back({ 0, -1,
-            "kviz \"" + rules::oneLine(QFileInfo(night).fileName().toStdString()) + "\" vec postoji: izaberite drugi folder" });
+            "kviz \"" + rules::oneLine(QFileInfo(night).fileName().toStdString())
+                + "\" vec postoji: izaberite drugi folder" });
 
     if (!problems.empty() || leftOut > 0) {
         // In row order, those of the table as a whole last.
-        const auto order = [](const rules::TableProblem& problem) { return problem.row > 0 ? problem.row : INT_MAX; };
+        const auto order = [](const rules::TableProblem& problem) {
+            return problem.row > 0 ? problem.row : INT_MAX;
+        };
         std::stable_sort(problems.begin(), problems.end(),
-            [&](const rules::TableProblem& a, const rules::TableProblem& b) { return order(a) < order(b); });
+            [&](const rules::TableProblem& a, const rules::TableProblem& b) {
+                return order(a) < order(b);
+            });
         if (problems.size() > std::size_t(rules::maxTableProblems)) {
             leftOut += int(problems.size()) - rules::maxTableProblems;
             problems.resize(std::size_t(rules::maxTableProblems));
@@ -193,7 +213,9 @@ std::variant<ImportedTable, QStringList> importTable(const QString& path, const 
             lines << located(path, {}, QString::fromStdString(rules::tableProblemText(problem)));
         if (leftOut > 0)
             lines << located(path, {},
-                QStringLiteral("i jos ") + QString::fromStdString(rules::counted(leftOut, "problem", "problema", "problema")));
+                QStringLiteral("i jos ")
+                    + QString::fromStdString(
+                        rules::counted(leftOut, "problem", "problema", "problema")));
         return lines;
     }
 

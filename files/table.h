@@ -25,7 +25,8 @@ struct ImportedTable {
 // rules::maxTableProblems in row order and a line that counts the rest, and nothing written; a
 // write that fails midway takes away what was written and the folders made, and is told as
 // writeWhole tells it, of its file.
-std::variant<ImportedTable, QStringList> importTable(const QString& path, const QString& night, Existing existing);
+std::variant<ImportedTable, QStringList> importTable(
+    const QString& path, const QString& night, Existing existing);
 
 // The night that --import makes of the table at path, in folder: the table's name, as a night's.
 QString importedNightPath(const QString& path, const QString& folder);

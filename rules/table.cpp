@@ -41,7 +41,9 @@ public:
             return std::nullopt;
         Record record { ++row_, { std::string() }, 1, -1, {} };
         std::string beyond;
-        const auto cell = [&]() -> std::string& { return record.count <= keptCells ? record.cells.back() : beyond; };
+        const auto cell = [&]() -> std::string& {
+            return record.count <= keptCells ? record.cells.back() : beyond;
+        };
         const auto endCell = [&] {
             if (record.count > keptCells && record.firstTextBeyond < 0
                 && beyond.find_first_not_of(' ') != std::string::npos)
@@ -84,7 +86,8 @@ public:
 private:
     bool endsField(std::size_t at) const
     {
-        return at >= text_.size() || text_[at] == separator_ || text_[at] == '\r' || text_[at] == '\n';
+        return at >= text_.size() || text_[at] == separator_ || text_[at] == '\r'
+            || text_[at] == '\n';
     }
 
     // A quoted field from its opening quote, into cell; false where the text ends inside it. Text
@@ -161,17 +164,19 @@ bool blank(std::u16string_view text) { return trimmed(text).empty(); }
 // A control character as a message quotes it: "\x09".
 std::string quotedControl(char16_t c) { return oneLine(utf8Of(std::u16string(1, c))); }
 
-const char* const sameAsText[] = { "slika", "fotografija" };
+// What a header row's first cell says, in either script.
+const char* const headerFirstCells[] = { "slika", "fotografija" };
 
 bool isHeader(const std::vector<std::u16string>& cells)
 {
     if (cells.empty())
         return false;
     const std::u16string first = trimmed(cells.front());
-    return std::any_of(std::begin(sameAsText), std::end(sameAsText), [&](const char* name) {
-        const std::string_view ascii(name);
-        return sameToAReader(first, std::u16string(ascii.begin(), ascii.end()));
-    });
+    return std::any_of(
+        std::begin(headerFirstCells), std::end(headerFirstCells), [&](const char* name) {
+            const std::string_view ascii(name);
+            return sameToAReader(first, std::u16string(ascii.begin(), ascii.end()));
+        });
 }
 
 // The faults of one row, and its texts.
@@ -183,7 +188,10 @@ public:
     {
     }
 
-    void fault(int column, std::string message) { problems_.push_back({ row_, column, std::move(message) }); }
+    void fault(int column, std::string message)
+    {
+        problems_.push_back({ row_, column, std::move(message) });
+    }
 
     // A text of one line, which must hold more than blanks.
     std::u16string line(const std::u16string& cell, int column, const std::string& empty)
@@ -193,10 +201,12 @@ public:
             fault(column, empty);
             return text;
         }
-        if (const auto control = std::find_if(text.begin(), text.end(), isControl); control != text.end()) {
+        if (const auto control = std::find_if(text.begin(), text.end(), isControl);
+            control != text.end()) {
             fault(column,
-                *control == u'\n' ? std::string("tekst je u vise redova: napisite ga u jednom redu")
-                                  : "tekst sadrzi kontrolni znak " + quotedControl(*control) + ": obrisite ga");
+                *control == u'\n'
+                    ? std::string("tekst je u vise redova: napisite ga u jednom redu")
+                    : "tekst sadrzi kontrolni znak " + quotedControl(*control) + ": obrisite ga");
             return {};
         }
         return text;
@@ -214,8 +224,10 @@ public:
             from = i + 1;
             if (answer.empty())
                 continue;
-            if (const auto control = std::find_if(answer.begin(), answer.end(), isControl); control != answer.end()) {
-                fault(column, "odgovor sadrzi kontrolni znak " + quotedControl(*control) + ": obrisite ga");
+            if (const auto control = std::find_if(answer.begin(), answer.end(), isControl);
+                control != answer.end()) {
+                fault(column,
+                    "odgovor sadrzi kontrolni znak " + quotedControl(*control) + ": obrisite ga");
                 return {};
             }
             out.push_back(std::move(answer));
@@ -232,7 +244,8 @@ private:
 
 // The row's texts and faults; cells are those that the record kept, of count. A row past the
 // rounds that a night may have is not made into a round's text: the table is refused anyway.
-TableRow readRow(const Record& record, const std::vector<std::u16string>& cells, bool kept, std::vector<TableProblem>& problems)
+TableRow readRow(const Record& record, const std::vector<std::u16string>& cells, bool kept,
+    std::vector<TableProblem>& problems)
 {
     const std::size_t before = problems.size();
     RowReader reader(record.row, problems);
@@ -249,11 +262,13 @@ TableRow readRow(const Record& record, const std::vector<std::u16string>& cells,
         }
     }
     if (beyond >= 0)
-        reader.fault(beyond, "tekst van kolona runde, koja ima kolone A do I, i J za \"ne razlikuj\": obrisite ga");
+        reader.fault(beyond,
+            "tekst van kolona runde, koja ima kolone A do I, i J za \"ne razlikuj\": obrisite ga");
     if (record.count < tableRoundColumns) {
         reader.fault(-1,
             "red ima " + counted(record.count, "kolonu", "kolone", "kolona")
-                + ", a runda trazi 9 (A do I): sliku, pogodak sa odgovorima i tri pitanja sa odgovorima");
+                + ", a runda trazi 9 (A do I): sliku, pogodak sa odgovorima i tri pitanja sa "
+                  "odgovorima");
         return out;
     }
 
@@ -261,8 +276,10 @@ TableRow readRow(const Record& record, const std::vector<std::u16string>& cells,
     if (photo.empty()) {
         reader.fault(0, "upisite ime datoteke slike");
     }
-    else if (const auto control = std::find_if(photo.begin(), photo.end(), isControl); control != photo.end()) {
-        reader.fault(0, "ime slike sadrzi kontrolni znak " + quotedControl(*control) + ": obrisite ga");
+    else if (const auto control = std::find_if(photo.begin(), photo.end(), isControl);
+             control != photo.end()) {
+        reader.fault(
+            0, "ime slike sadrzi kontrolni znak " + quotedControl(*control) + ": obrisite ga");
     }
     else {
         std::u16string path = photo;
@@ -274,8 +291,8 @@ TableRow readRow(const Record& record, const std::vector<std::u16string>& cells,
     out.texts.guessAnswers = reader.answers(cells[2], 2);
     for (std::size_t i = 0; i < out.texts.questions.size(); ++i) {
         const int column = 3 + 2 * int(i);
-        out.texts.questions[i].prompt
-            = reader.line(cells[std::size_t(column)], column, "upisite pitanje " + std::to_string(i + 1));
+        out.texts.questions[i].prompt = reader.line(
+            cells[std::size_t(column)], column, "upisite pitanje " + std::to_string(i + 1));
         out.texts.questions[i].answers = reader.answers(cells[std::size_t(column) + 1], column + 1);
     }
     if (cells.size() > std::size_t(tableRoundColumns)) {
@@ -293,10 +310,13 @@ TableRow readRow(const Record& record, const std::vector<std::u16string>& cells,
     written.photo = "slika.jpg";
     const std::string text = roundText(written);
     if (text.size() > maxRoundFileSize) {
-        reader.fault(-1, "runda iz ovog reda bila bi veca od " + std::to_string(maxRoundFileSize / 1024) + " KiB: skratite tekstove");
+        reader.fault(-1,
+            "runda iz ovog reda bila bi veca od " + std::to_string(maxRoundFileSize / 1024)
+                + " KiB: skratite tekstove");
         return out;
     }
-    if (const auto parsed = parseRound(text); const auto* error = std::get_if<RoundError>(&parsed)) {
+    if (const auto parsed = parseRound(text);
+        const auto* error = std::get_if<RoundError>(&parsed)) {
         reader.fault(-1, error->message);
         return out;
     }
@@ -337,9 +357,11 @@ Table readTable(std::string_view bytes)
         return table;
     };
     if (bytes.size() > maxTableFileSize)
-        return alone(0, -1, "tabela je veca od " + std::to_string(maxTableFileSize / 1024 / 1024) + " MiB");
+        return alone(
+            0, -1, "tabela je veca od " + std::to_string(maxTableFileSize / 1024 / 1024) + " MiB");
     if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))
-        return alone(0, -1, "tabela je sacuvana kao UTF-16 (\"Unicode\"): sacuvajte je kao \"CSV UTF-8\"");
+        return alone(
+            0, -1, "tabela je sacuvana kao UTF-16 (\"Unicode\"): sacuvajte je kao \"CSV UTF-8\"");
     std::string_view text = bytes;
     if (text.starts_with("\xEF\xBB\xBF"))
         text.remove_prefix(3);
@@ -366,7 +388,8 @@ Table readTable(std::string_view bytes)
             std::optional<std::u16string> cell = utf16Of(record->cells[column]);
             if (!cell)
                 return alone(record->row, int(column),
-                    "tabela nije sacuvana kao UTF-8 (ovde je znak koji UTF-8 nema): sacuvajte je kao \"CSV UTF-8\"");
+                    "tabela nije sacuvana kao UTF-8 (ovde je znak koji UTF-8 nema): sacuvajte je "
+                    "kao \"CSV UTF-8\"");
             cells.push_back(std::move(*cell));
         }
         if (record->firstTextBeyond < 0 && std::all_of(cells.begin(), cells.end(), blank))
@@ -378,7 +401,8 @@ Table readTable(std::string_view bytes)
         if (!record->strayAfterQuote.empty()) {
             for (const int column : record->strayAfterQuote)
                 problems.push_back({ record->row, column,
-                    "posle zatvorenog navodnika ide jos teksta: ceo tekst stavite pod navodnike, a navodnik u njemu pisite dvostruko (\"\")" });
+                    "posle zatvorenog navodnika ide jos teksta: ceo tekst stavite pod navodnike, a "
+                    "navodnik u njemu pisite dvostruko (\"\")" });
             row.row = record->row;
         }
         else {
@@ -394,7 +418,8 @@ Table readTable(std::string_view bytes)
     }
     if (const auto& unclosed = records.unclosed())
         return alone(unclosed->row, unclosed->column,
-            "navodnik otvoren ovde nije zatvoren do kraja tabele: zatvorite ga, a navodnik u tekstu pisite dvostruko (\"\")");
+            "navodnik otvoren ovde nije zatvoren do kraja tabele: zatvorite ga, a navodnik u "
+            "tekstu pisite dvostruko (\"\")");
     table.problems = std::move(problems);
     const auto told = [&](TableProblem problem) {
         if (table.problems.size() < std::size_t(maxTableProblems))
@@ -406,8 +431,8 @@ Table readTable(std::string_view bytes)
         told({ 0, -1, "u tabeli nema nijedne runde" });
     else if (roundRows > std::size_t(maxNightRounds))
         told({ 0, -1,
-            "tabela ima " + counted((long long)roundRows, "rundu", "runde", "rundi") + ", a kviz moze da ima najvise "
-                + std::to_string(maxNightRounds) });
+            "tabela ima " + counted((long long)roundRows, "rundu", "runde", "rundi")
+                + ", a kviz moze da ima najvise " + std::to_string(maxNightRounds) });
     return table;
 }
 
@@ -435,7 +460,8 @@ std::string tomlText(std::string_view utf8)
 std::string importedNightText(const std::vector<std::string>& rounds, std::string_view from)
 {
     std::string text = "# Kviz iz tabele " + oneLine(from)
-        + "\n# Timovi se upisuju na pocetku, ili ovde: teams = [\"Plavi\", \"Crveni\"]\nrounds = [\n";
+        + "\n# Timovi se upisuju na pocetku, ili ovde: teams = [\"Plavi\", \"Crveni\"]\nrounds = "
+          "[\n";
     for (const std::string& round : rounds)
         text += "    " + tomlText(round) + ",\n";
     return text + "]\n";

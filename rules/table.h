@@ -25,9 +25,9 @@ inline constexpr int maxTableProblems = 20;
 //   J ne razlikuj: "da" for lenient answers, "ne" or empty for exact ones
 // Several answers share a cell, each on a line of its own (Alt+Enter in a spreadsheet) or
 // separated by "|": "Tesla | Nikola Tesla".
-inline constexpr std::array<std::string_view, 10> tableColumns { "slika", "pogodak", "odgovori na pogodak",
-    "pitanje 1", "odgovori na pitanje 1", "pitanje 2", "odgovori na pitanje 2", "pitanje 3",
-    "odgovori na pitanje 3", "ne razlikuj" };
+inline constexpr std::array<std::string_view, 10> tableColumns { "slika", "pogodak",
+    "odgovori na pogodak", "pitanje 1", "odgovori na pitanje 1", "pitanje 2",
+    "odgovori na pitanje 2", "pitanje 3", "odgovori na pitanje 3", "ne razlikuj" };
 // The columns that every round has: A to I.
 inline constexpr int tableRoundColumns = 9;
 

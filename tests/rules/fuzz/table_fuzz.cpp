@@ -14,16 +14,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const rules::Table table = rules::readTable(bytes);
-    check(table.problems.size() <= std::size_t(rules::maxTableProblems), "no more faults are told than the bound");
+    check(table.problems.size() <= std::size_t(rules::maxTableProblems),
+        "no more faults are told than the bound");
     check(table.problemsLeftOut >= 0, "the faults left out are counted");
-    check(table.problemsLeftOut == 0 || table.problems.size() == std::size_t(rules::maxTableProblems),
+    check(
+        table.problemsLeftOut == 0 || table.problems.size() == std::size_t(rules::maxTableProblems),
         "faults are left out only once the bound is reached");
-    check(table.rows.size() <= std::size_t(rules::maxNightRounds), "no more rows are kept than a night has rounds");
+    check(table.rows.size() <= std::size_t(rules::maxNightRounds),
+        "no more rows are kept than a night has rounds");
     check(!table.problems.empty() || !table.rows.empty(), "a table of no rounds is told of");
     int lastRow = 0;
     for (const rules::TableProblem& problem : table.problems) {
         const std::string line = rules::tableProblemText(problem);
-        check(!problem.message.empty() && line.find('\n') == std::string::npos && line.find('\r') == std::string::npos,
+        check(!problem.message.empty() && line.find('\n') == std::string::npos
+                && line.find('\r') == std::string::npos,
             "a fault says what is wrong, in one line");
         check(problem.row >= 0 && problem.column >= -1, "a fault's place is in the table");
         check(problem.row == 0 || problem.row >= lastRow, "the faults come in row order");
@@ -38,8 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         rules::RoundFile::Texts texts = row.texts;
         texts.photo = "slika.jpg";
         const auto parsed = rules::parseRound(rules::roundText(texts));
-        check(std::holds_alternative<std::unique_ptr<rules::RoundFile>>(parsed), "a round of the table reads back as a round file");
-        const rules::RoundFile::Texts& read = std::get<std::unique_ptr<rules::RoundFile>>(parsed)->texts();
+        check(std::holds_alternative<std::unique_ptr<rules::RoundFile>>(parsed),
+            "a round of the table reads back as a round file");
+        const rules::RoundFile::Texts& read
+            = std::get<std::unique_ptr<rules::RoundFile>>(parsed)->texts();
         check(read.guessPrompt == texts.guessPrompt && read.guessAnswers == texts.guessAnswers
                 && read.lenientAnswers == texts.lenientAnswers && read.warnings.empty(),
             "a round of the table reads back with its own texts and nothing to warn of");
