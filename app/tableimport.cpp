@@ -36,7 +36,7 @@ bool importTable(QWidget& parent, const QString& table, const QString& night)
     }
     const auto& made = std::get<files::ImportedTable>(imported);
     QMessageBox::information(&parent, title,
-        QStringLiteral("Kviz je napravljen iz tabele: %1, u folderu uz njega.\n\n%2")
+        QStringLiteral("Kviz je napravljen iz tabele: %1.\nRunde su sacuvane u folderu kviza.\n\n%2")
             .arg(QString::fromStdString(
                      rules::counted(made.rounds.size(), "runda", "runde", "rundi")),
                 qtservices::oneLine(made.night)));

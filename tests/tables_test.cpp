@@ -368,7 +368,7 @@ void TablesTest::theEditorImportsATable()
     QTest::mouseClick(import, Qt::LeftButton);
     // The night is offered under the table's name.
     QCOMPARE(chosenName, QStringLiteral("runde.tavirna-kviz"));
-    QCOMPARE(told, QStringLiteral("Kviz je napravljen iz tabele: 1 runda, u folderu uz njega.\n\n") + night + QStringLiteral(".tavirna-kviz"));
+    QCOMPARE(told, QStringLiteral("Kviz je napravljen iz tabele: 1 runda.\nRunde su sacuvane u folderu kviza.\n\n") + night + QStringLiteral(".tavirna-kviz"));
     QCOMPARE(checked(night + QStringLiteral(".tavirna-kviz")), 0);
     QVERIFY(QFileInfo(at(QStringLiteral("01-бака.tavirna-paket"))).isFile());
     // The editor's own round is untouched.
