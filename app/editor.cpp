@@ -1,6 +1,7 @@
 #include "app/editor.h"
 
 #include "app/start.h"
+#include "app/tableimport.h"
 #include "board/form1.h"
 #include "board/images.h"
 #include "files/bundle.h"
@@ -198,6 +199,11 @@ Editor::Editor(QWidget* parent)
     tryButton_ = new QPushButton(QStringLiteral("P&robaj"), this);
     tryButton_->setObjectName(QStringLiteral("tryButton"));
     buttons->addWidget(openButton);
+    // Rounds from a spreadsheet's table, beside the editor's one round (app/tableimport.cpp).
+    auto* importButton = new QPushButton(QStringLiteral("Uvezi &tabelu..."), this);
+    importButton->setObjectName(QStringLiteral("importButton"));
+    buttons->addWidget(importButton);
+    connect(importButton, &QPushButton::clicked, this, [this] { askToImportTable(*this); });
     buttons->addStretch();
     buttons->addWidget(tryButton_);
     buttons->addWidget(saveButton_);

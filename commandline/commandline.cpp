@@ -4,6 +4,7 @@
 #include "files/bundle.h"
 #include "files/night.h"
 #include "files/round.h"
+#include "files/table.h"
 #include "files/writefile.h"
 #include "qtservices/qttext.h"
 #include "rules/text.h"
@@ -30,6 +31,7 @@ QString helpText(const QString& program)
         "          %1 --check RUNDA.tavirna | KVIZ.tavirna-kviz\n"
         "          %1 --pack RUNDA.tavirna PAKET.tavirna-paket\n"
         "          %1 --unpack PAKET.tavirna-paket FOLDER\n"
+        "          %1 --import TABELA.csv FOLDER\n"
         "          %1 --edit [PAKET.tavirna-paket]\n"
         "\n"
         "Kviz sa slikom: tri pitanja skidaju pokrivace sa slike, a pogodak donosi\n"
@@ -42,6 +44,8 @@ QString helpText(const QString& program)
         "                         vise puta)\n"
         "  --pack RUNDA PAKET     pravi od runde i njene slike jednu datoteku, paket\n"
         "  --unpack PAKET FOLDER  vraca rundu i sliku iz paketa u folder\n"
+        "  --import TABELA FOLDER pravi od tabele rundi (CSV, jedan red za rundu)\n"
+        "                         pakete rundi i kviz koji ih igra, u folderu\n"
         "  --edit [PAKET]         otvara prozor u kome se pravi ili menja runda\n"
         "  --projector            igra kviz preko celog ekrana, uvecan (F11)\n"
         "  -h, --help             prikazuje ovu pomoc\n"
@@ -61,9 +65,10 @@ Command readCommandLine(const QStringList& arguments)
     const QCommandLineOption check(QStringLiteral("check"), QString(), QStringLiteral("RUNDA"));
     const QCommandLineOption pack(QStringLiteral("pack"), QString(), QStringLiteral("RUNDA"));
     const QCommandLineOption unpack(QStringLiteral("unpack"), QString(), QStringLiteral("PAKET"));
+    const QCommandLineOption import(QStringLiteral("import"), QString(), QStringLiteral("TABELA"));
     const QCommandLineOption edit(QStringLiteral("edit"));
     const QCommandLineOption projector(QStringLiteral("projector"));
-    parser.addOptions({ help, version, check, pack, unpack, edit, projector });
+    parser.addOptions({ help, version, check, pack, unpack, import, edit, projector });
     parser.addPositionalArgument(QStringLiteral("RUNDA"), QString());
 
     const QString program = QStringLiteral("tavirna-melskost");
@@ -88,7 +93,8 @@ Command readCommandLine(const QStringList& arguments)
     const QStringList rounds = parser.positionalArguments();
     for (const auto& [option, action, what] :
         { std::tuple { &pack, Command::Pack, QStringLiteral("paket") },
-            std::tuple { &unpack, Command::Unpack, QStringLiteral("folder") } }) {
+            std::tuple { &unpack, Command::Unpack, QStringLiteral("folder") },
+            std::tuple { &import, Command::Import, QStringLiteral("folder") } }) {
         if (!parser.isSet(*option))
             continue;
         if (parser.values(*option).size() != 1 || rounds.size() != 1 || parser.isSet(check))
@@ -296,6 +302,23 @@ int unpackBundle(const QString& bundle, const QString& folder, const Console& co
     return 0;
 }
 
+int importTable(const QString& table, const QString& folder, const Console& console)
+{
+    const auto imported = files::importTable(table, files::importedNightPath(table, folder), files::Existing::Refuse);
+    if (const auto* lines = std::get_if<QStringList>(&imported)) {
+        for (const QString& line : *lines)
+            console.write(Stream::Error, line + u'\n');
+        console.write(Stream::Error,
+            qtservices::oneLine(table) + QStringLiteral(": tabela nije uvezena; nista nije zapisano\n"));
+        return 1;
+    }
+    const auto& made = std::get<files::ImportedTable>(imported);
+    console.write(Stream::Output,
+        qtservices::oneLine(made.night) + QStringLiteral(": kviz je napravljen iz tabele: ")
+            + counted(made.rounds.size(), "runda", "runde", "rundi") + u'\n');
+    return 0;
+}
+
 std::variant<int, files::RoundToPlay, EditRound, files::NightToPlay> obeyCommandLine(
     int& argc, char** argv, const app::Host& host)
 {
@@ -319,6 +342,8 @@ std::variant<int, files::RoundToPlay, EditRound, files::NightToPlay> obeyCommand
         return packRound(command.rounds[0], command.rounds[1], console);
     case Command::Unpack:
         return unpackBundle(command.rounds[0], command.rounds[1], console);
+    case Command::Import:
+        return importTable(command.rounds[0], command.rounds[1], console);
     case Command::Edit:
         return EditRound { command.round };
     case Command::PlayNight: {

@@ -17,15 +17,16 @@ namespace commandline {
 //   tavirna-melskost --check RUNDA.tavirna [--check DRUGA.tavirna ...]
 //   tavirna-melskost --pack RUNDA.tavirna PAKET.tavirna-paket
 //   tavirna-melskost --unpack PAKET.tavirna-paket FOLDER
+//   tavirna-melskost --import TABELA.csv FOLDER
 //   tavirna-melskost --edit [PAKET.tavirna-paket | RUNDA.tavirna]
 //   tavirna-melskost --help | --version
 struct Command {
-    enum Action { Play, PlayNight, Check, Pack, Unpack, Edit, Help, Version, Refuse };
+    enum Action { Play, PlayNight, Check, Pack, Unpack, Import, Edit, Help, Version, Refuse };
     Action action = Play;
     QString round; // for Play: empty for the built-in round; for Edit: empty for a new round
     QString text; // for Help, Version and Refuse: what to print
     // For PlayNight, a night's file or folder, or the rounds; for Check, each round or night; for
-    // Pack and Unpack, what is read and where to.
+    // Pack, Unpack and Import, what is read and where to.
     QStringList rounds;
     bool projector = false; // for PlayNight
 };
@@ -38,6 +39,12 @@ int packRound(const QString& round, const QString& out, const Console& console =
 // Gives a bundle's round and photograph back, into folder (made where missing), as NAME.tavirna
 // and NAME.jpg or NAME.png after the bundle's name, neither of which may exist yet.
 int unpackBundle(const QString& bundle, const QString& folder, const Console& console = Console());
+
+// Makes rounds in one file and a night's file that names them, NAME.tavirna-kviz after the
+// table's name, in folder (made where missing), from a spreadsheet's table of rounds
+// (files::importTable), none of which may exist yet. Prints the night made, or each fault of the
+// table and then that nothing was written; the exit status is 0 or 1.
+int importTable(const QString& table, const QString& folder, const Console& console = Console());
 
 // Reads the arguments, the program's name first. Needs the application's name and version.
 Command readCommandLine(const QStringList& arguments);

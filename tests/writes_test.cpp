@@ -80,6 +80,7 @@ private Q_SLOTS:
 private:
     QTemporaryDir folder;
     QString bundle;
+    QString table;
 };
 
 void WritesTest::initTestCase()
@@ -87,6 +88,12 @@ void WritesTest::initTestCase()
     QVERIFY(folder.isValid());
     bundle = folder.filePath(QStringLiteral("ribar.tavirna-paket"));
     QCOMPARE(commandline::packRound(ribar, bundle), 0);
+    // A table of one round, for --import.
+    QVERIFY(QFile::copy(QFileInfo(ribar).absolutePath() + QStringLiteral("/ribar.jpg"), folder.filePath(QStringLiteral("ribar.jpg"))));
+    table = folder.filePath(QStringLiteral("runde.csv"));
+    QFile csv(table);
+    QVERIFY(csv.open(QIODevice::WriteOnly));
+    csv.write("ribar.jpg;Ko je to?;Cika Djura;Pitanje 1;stap;Pitanje 2;Dunav;Pitanje 3;som\r\n");
 }
 
 void WritesTest::refusedInItsOwnWordsLeavingNothing_data()
@@ -123,14 +130,20 @@ void WritesTest::refusedInItsOwnWordsLeavingNothing_data()
             QTest::addRow("%s on %s", writer, place.name)
                 << QString::fromLatin1(writer) << place.path << QString::fromLatin1(place.words);
         }
-        if (!place.disk.isEmpty())
+        if (!place.disk.isEmpty()) {
             QTest::addRow("--unpack on %s", place.name)
                 << QStringLiteral("--unpack") << place.disk << QString::fromLatin1(place.words);
+            QTest::addRow("--import on %s", place.name)
+                << QStringLiteral("--import") << place.disk << QString::fromLatin1(place.words);
+        }
     }
-    // The folders that --unpack made for what it could not write go again.
-    if (!full.isEmpty())
+    // The folders that --unpack and --import made for what they could not write go again.
+    if (!full.isEmpty()) {
         QTest::newRow("--unpack into new folders on a full disk")
             << QStringLiteral("--unpack") << full + QStringLiteral("/nova/runda") << QStringLiteral("na disku nema dovoljno mesta");
+        QTest::newRow("--import into new folders on a full disk")
+            << QStringLiteral("--import") << full + QStringLiteral("/novi/kviz") << QStringLiteral("na disku nema dovoljno mesta");
+    }
 }
 
 void WritesTest::refusedInItsOwnWordsLeavingNothing()
@@ -143,7 +156,7 @@ void WritesTest::refusedInItsOwnWordsLeavingNothing()
     QFile::remove(link);
     QVERIFY(QFile::link(folder.filePath(QStringLiteral("nikuda/meta")), link));
 #endif
-    QString around = writer == u"--unpack" ? place : QFileInfo(place).absolutePath();
+    QString around = writer == u"--unpack" || writer == u"--import" ? place : QFileInfo(place).absolutePath();
     while (!QFileInfo::exists(around))
         around = QFileInfo(around).absolutePath();
     const QStringList before = everythingIn(around);
@@ -155,6 +168,10 @@ void WritesTest::refusedInItsOwnWordsLeavingNothing()
     } else if (writer == u"--unpack") {
         told = commandLineTold([&](const commandline::Console& console) { return commandline::unpackBundle(bundle, place, console); });
         QCOMPARE(told, qtservices::oneLine(place + QStringLiteral("/ribar.jpg")) + QStringLiteral(": ") + words);
+    } else if (writer == u"--import") {
+        told = commandLineTold([&](const commandline::Console& console) { return commandline::importTable(table, place, console); });
+        QCOMPARE(told, qtservices::oneLine(place + QStringLiteral("/01-ribar.tavirna-paket")) + QStringLiteral(": ") + words + u'\n'
+                + qtservices::oneLine(table) + QStringLiteral(": tabela nije uvezena; nista nije zapisano"));
     } else if (writer == u"the editor's save") {
         app::Editor editor;
         QVERIFY(editor.open(ribar));

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The command line as an author and a script use it, with no display at all: --help, --version,
 # --check of a good and of a bad round, --pack, --check and --unpack of a round in one file,
-# --check of a night, a wrong option; and the game itself started with no
+# --check of a night, --import of a table of rounds and of one at fault, a wrong option; and the game itself started with no
 # display, which says so in one line and ends with status 1 instead of aborting.
 #   command_line.sh GAME VERSION EXAMPLES
 set -uo pipefail
@@ -111,5 +111,24 @@ printf 'rounds = ["blank.tavirna", "blank.tavirna"]\nteams = ["A", "B", "C", "D"
 run --check "$work/malo.tavirna-kviz"
 expect 1 '^$' "^$work/malo.tavirna-kviz:2:9: kviz ima 2 runde za 5 timova, a svaki tim mora da igra bar jednom: dodajte runde ili ukljucite every_team_every_round = true\$" \
     --check of a night in which some team never plays
+# A spreadsheet's table of rounds imported into rounds in one file and a night, which --check
+# passes; a table at fault refused row by row, and nothing written.
+mkdir "$work/tabela"
+cp "$examples/ribar/ribar.jpg" "$work/tabela/"
+printf '\xef\xbb\xbfslika;pogodak;odgovori na pogodak\r\nribar.jpg;Ko je to?;"Čika Đura\r\nDjura";Čime?;štap;Gde?;Dunav;Šta?;som\r\n' \
+    >"$work/tabela/runde.csv"
+run --import "$work/tabela/runde.csv" "$work/uvezeno"
+expect 0 "^$work/uvezeno/runde.tavirna-kviz: kviz je napravljen iz tabele: 1 runda\$" '^$' --import
+run --check "$work/uvezeno/runde.tavirna-kviz"
+expect 0 "^$work/uvezeno/01-ribar.tavirna-paket: runda je ispravna: slika 1600 x 1200, 3 pitanja sa 1, 1 i 1 odgovora, pogodak sa 2
+$work/uvezeno/runde.tavirna-kviz: kviz je ispravan: 1 runda, timovi se upisuju na pocetku\$" '^$' --check of an imported night
+printf 'nema.jpg,P,O,P1,O1,P2,O2,P3,O3\nribar.jpg,,O,P1,O1,P2,O2,P3,O3\n' >"$work/tabela/lose.csv"
+run --import "$work/tabela/lose.csv" "$work/nije"
+expect 1 '^$' "^$work/tabela/lose.csv: red 1, kolona A \\(slika\\): slika ne postoji: \"nema.jpg\"
+$work/tabela/lose.csv: red 2, kolona B \\(pogodak\\): upisite pitanje za pogodak
+$work/tabela/lose.csv: tabela nije uvezena; nista nije zapisano\$" --import of a table at fault
+[[ -e $work/nije ]] && fail "--import of a table at fault made $work/nije"
+run --import "$work/tabela/runde.csv"
+expect 1 '^$' '^tavirna-melskost: uz --import idu datoteka i folder u koji se pise' --import without where to
 [[ $failed -eq 0 ]] && echo "command line: passed"
 exit "$failed"

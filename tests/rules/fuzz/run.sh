@@ -3,7 +3,8 @@
 # the rules, seeded with the kept inputs in regressions/ and the answers' dictionary; the reading
 # of a round file, seeded with the rounds in rounds/ and the example rounds, up to a length past
 # the 64 KiB that a round may have; the reading of a night's file, seeded with nights/ and the
-# example night; and the checking and decoding of a photograph, seeded with the
+# example night; the reading of a table of rounds, seeded with tables/, up to a length past the
+# 1 MiB that a table may have; and the checking and decoding of a photograph, seeded with the
 # small photos in tests/photo_fuzz/photos/; and the reading of a round in one file, seeded with
 # the bundles in tests/bundle_fuzz/bundles/. An input that
 # breaks a promise is kept beside the seeds, for the ordinary suite to replay once it is
@@ -17,7 +18,7 @@ preset=${2:-fuzz}
 cd "$root"
 
 cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" --target rules_fuzz round_fuzz night_fuzz photo_fuzz bundle_fuzz >/dev/null
+cmake --build --preset "$preset" --target rules_fuzz round_fuzz night_fuzz table_fuzz photo_fuzz bundle_fuzz >/dev/null
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -55,6 +56,8 @@ round=$!
 fuzz night_fuzz "$here/nights" "$here/nights.dict" 65600 512 examples/*.tavirna-kviz \
     >"$work/night.out" 2>&1 &
 night=$!
+fuzz table_fuzz "$here/tables" "$here/tables.dict" 1048700 512 >"$work/table.out" 2>&1 &
+table=$!
 # A photo may take the decoder 256 MiB, and AddressSanitizer more besides.
 fuzz photo_fuzz "$root/tests/photo_fuzz/photos" "" 65536 2048 >"$work/photo.out" 2>&1 &
 photo=$!
@@ -64,9 +67,10 @@ status=0
 wait "$rules" || status=1
 wait "$round" || status=1
 wait "$night" || status=1
+wait "$table" || status=1
 wait "$photo" || status=1
 wait "$bundle" || status=1
-cat "$work/rules.out" "$work/round.out" "$work/night.out" "$work/photo.out" "$work/bundle.out"
+cat "$work/rules.out" "$work/round.out" "$work/night.out" "$work/table.out" "$work/photo.out" "$work/bundle.out"
 if [[ $status -ne 0 ]]; then
     echo "fuzzing: FAILED" >&2
     exit 1
