@@ -50,11 +50,12 @@ bool askToImportTable(QWidget& parent)
     if (table.isEmpty())
         return false;
     const QString suffix = u'.' + QString::fromUtf16(files::nightSuffix);
-    const QString night = askWhereToSave(parent,
+    const std::optional<SaveTo> to = askWhereToSave(parent,
         { QStringLiteral("Sacuvaj kviz"), QFileInfo(table).completeBaseName() + suffix,
-            QStringLiteral("Kviz (*%1)").arg(suffix), suffix, {}, {} });
-    if (night.isEmpty())
+            { { QStringLiteral("Kviz (*%1)").arg(suffix), suffix, {}, {}, {} } } });
+    if (!to)
         return false;
+    const QString& night = to->path;
     // A name typed with another suffix is still a night's.
     return importTable(parent, table, files::isNight(night) ? night : night + suffix);
 }
