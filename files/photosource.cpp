@@ -277,7 +277,8 @@ QRect boardFrame(QSize photo, int width, QPoint centre)
 {
     const QSize board = pictureSize;
     // The widest frame that the photo holds, and its height for a width.
-    const int widest = std::min(photo.width(), int(qint64(photo.height()) * board.width() / board.height()));
+    // Rounded, not cut: 3000 x 1200 is framed 1781 x 1200, not 1780 x 1199 a pixel short of its height.
+    const int widest = std::min(photo.width(), int(std::lround(double(photo.height()) * board.width() / board.height())));
     width = std::clamp(width, 1, std::max(widest, 1));
     const int height = std::clamp(int(std::lround(double(width) * board.height() / board.width())), 1, photo.height());
     const int left = std::clamp(centre.x() - width / 2, 0, photo.width() - width);

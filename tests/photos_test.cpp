@@ -217,10 +217,10 @@ void PhotosTest::photoFramedSavedCheckedAndPlayed_data()
     QTest::addColumn<KeyList>("keys");
     QTest::addColumn<QSize>("stored");
 
-    // Made five times smaller (1335 wide at first, a tenth less a time) and moved to the right edge.
+    // Made five times smaller (1336 wide at first, a tenth less a time) and moved to the right edge.
     QTest::newRow("WebP, made smaller by minus") << Fixture(webp) << QSize(1600, 900)
                                                 << KeyList { { Qt::Key_Minus, false, 5 }, { Qt::Key_Right, false, 10 } }
-                                                << QSize(790, 532);
+                                                << QSize(791, 533);
     // Made smaller twice with Shift and Down, and moved down to the blue.
     QTest::newRow("HEIC, made smaller by Shift with the arrows") << Fixture(heic) << QSize(1200, 1600)
                                                                 << KeyList { { Qt::Key_Down, true, 2 }, { Qt::Key_Down, false, 12 } }
@@ -343,8 +343,8 @@ void PhotosTest::smallPhotoToldAndUsed_data()
                                << "slika je manja od table (200 x 135 piksela, a tabla je 512 x 345): bice mutna"
                                << QSize(200, 135);
     QTest::newRow("one pixel lower than the board") << hostile::jpeg({ 512, 344 })
-                                                    << "slika je manja od table (510 x 344 piksela, a tabla je 512 x 345): bice mutna"
-                                                    << QSize(510, 344);
+                                                    << "slika je manja od table (511 x 344 piksela, a tabla je 512 x 345): bice mutna"
+                                                    << QSize(511, 344);
     QTest::newRow("the board's size") << hostile::jpeg({ 512, 345 }) << QString() << QSize(512, 345);
 }
 
