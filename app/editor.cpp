@@ -24,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <utility>
 #include <variant>
 
@@ -136,7 +137,16 @@ Editor::Editor(QWidget* parent)
     photoButton_->setObjectName(QStringLiteral("photoButton"));
     photoProblem_ = new QLabel(this);
     photoProblem_->setObjectName(QStringLiteral("photoProblem"));
-    grid->addWidget(photoButton_, 0, 0);
+    // The photo's buttons one above the other, choosing it and its part (app/photochoice.h); its
+    // words, long, wrapped, so that neither widens the window.
+    frameButton_ = new QPushButton(QStringLiteral("&Deo slike..."), this);
+    frameButton_->setObjectName(QStringLiteral("frameButton"));
+    connect(frameButton_, &QPushButton::clicked, this, &Editor::askForFrame);
+    photoProblem_->setWordWrap(true);
+    auto* photoButtons = new QVBoxLayout;
+    photoButtons->addWidget(photoButton_);
+    photoButtons->addWidget(frameButton_);
+    grid->addLayout(photoButtons, 0, 0);
     grid->addWidget(photoProblem_, 0, 1);
     auto* layers = new QHBoxLayout;
     for (std::size_t i = 0; i < layers_.size(); ++i) {
@@ -149,10 +159,6 @@ Editor::Editor(QWidget* parent)
         layers->addWidget(layer);
         layers_[i] = layer;
     }
-    frameButton_ = new QPushButton(QStringLiteral("&Deo slike..."), this);
-    frameButton_->setObjectName(QStringLiteral("frameButton"));
-    connect(frameButton_, &QPushButton::clicked, this, &Editor::askForFrame);
-    layers->addWidget(frameButton_);
     grid->addLayout(layers, 1, 0, 1, 2);
 
     static const Field table[] = {
