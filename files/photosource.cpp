@@ -244,6 +244,12 @@ std::variant<PhotoSource, QString> decodePhotoSource(const QByteArray& bytes)
     PhotoSource source;
     source.image = std::get<QImage>(std::move(decoded));
     source.keepsPng = kind == Kind::Png || source.image.hasAlphaChannel();
+    // Four bytes a pixel, whatever the file's depth, so that a part is a view of these pixels.
+    const QImage::Format format = source.image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+    if (source.image.format() != format)
+        source.image = std::move(source.image).convertToFormat(format);
+    if (source.image.isNull())
+        return broken();
     // The file itself, where the game would play it as it is.
     const QSize size = source.image.size();
     if ((kind == Kind::Jpeg || kind == Kind::Png) && std::max(size.width(), size.height()) <= maxStoredSide
@@ -302,11 +308,18 @@ std::variant<Photo, QString> storedPart(const PhotoSource& source, const QRect& 
     const QRect whole(QPoint(), source.image.size());
     if (frame == whole && !source.original.size.isEmpty())
         return source.original;
-    QImage part = source.image.copy(frame & whole);
-    if (part.isNull())
+    const QRect inside = frame & whole;
+    if (inside.isEmpty())
         return broken();
-    if (std::max(part.width(), part.height()) > maxStoredSide)
-        part = part.scaled(QSize(maxStoredSide, maxStoredSide), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    // The part as a view of the source's own pixels: a copy of a 50-megapixel photo's largest
+    // frame would be another 200 MB, for a moment, only to be scaled down.
+    const QImage& image = source.image;
+    const QImage view(image.constBits() + qsizetype(inside.top()) * image.bytesPerLine()
+            + qsizetype(inside.left()) * 4,
+        inside.width(), inside.height(), image.bytesPerLine(), image.format());
+    QImage part = std::max(inside.width(), inside.height()) > maxStoredSide
+        ? view.scaled(QSize(maxStoredSide, maxStoredSide), Qt::KeepAspectRatio, Qt::SmoothTransformation)
+        : view.copy();
     const QByteArray bytes = encoded(part, source.keepsPng ? "png" : "jpeg");
     if (bytes.isEmpty())
         return QStringLiteral("deo slike ne moze da se sacuva kao %1").arg(source.keepsPng ? u"PNG" : u"JPEG");
