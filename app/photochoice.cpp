@@ -236,22 +236,28 @@ void PhotoFrame::resizeBy(int steps)
 
 void PhotoFrame::keyPressEvent(QKeyEvent* event)
 {
+    // Shift with an arrow sizes the frame, up and right larger; an arrow alone moves it a
+    // twentieth of its width, at least a pixel.
     const bool sizing = event->modifiers() & Qt::ShiftModifier;
-    // A twentieth of the frame a key, at least a pixel.
     const int step = std::max(1, frame_.width() / 20);
-    QPoint by;
+    const auto arrow = [&](QPoint by, int larger) {
+        if (sizing)
+            resizeBy(larger);
+        else
+            setFrame(frame_.translated(by));
+    };
     switch (event->key()) {
     case Qt::Key_Left:
-        sizing ? resizeBy(-1) : void(by = { -step, 0 });
+        arrow({ -step, 0 }, -1);
         break;
     case Qt::Key_Right:
-        sizing ? resizeBy(1) : void(by = { step, 0 });
+        arrow({ step, 0 }, 1);
         break;
     case Qt::Key_Up:
-        sizing ? resizeBy(1) : void(by = { 0, -step });
+        arrow({ 0, -step }, 1);
         break;
     case Qt::Key_Down:
-        sizing ? resizeBy(-1) : void(by = { 0, step });
+        arrow({ 0, step }, -1);
         break;
     case Qt::Key_Plus:
     case Qt::Key_Equal:
@@ -264,8 +270,6 @@ void PhotoFrame::keyPressEvent(QKeyEvent* event)
         QWidget::keyPressEvent(event);
         return;
     }
-    if (!by.isNull())
-        setFrame(frame_.translated(by));
     event->accept();
 }
 
