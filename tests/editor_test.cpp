@@ -163,7 +163,7 @@ private:
     {
         QDir(folder->path()).mkdir(QStringLiteral("druga"));
         // Of the board's shape, so that the editor stores it as it is when it is chosen again.
-    write(folder->filePath(QStringLiteral("druga/photo.jpg")), hostile::jpeg(files::pictureSize));
+        write(folder->filePath(QStringLiteral("druga/photo.jpg")), hostile::jpeg(files::pictureSize));
         const QString round = folder->filePath(QStringLiteral("druga/druga.tavirna"));
         write(round, hostile::goodRound);
         return round;
