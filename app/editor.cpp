@@ -1,5 +1,6 @@
 #include "app/editor.h"
 
+#include "app/photochoice.h"
 #include "app/start.h"
 #include "app/tableimport.h"
 #include "board/form1.h"
@@ -24,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <utility>
 #include <variant>
 
@@ -136,7 +138,16 @@ Editor::Editor(QWidget* parent)
     photoButton_->setObjectName(QStringLiteral("photoButton"));
     photoProblem_ = new QLabel(this);
     photoProblem_->setObjectName(QStringLiteral("photoProblem"));
-    grid->addWidget(photoButton_, 0, 0);
+    // The photo's buttons one above the other, choosing it and its part (app/photochoice.h); its
+    // words, long, wrapped, so that neither widens the window.
+    frameButton_ = new QPushButton(QStringLiteral("&Deo slike..."), this);
+    frameButton_->setObjectName(QStringLiteral("frameButton"));
+    connect(frameButton_, &QPushButton::clicked, this, &Editor::askForFrame);
+    photoProblem_->setWordWrap(true);
+    auto* photoButtons = new QVBoxLayout;
+    photoButtons->addWidget(photoButton_);
+    photoButtons->addWidget(frameButton_);
+    grid->addLayout(photoButtons, 0, 0);
     grid->addWidget(photoProblem_, 0, 1);
     auto* layers = new QHBoxLayout;
     for (std::size_t i = 0; i < layers_.size(); ++i) {
@@ -254,6 +265,7 @@ void Editor::check()
         field.edit->setAccessibleDescription(problem);
         playable = playable && (problem.isEmpty() || problem.startsWith(QStringLiteral("upozorenje")));
     }
+    frameButton_->setEnabled(photo_.has_value());
     saveButton_->setEnabled(playable);
     tryButton_->setEnabled(playable);
     markChanges();
@@ -304,26 +316,58 @@ void Editor::showLayers()
 
 bool Editor::choosePhoto(const QString& path)
 {
-    auto read = files::readPhoto(path);
-    QString error;
-    if (const auto* fault = std::get_if<QString>(&read))
-        error = *fault;
-    QImage fitted;
-    if (error.isEmpty())
-        fitted = files::decodePhoto(std::get<files::Photo>(read), 1, &error);
-    if (!error.isEmpty()) {
-        photo_.reset();
-        photoProblem_->setText(qtservices::oneLine(path) + QStringLiteral(": ") + error);
+    // Any photo that phones give, framed as the board shows it; one refused keeps the one chosen.
+    auto taken = takePhoto(path);
+    if (const auto* error = std::get_if<QString>(&taken)) {
+        photoProblem_->setText(qtservices::oneLine(path) + QStringLiteral(": ") + *error);
+        photoButton_->setAccessibleDescription(photoProblem_->text());
+        check();
+        return false;
     }
-    else {
-        photo_ = std::get<files::Photo>(std::move(read));
-        fitted_ = std::move(fitted);
-        photoProblem_->setText(QString());
-    }
+    chosen_ = std::make_unique<ChosenPhoto>(std::get<ChosenPhoto>(std::move(taken)));
+    showChosen();
+    return true;
+}
+
+void Editor::showChosen()
+{
+    photo_ = chosen_->stored;
+    fitted_ = chosen_->fitted;
+    photoProblem_->setText(qtservices::oneLine(chosen_->words()));
     photoButton_->setAccessibleDescription(photoProblem_->text());
     showLayers();
     check();
-    return photo_.has_value();
+}
+
+bool Editor::choosePhotoAndFrame(const QString& path)
+{
+    if (!choosePhoto(path))
+        return false;
+    if (chosen_->frame.size() != chosen_->source.image.size())
+        askForFrame();
+    return true;
+}
+
+void Editor::askForFrame()
+{
+    // Framed on a copy, which replaces the chosen photo only once a part of it is stored.
+    auto chosen = chosen_ ? std::make_unique<ChosenPhoto>(*chosen_) : nullptr;
+    if (!chosen && photo_) {
+        auto taken = takeStored(*photo_);
+        if (const auto* error = std::get_if<QString>(&taken)) {
+            photoProblem_->setText(*error);
+            return;
+        }
+        chosen = std::make_unique<ChosenPhoto>(std::get<ChosenPhoto>(std::move(taken)));
+    }
+    QString error;
+    if (chosen && app::askForFrame(this, *chosen, &error)) {
+        chosen_ = std::move(chosen);
+        showChosen();
+    }
+    else if (!error.isEmpty()) {
+        photoProblem_->setText(error);
+    }
 }
 
 bool Editor::open(const QString& path)
@@ -342,6 +386,7 @@ bool Editor::open(const QString& path)
     lenient_->setChecked(texts.lenientAnswers);
     photo_ = std::move(round.photo);
     fitted_ = std::move(round.fittingRatio1);
+    chosen_.reset();
     photoProblem_->setText(QString());
     showLayers();
     saved_ = shown();
@@ -399,9 +444,9 @@ void Editor::dropEvent(QDropEvent* event)
 void Editor::askForPhoto()
 {
     const QString path = QFileDialog::getOpenFileName(
-        this, QStringLiteral("Izaberi fotografiju"), QString(), QStringLiteral("Fotografije (*.jpg *.jpeg *.png)"));
+        this, QStringLiteral("Izaberi fotografiju"), QString(), photoFilter());
     if (!path.isEmpty())
-        choosePhoto(path);
+        choosePhotoAndFrame(path);
 }
 
 void Editor::askToOpen()
@@ -437,9 +482,13 @@ int runEditor(int& argc, char** argv, const QString& file, const Host& host)
 {
     const auto app = startApplication(argc, argv, host);
     Editor editor;
-    if (!file.isEmpty())
+    // A photograph starts a new round, framed once the window is shown.
+    const bool photo = isPhotoFile(file);
+    if (!file.isEmpty() && !photo)
         editor.open(file);
     editor.show();
+    if (photo)
+        QTimer::singleShot(0, &editor, [&editor, file] { editor.choosePhotoAndFrame(file); });
     return QApplication::exec();
 }
 

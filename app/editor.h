@@ -25,6 +25,8 @@ class Form1;
 
 namespace app {
 
+struct ChosenPhoto;
+
 // The editor of rounds, a window beside the game: a photograph chosen (or dropped) and shown as
 // its four layers, the game's own covers over it; the guess's and each question's prompt and
 // answers, one answer a line, each field with its problem beside it as --check words it; played
@@ -44,6 +46,8 @@ public:
     bool open(const QString& path);
     // Takes the photograph at path; false, with the problem shown beside it, where it is none.
     bool choosePhoto(const QString& path);
+    // The same, and where the photo's shape is not the board's, its frame asked for at once.
+    bool choosePhotoAndFrame(const QString& path);
     // Writes the round in one file to path; false, with the user told, where it cannot be.
     bool saveTo(const QString& path);
 
@@ -72,6 +76,11 @@ private:
     void askToOpen();
     bool askToSave();
     void tryRound();
+    // Photos as they come (app/photochoice.h): the one taken, kept for its frame to be moved.
+    void showChosen();
+    void askForFrame();
+    std::unique_ptr<ChosenPhoto> chosen_;
+    QPushButton* frameButton_ = nullptr;
 
     std::vector<Field> fields_;
     QPushButton* photoButton_ = nullptr;
@@ -89,8 +98,8 @@ private:
     std::unique_ptr<board::Form1> trial_;
 };
 
-// The editor in a window of its own, with the round or bundle at file where one is given, until
-// it is closed; the desktop's --edit.
+// The editor in a window of its own, with the round or bundle at file where one is given, or a new
+// round of the photograph there, until it is closed; the desktop's --edit.
 int runEditor(int& argc, char** argv, const QString& file, const Host& host = {});
 
 } // namespace app

@@ -32,7 +32,7 @@ QString helpText(const QString& program)
         "          %1 --pack RUNDA.tavirna PAKET.tavirna-paket\n"
         "          %1 --unpack PAKET.tavirna-paket FOLDER\n"
         "          %1 --import TABELA.csv FOLDER\n"
-        "          %1 --edit [PAKET.tavirna-paket]\n"
+        "          %1 --edit [PAKET.tavirna-paket | SLIKA]\n"
         "\n"
         "Kviz sa slikom: tri pitanja skidaju pokrivace sa slike, a pogodak donosi\n"
         "100, 80 ili 60 poena, po pokrivacima koji su jos na slici. Bez argumenta igra\n"
@@ -46,7 +46,8 @@ QString helpText(const QString& program)
         "  --unpack PAKET FOLDER  vraca rundu i sliku iz paketa u folder\n"
         "  --import TABELA FOLDER pravi od tabele rundi (CSV, jedan red za rundu)\n"
         "                         pakete rundi i kviz koji ih igra, u folderu\n"
-        "  --edit [PAKET]         otvara prozor u kome se pravi ili menja runda\n"
+        "  --edit [PAKET | SLIKA] otvara prozor u kome se pravi ili menja runda; sa\n"
+        "                         slikom (JPEG, PNG, WebP, HEIC) pocinje novu rundu\n"
         "  --projector            igra kviz preko celog ekrana, uvecan (F11)\n"
         "  -h, --help             prikazuje ovu pomoc\n"
         "  -v, --version          prikazuje verziju\n")

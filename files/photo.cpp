@@ -190,7 +190,7 @@ Measurement measurePng(const QByteArray& bytes)
             if (++chunks > maxPngChunks)
                 return QStringLiteral("slika ima vise od %1 PNG delova uz sliku").arg(maxPngChunks);
             if (chunkData > maxPngChunkData * mebibyte)
-                return QStringLiteral("slika ima vise od %1 MiB podataka uz sliku")
+                return QStringLiteral("slika ima vise od %1 MB podataka uz sliku")
                     .arg(maxPngChunkData);
         }
     }
@@ -300,7 +300,8 @@ std::variant<Photo, QString> readPhoto(const QString& path)
     case StrangersFile::Unreadable:
         return refusal("slika ne moze da se procita");
     case StrangersFile::TooLarge:
-        return QStringLiteral("slika je veca od %1 MiB").arg(maxPhotoFileSize);
+        // In the MB that people know: the bound, in MiB, is a little more.
+        return QStringLiteral("slika je veca od %1 MB").arg(maxPhotoFileSize);
     case StrangersFile::Read:
         break;
     }

@@ -9,6 +9,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt's platform plugins are loaded at run time, so no library dependency names them: X11's, and
 # Wayland's, so that the game is native on a Wayland desktop.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-wayland")
+# The editor's WebP (Qt's image-formats plugins) and HEIC (libheif, which it opens itself, so
+# that the game never loads it): without them it takes JPEG and PNG, and says so of the others.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-image-formats-plugins, libheif1")
 # One line each, as dpkg shows them.
 string(JOIN "\n" CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "A one-window game for one player, in Serbian. A photograph starts hidden"

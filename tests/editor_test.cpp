@@ -162,7 +162,8 @@ private:
     QString otherRound()
     {
         QDir(folder->path()).mkdir(QStringLiteral("druga"));
-        write(folder->filePath(QStringLiteral("druga/photo.jpg")), hostile::jpeg());
+        // Of the board's shape, so that the editor stores it as it is when it is chosen again.
+        write(folder->filePath(QStringLiteral("druga/photo.jpg")), hostile::jpeg(files::pictureSize));
         const QString round = folder->filePath(QStringLiteral("druga/druga.tavirna"));
         write(round, hostile::goodRound);
         return round;
@@ -422,12 +423,12 @@ void EditorTest::askedOnlyWhereSomethingDiffers_data()
         write(photo, hostile::png());
         test.drop(photo);
     }) << true;
-    QTest::newRow("an opened round's photograph taken away by one that is none") << Edit([=](EditorTest& test) {
+    QTest::newRow("an opened round's photograph kept when one that is none is chosen") << Edit([=](EditorTest& test) {
         opened(test);
         const QString notAPhoto = test.folder->filePath(QStringLiteral("nije.jpg"));
         write(notAPhoto, "nije slika");
         QVERIFY(!test.editor->choosePhoto(notAPhoto));
-    }) << true;
+    }) << false;
     QTest::newRow("a letter typed after the save") << Edit([=](EditorTest& test) {
         saved(test);
         test.type("question1Prompt", QStringLiteral("x"));

@@ -243,7 +243,7 @@ void RoundsTest::badRoundIsRefusedWithItsPlace_data()
     row("photo of too many comments", goodRound, withComments(jpeg, 100000),
         R"(:1:9: slika ima vise od 256 JPEG segmenata)");
     row("photo of too many megabytes", goodRound, jpeg + QByteArray(16 << 20, '\0'),
-        R"(:1:9: slika je veca od 16 MiB)");
+        R"(:1:9: slika je veca od 16 MB)");
     row("a progressive photo beyond the memory limit", goodRound,
         claimingSize(progressive, { 8192, 8192 }),
         R"(:1:9: slika je prevelika da bi se ucitala \(8192 x 8192 piksela\))");
@@ -255,7 +255,7 @@ void RoundsTest::badRoundIsRefusedWithItsPlace_data()
         R"(:1:9: slika je prevelika da bi se ucitala \(5792 x 5792 piksela\))");
     row("a PNG with a large text", goodRound,
         withChunk(png(), "tEXt", "Comment\0" + QByteArray(2 << 20, 'x')),
-        R"(:1:9: slika ima vise od 1 MiB podataka uz sliku)");
+        R"(:1:9: slika ima vise od 1 MB podataka uz sliku)");
     row("a PNG cut short", goodRound, png().chopped(30),
         R"(:1:9: slika nije ceo PNG: nedostaje joj deo ili je ostecena)");
     row("a PNG with a wrong checksum", goodRound, QByteArray(png()).replace(40, 1, "?"),

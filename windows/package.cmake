@@ -103,6 +103,17 @@ set(round_type
     "${night_prog_id}||Kviz vece igre ${TAVIRNA_DISPLAY_NAME}"
     "${night_prog_id}\\DefaultIcon||<dir>tavirna-melskost.exe,0"
     "${night_prog_id}\\shell\\open\\command||\"<dir>tavirna-melskost.exe\" \"%1\"")
+# A photo's "Open with": a new round of it in the editor, offered beside the photo's own program
+# and never in its place. Windows' build reads JPEG and PNG.
+set(photo_prog_id "TavirnaMelskost.Fotografija")
+set(photo_extensions .jpg .jpeg .png)
+list(APPEND round_type
+    "${photo_prog_id}||Nova runda igre ${TAVIRNA_DISPLAY_NAME} od fotografije"
+    "${photo_prog_id}\\DefaultIcon||<dir>tavirna-melskost.exe,0"
+    "${photo_prog_id}\\shell\\open\\command||\"<dir>tavirna-melskost.exe\" --edit \"%1\"")
+foreach(extension IN LISTS photo_extensions)
+    list(APPEND round_type "${extension}\\OpenWithProgids|${photo_prog_id}|")
+endforeach()
 set(round_type_nsis)
 set(round_type_msi)
 foreach(row IN LISTS round_type)
@@ -137,6 +148,14 @@ string(JOIN "\n" CPACK_NSIS_EXTRA_INSTALL_COMMANDS
     "  WriteRegDWORD SHCTX \"${uninstall_key}\" EstimatedSize $0"
     ${round_type_nsis}
     "  System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'")
+# The photos' "Open with", taken back value by value: the extensions are the system's.
+set(photo_type_nsis_uninstall)
+foreach(extension IN LISTS photo_extensions)
+    list(APPEND photo_type_nsis_uninstall
+        "  DeleteRegValue SHCTX \"Software\\Classes\\${extension}\\OpenWithProgids\" \"${photo_prog_id}\""
+        "  DeleteRegKey /ifempty SHCTX \"Software\\Classes\\${extension}\\OpenWithProgids\""
+        "  DeleteRegKey /ifempty SHCTX \"Software\\Classes\\${extension}\"")
+endforeach()
 # Undone before CPack's own removals: the type, and the vendor's key, which CPack leaves empty.
 string(JOIN "\n" CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS
     "  ReadRegStr $0 SHCTX \"Software\\Classes\\.tavirna\" \"\""
@@ -151,6 +170,8 @@ string(JOIN "\n" CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS
     "  StrCmp $0 ${night_prog_id} 0 +2"
     "  DeleteRegKey SHCTX \"Software\\Classes\\.tavirna-kviz\""
     "  DeleteRegKey SHCTX \"Software\\Classes\\${night_prog_id}\""
+    ${photo_type_nsis_uninstall}
+    "  DeleteRegKey SHCTX \"Software\\Classes\\${photo_prog_id}\""
     "  DeleteRegKey SHCTX \"Software\\${TAVIRNA_VENDOR}\\${TAVIRNA_DISPLAY_NAME}\""
     "  DeleteRegKey /ifempty SHCTX \"Software\\${TAVIRNA_VENDOR}\""
     "  System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'")

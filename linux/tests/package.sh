@@ -19,6 +19,13 @@ share=$work/prefix/share
 desktop-file-validate "$share/applications/$id.desktop" || fail "the desktop entry is not valid"
 grep -qx 'Exec=tavirna-melskost --edit' "$share/applications/$id.desktop" \
     || fail "the desktop entry has no action for the editor"
+# A photo opened with the game starts a new round of it in the editor.
+photo_entry=$share/applications/$id.photo.desktop
+desktop-file-validate "$photo_entry" || fail "the photo's desktop entry is not valid"
+grep -qx 'Exec=tavirna-melskost --edit %f' "$photo_entry" || fail "the photo's desktop entry does not edit"
+for type in image/jpeg image/png image/webp image/heic; do
+    grep -q "^MimeType=.*$type;" "$photo_entry" || fail "the photo's desktop entry does not open $type"
+done
 appstreamcli validate --no-net --explain "$share/metainfo/$id.metainfo.xml" ||
     fail "the AppStream metadata is not valid"
 [[ -x $work/prefix/games/tavirna-melskost ]] || fail "no executable in games/"
