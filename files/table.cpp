@@ -3,6 +3,7 @@
 #include "files/bundle.h"
 #include "files/night.h"
 #include "files/photo.h"
+#include "files/photosource.h"
 #include "files/round.h"
 #include "files/strangersfile.h"
 #include "qtservices/qttext.h"
@@ -10,7 +11,6 @@
 #include "rules/table.h"
 #include "rules/text.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -25,18 +25,12 @@ const NamedFileWords photoInTable { "put do slike mora da bude relativan, u fold
     "slika mora da bude u folderu tabele", "slika ne postoji", "slika vodi van foldera tabele",
     "slika nije datoteka" };
 
-// A round to write: its row, its photograph as checked, and its file.
+// A round to write: its row, its photograph as it stores it, and its file.
 struct Planned {
     const rules::TableRow* row = nullptr;
-    QString photo;
-    QByteArray photoHash;
+    Photo photo;
     QString path;
 };
-
-QByteArray hashOf(const QByteArray& bytes)
-{
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
-}
 
 // The round in one file that a row and its photograph make.
 QByteArray bundleOf(const rules::TableRow& row, const Photo& photo)
@@ -54,9 +48,10 @@ bool taken(const QString& path)
     return info.exists() || info.isSymLink();
 }
 
-// The photograph that a row names, read and decoded as a round's is; else the fault.
-std::variant<Photo, QString> checkedPhoto(
-    const QString& folder, const rules::TableRow& row, QString& path)
+// The photograph that a row names, taken as the editor takes one (JPEG, PNG, WebP, HEIC, a
+// camera's), and the part of it that the round stores: the largest of the board's shape, in its
+// middle, as the editor frames a photo until the teacher moves the frame; else the fault.
+std::variant<Photo, QString> checkedPhoto(const QString& folder, const rules::TableRow& row)
 {
     const QString written = QString::fromStdString(row.texts.photo);
     const auto parts = partsInFolder(written, photoInTable);
@@ -66,14 +61,14 @@ std::variant<Photo, QString> checkedPhoto(
         = fileInFolder(folder, std::get<QStringList>(parts), written, photoInTable);
     if (!file.error.isEmpty())
         return file.error;
-    auto photo = readPhoto(file.path);
-    if (const auto* error = std::get_if<QString>(&photo))
+    const auto source = readPhotoSource(file.path);
+    if (const auto* error = std::get_if<QString>(&source))
         return qtservices::oneLine(written) + QStringLiteral(": ") + *error;
-    QString error;
-    if (decodePhoto(std::get<Photo>(photo), 1, &error).isNull())
-        return qtservices::oneLine(written) + QStringLiteral(": ") + error;
-    path = file.path;
-    return photo;
+    const PhotoSource& read = std::get<PhotoSource>(source);
+    auto stored = storedPart(read, largestFrame(read.image.size()));
+    if (const auto* error = std::get_if<QString>(&stored))
+        return qtservices::oneLine(written) + QStringLiteral(": ") + *error;
+    return stored;
 }
 
 // Writes the rounds and then the night, or takes away all that it wrote and the folders that it
@@ -97,13 +92,7 @@ QString write(const std::vector<Planned>& planned, const QString& night,
     if (!QDir().mkpath(into))
         return undo(qtservices::oneLine(into) + QStringLiteral(": folder ne moze da se napravi"));
     for (const Planned& round : planned) {
-        // Read again as it was checked: a photograph changed since is no longer the one checked.
-        auto photo = readPhoto(round.photo);
-        const auto* read = std::get_if<Photo>(&photo);
-        if (!read || hashOf(read->bytes) != round.photoHash)
-            return undo(qtservices::oneLine(round.photo)
-                + QStringLiteral(": slika se promenila za vreme uvoza; uvezite tabelu ponovo"));
-        const QByteArray bundle = bundleOf(*round.row, *read);
+        const QByteArray bundle = bundleOf(*round.row, round.photo);
         const QString error = bundle.isEmpty() ? QStringLiteral("paket ne moze da se napravi")
                                                : writeWhole(round.path, bundle, Existing::Refuse);
         if (!error.isEmpty())
@@ -158,8 +147,7 @@ std::variant<ImportedTable, QStringList> importTable(
         const rules::TableRow& row = table.rows[i];
         if (!row.photoGiven)
             continue;
-        QString photoPath;
-        const auto photo = checkedPhoto(folder, row, photoPath);
+        const auto photo = checkedPhoto(folder, row);
         if (const auto* error = std::get_if<QString>(&photo)) {
             problems.push_back({ row.row, 0, error->toStdString() });
             continue;
@@ -183,7 +171,7 @@ std::variant<ImportedTable, QStringList> importTable(
                 "runda sa ovom slikom bila bi veca od " + std::to_string(maxBundleSize)
                     + " MiB, koliko paket runde moze da ima" });
         else
-            planned.push_back({ &row, photoPath, hashOf(std::get<Photo>(photo).bytes), round });
+            planned.push_back({ &row, std::get<Photo>(photo), round });
     }
     // The game knows a night by its suffix; and no round may have the night's name.
     if (!isNight(night) || QFileInfo(night).isDir())

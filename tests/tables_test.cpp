@@ -9,6 +9,7 @@
 #include "commandline/commandline.h"
 #include "files/night.h"
 #include "files/round.h"
+#include "files/photosource.h"
 #include "files/table.h"
 #include "player.h"
 #include "qtservices/qttext.h"
@@ -265,7 +266,7 @@ void TablesTest::aTableWithBadRowsIsRefusedRowByRowWritingNothing()
             t + QStringLiteral("red 7, kolona L: tekst van kolona runde, koja ima kolone A do I, i J za \"ne razlikuj\": obrisite ga"),
             t + QStringLiteral("red 8: red ima 7 kolona, a runda trazi 9 (A do I): sliku, pogodak sa odgovorima i tri pitanja sa odgovorima"),
             t + QStringLiteral("red 9, kolona D (pitanje 1): tekst sadrzi kontrolni znak \\x07: obrisite ga"),
-            t + QStringLiteral("red 10, kolona A (slika): slike/kratka.jpg: ") + std::get<QString>(files::readPhoto(at(QStringLiteral("slike/kratka.jpg")))),
+            t + QStringLiteral("red 10, kolona A (slika): slike/kratka.jpg: ") + std::get<QString>(files::readPhotoSource(at(QStringLiteral("slike/kratka.jpg")))),
             t + QStringLiteral("red 12, kolona A (slika): put do slike mora da bude relativan, u folderu tabele: \"/etc/passwd\""),
             t + QStringLiteral("tabela nije uvezena; nista nije zapisano"), QString() }));
     QCOMPARE(told.out, QString());

@@ -120,7 +120,7 @@ printf '\xef\xbb\xbfslika;pogodak;odgovori na pogodak\r\nribar.jpg;Ko je to?;"Č
 run --import "$work/tabela/runde.csv" "$work/uvezeno"
 expect 0 "^$work/uvezeno/runde.tavirna-kviz: kviz je napravljen iz tabele: 1 runda\$" '^$' --import
 run --check "$work/uvezeno/runde.tavirna-kviz"
-expect 0 "^$work/uvezeno/01-ribar.tavirna-paket: runda je ispravna: slika 1600 x 1200, 3 pitanja sa 1, 1 i 1 odgovora, pogodak sa 2
+expect 0 "^$work/uvezeno/01-ribar.tavirna-paket: runda je ispravna: slika 1600 x 1078, 3 pitanja sa 1, 1 i 1 odgovora, pogodak sa 2
 $work/uvezeno/runde.tavirna-kviz: kviz je ispravan: 1 runda, timovi se upisuju na pocetku\$" '^$' --check of an imported night
 printf 'nema.jpg,P,O,P1,O1,P2,O2,P3,O3\nribar.jpg,,O,P1,O1,P2,O2,P3,O3\n' >"$work/tabela/lose.csv"
 run --import "$work/tabela/lose.csv" "$work/nije"
