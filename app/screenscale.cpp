@@ -72,8 +72,8 @@ void setScreenScale(QWidget& window, qreal scale)
     // Once shown, the window keeps its size in its own pixels, so Qt resizes nothing and would
     // draw the old pixels scaled: the backing store is made anew at the new ratio, and everything
     // repainted in it, as Qt does when a window moves to another screen (a slot of Qt's own
-    // window for widgets).
-    // One not sized yet, for a window shown but not drawn yet, is sized by its first frame.
+    // window for widgets). A window shown but not drawn yet has none of a size yet: its first
+    // frame sizes it.
     if (QBackingStore* store = window.backingStore(); store && store->size().isValid())
         store->resize(store->size());
     if (!QMetaObject::invokeMethod(shown, "handleScreenChange"))
