@@ -730,35 +730,32 @@ void NightWindow::setProjector(bool on)
     // gives the screen and its window back as they were. Where nothing would (an X server without
     // a window manager), the window covers the screen itself; anywhere else a geometry set would
     // take the full screen back.
-    const bool given = !host_.fullScreenGiven || host_.fullScreenGiven();
     if (on) {
+        coversScreen_ = host_.fullScreenGiven && !host_.fullScreenGiven();
         windowScale_ = screenScale(*screen());
         windowState_ = windowState() & ~(Qt::WindowFullScreen | Qt::WindowActive);
-        windowGeometry_ = geometry();
-        const bool shown = isVisible();
-        if (given)
+        if (!coversScreen_)
             setWindowState(windowState() | Qt::WindowFullScreen);
         // Shown at its own scale, so that the window given back from --projector is the one that
         // would have opened without; already full screen where it is asked of the platform.
-        if (!shown) {
+        if (!isVisible())
             show();
-            windowGeometry_ = geometry();
-        }
+        windowGeometry_ = geometry();
         // A little room around, so that nothing touches the screen's edge.
         QWidget* content = layout()->itemAt(0)->widget();
         setScreenScale(*this, fittingScale(*screen(), content->size() + QSize(2 * gap, 2 * gap)));
         followScreenScale(*this);
-        if (!given)
+        if (coversScreen_)
             setGeometry(screen()->geometry());
     }
     else {
         // The scale first, so that the window manager sizes the window back by its own size limits.
         setScreenScale(*this, windowScale_);
         followScreenScale(*this);
-        if (given)
-            setWindowState((windowState() & ~Qt::WindowFullScreen) | windowState_);
-        else
+        if (coversScreen_)
             setGeometry(windowGeometry_);
+        else
+            setWindowState((windowState() & ~Qt::WindowFullScreen) | windowState_);
     }
     if (turnPlace_->currentWidget() == reveal_)
         showRevealedPicture();
