@@ -24,11 +24,15 @@ xcb_atom_t atom(xcb_connection_t* connection, const char* name)
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
+// None where the window is gone, its error taken here rather than left for Qt to report.
 Reply property(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t name, xcb_atom_t type)
 {
     // A window manager lists a few dozen states and actions; a thousand is far more than any.
-    return Reply(xcb_get_property_reply(connection, xcb_get_property(connection, 0, window, name, type, 0, 1024), nullptr),
+    xcb_generic_error_t* error = nullptr;
+    Reply reply(xcb_get_property_reply(connection, xcb_get_property(connection, 0, window, name, type, 0, 1024), &error),
         &std::free);
+    std::free(error);
+    return reply;
 }
 
 std::optional<xcb_window_t> windowIn(const Reply& reply)
