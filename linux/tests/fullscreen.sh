@@ -89,8 +89,11 @@ becomes() {
     done
     fail "$4: the window is $now, not $want with ${with#-} without ${without#-}"
 }
+# Full screen as the window manager gives it, with no title bar or border left.
 full_screen() {
     becomes "0 0 $screen" _NET_WM_STATE_FULLSCREEN - "$1"
+    xprop -id "$win" _NET_FRAME_EXTENTS | grep -q '= 0, 0, 0, 0$' ||
+        fail "$1: the window manager leaves a frame: $(xprop -id "$win" _NET_FRAME_EXTENTS)"
 }
 windowed() {
     becomes "$1" - _NET_WM_STATE_FULLSCREEN "$2"
