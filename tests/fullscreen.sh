@@ -6,24 +6,28 @@
 # geometry is the one before (after --projector, that of the night never made full screen), it
 # shows pixel for pixel what the same night shows at the same point in a window never made full
 # screen, and its buttons, clicked, do what they do there. A maximised window goes back maximised.
-# Without a window manager the window covers the screen itself, and is given back as well. Run it
-# in an X server of its own of 1920 x 1080 (in_xvfb.sh, XVFB_SCREEN).
-#   fullscreen.sh GAME EXAMPLES
+# With --without-wm, then: without a window manager, the window covers the screen itself, and is
+# given back as well (X11's; Windows always has its own). Run it in an X server of its own of
+# 1920 x 1080 (in_xvfb.sh, XVFB_SCREEN); on Linux and under Wine alike.
+#   fullscreen.sh GAME EXAMPLES [--without-wm]
 set -euo pipefail
-game=$1 examples=$2
-source "$(dirname "$0")/../../tests/xplay.sh"
+game=$1 examples=$2 without_wm=${3:-}
+source "$(dirname "$0")/xplay.sh"
 
 work=$(mktemp -d)
 pid= wm=
 trap 'kill "$pid" "$wm" 2>/dev/null || true; rm -rf "$work"' EXIT
-# Nothing of the user's: no kept night offered to go on with, no settings of openbox's.
+# Nothing of the user's: no settings of openbox's, no kept night offered to go on with. Each start
+# plays a night of its own folder, which nothing of an earlier start's is kept for: under Wine the
+# data folder is the prefix's, which XDG_DATA_HOME does not move.
 export XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config
 mkdir -p "$work/night/ribar"
 cp "$examples/ribar/ribar.tavirna" "$examples/ribar/ribar.jpg" "$work/night/ribar/"
-night=$work/night/vece.tavirna-kviz
 # One round that both teams play: a turn, the screen between the two turns, the round's answer and
 # the results.
-printf '%s\n' 'rounds = ["ribar/ribar.tavirna"]' 'teams = ["Plavi", "Crveni"]' 'every_team_every_round = true' >"$night"
+printf '%s\n' 'rounds = ["ribar/ribar.tavirna"]' 'teams = ["Plavi", "Crveni"]' 'every_team_every_round = true' \
+    >"$work/night/vece.tavirna-kviz"
+starts=0
 title="vece - Tavirna melskost"
 screen=$(xdpyinfo | awk '/dimensions:/ { print $2 }')
 
@@ -53,8 +57,9 @@ stop_wm() {
 
 # Starts the night with the arguments given before it, and sets $win to its window.
 start_night() {
-    rm -rf "$XDG_DATA_HOME"
-    "$game" "$@" "$night" &
+    starts=$((starts + 1))
+    cp -r "$work/night" "$work/night$starts"
+    "$game" "$@" "$work/night$starts/vece.tavirna-kviz" &
     pid=$!
     win=$(window_titled "$title") || fail "the night's window did not appear"
 }
@@ -210,6 +215,10 @@ states | grep -qx _NET_WM_STATE_MAXIMIZED_VERT || fail "F11 back: the window is 
 stop_night
 
 # Without a window manager, nothing would make the window full screen: it covers the screen itself.
+if [[ $without_wm != --without-wm ]]; then
+    echo "fullscreen: passed"
+    exit 0
+fi
 stop_wm
 start_night --projector
 becomes "0 0 $screen" - - "--projector without a window manager"
