@@ -749,7 +749,8 @@ void NightWindow::setProjector(bool on)
             setGeometry(screen()->geometry());
     }
     else {
-        // The scale first, so that the window manager sizes the window back by its own size limits.
+        // The scale first: the window manager sizes the window back within its size limits at its
+        // own scale.
         setScreenScale(*this, windowScale_);
         followScreenScale(*this);
         if (coversScreen_)
