@@ -8,7 +8,7 @@
 # screen, and its buttons, clicked, do what they do there. A maximised window goes back maximised.
 # With --without-wm, then: without a window manager, the window covers the screen itself, and is
 # given back as well (X11's; Windows always has its own). Run it in an X server of its own of
-# 1920 x 1080 (in_xvfb.sh, XVFB_SCREEN); on Linux and under Wine alike.
+# 1920 x 1080 (in_xvfb.sh, XVFB_SCREEN), on Linux; under Wine too, alone.
 #   fullscreen.sh GAME EXAMPLES [--without-wm]
 set -euo pipefail
 game=$1 examples=$2 without_wm=${3:-}
