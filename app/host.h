@@ -107,6 +107,10 @@ struct Host {
     NightStore nights { loadFromDataFolder, keepInDataFolder, forgetInDataFolder };
     // Whether the platform has a full screen of its own (a browser's) that F11 is left to.
     bool ownFullScreen = false;
+    // Whether a window asked for full screen is made so by the platform (a window manager, a
+    // compositor, Windows); false where nothing would (an X server without a window manager), and
+    // the window covers the screen itself. Empty: it is.
+    bool (*fullScreenGiven)() = nullptr;
     // Writes text to the console of the command line that started the program, where the
     // platform's consoles are written otherwise than its standard streams; false where there is
     // none, and the text goes to the stream as UTF-8.

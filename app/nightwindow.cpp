@@ -767,18 +767,37 @@ void NightWindow::setProjector(bool on)
     if (on == projector_)
         return;
     projector_ = on;
-    QWidget* content = layout()->itemAt(0)->widget();
+    // Asked of the platform (a window manager's _NET_WM_STATE, a compositor's, Windows'), which
+    // gives the screen and its window back as they were. Where nothing would (an X server without
+    // a window manager), the window covers the screen itself; anywhere else a geometry set would
+    // take the full screen back.
     if (on) {
+        coversScreen_ = host_.fullScreenGiven && !host_.fullScreenGiven();
         windowScale_ = screenScale(*screen());
+        windowState_ = windowState() & ~(Qt::WindowFullScreen | Qt::WindowActive);
+        if (!coversScreen_)
+            setWindowState(windowState() | Qt::WindowFullScreen);
+        // Shown at its own scale, so that the window given back from --projector is the one that
+        // would have opened without; already full screen where it is asked of the platform.
+        if (!isVisible())
+            show();
+        windowGeometry_ = geometry();
         // A little room around, so that nothing touches the screen's edge.
+        QWidget* content = layout()->itemAt(0)->widget();
         setScreenScale(*this, fittingScale(*screen(), content->size() + QSize(2 * gap, 2 * gap)));
-        showFullScreen();
-        // Where no window manager makes it so (an X server of its own, a kiosk).
-        setGeometry(screen()->geometry());
+        followScreenScale(*this);
+        if (coversScreen_)
+            setGeometry(screen()->geometry());
     }
     else {
+        // The scale first: the window manager sizes the window back within its size limits at its
+        // own scale.
         setScreenScale(*this, windowScale_);
-        showNormal();
+        followScreenScale(*this);
+        if (coversScreen_)
+            setGeometry(windowGeometry_);
+        else
+            setWindowState((windowState() & ~Qt::WindowFullScreen) | windowState_);
     }
     if (turnPlace_->currentWidget() == reveal_)
         showRevealedPicture();

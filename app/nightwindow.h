@@ -96,7 +96,13 @@ private:
     rules::NightPlay play_;
     bool kept_ = false; // whether the state as it is now is kept
     bool projector_ = false;
+    // The window as it was before full screen, to go back to exactly: its scale, its state
+    // (maximised stays so) and its place; and whether it covers the screen itself, where nothing
+    // gives it full screen.
     qreal windowScale_ = 1;
+    Qt::WindowStates windowState_;
+    QRect windowGeometry_;
+    bool coversScreen_ = false;
 
     // The round being played and the next one, opened while this one is played.
     struct Opened {

@@ -20,4 +20,10 @@ qreal screenScale(const QScreen& screen);
 // size in its own logical pixels until it is resized.
 void setScreenScale(QWidget& window, qreal scale);
 
+// After setScreenScale, a shown window whose platform keeps its size in the screen's pixels (a
+// desktop's): its widgets told its size in logical pixels at the new scale, laid out and drawn
+// anew over the whole of it, and its size limits told the window manager at that scale, before it
+// next sizes the window.
+void followScreenScale(QWidget& window);
+
 } // namespace app

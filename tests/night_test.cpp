@@ -970,9 +970,12 @@ teams = ["Plavi", "Crveni"]
     if (screen->size().width() < 1366)
         QSKIP("on a projector's screen only (night_on_a_projector_*)");
     const qreal before = night.devicePixelRatioF();
+    const QRect window = night.geometry();
 
     QTest::keyClick(&night, Qt::Key_F11);
     QVERIFY(night.isProjector());
+    // Asked of the platform, which makes it so.
+    QVERIFY(night.isFullScreen());
     QTRY_COMPARE(night.geometry(), screen->geometry());
     const qreal scale = night.devicePixelRatioF();
     QVERIFY2(scale > 1.3, qPrintable(QString::number(scale)));
@@ -1009,10 +1012,23 @@ teams = ["Plavi", "Crveni"]
     });
     QTest::mouseClick(button(night, "Command4"), Qt::LeftButton);
 
-    // And back.
+    // And back, to the window as it was.
     QTest::keyClick(&night, Qt::Key_F11);
     QVERIFY(!night.isProjector());
+    QVERIFY(!night.isFullScreen());
     QTRY_COMPARE(night.devicePixelRatioF(), before);
+    QTRY_COMPARE(night.geometry(), window);
+
+    // Maximised, it goes back maximised.
+    night.showMaximized();
+    QTRY_VERIFY(night.geometry() != window);
+    const QRect maximised = night.geometry();
+    QTest::keyClick(&night, Qt::Key_F11);
+    QTRY_COMPARE(night.geometry(), screen->geometry());
+    QTest::keyClick(&night, Qt::Key_Escape);
+    QTRY_COMPARE(night.geometry(), maximised);
+    QVERIFY(night.isMaximized());
+    QVERIFY(!night.isFullScreen());
 }
 
 // The results of a long night of eight teams, shown to a room in a window and on the projector's

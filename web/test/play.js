@@ -814,8 +814,27 @@ async function nights(browser) {
             await settle(page);
             await page.keyboard.press("Enter");
         };
-        await page.mouse.click(box.x + pass.x + pass.width / 2, box.y + pass.y + pass.height / 2);
-        await revealed(1);
+        // The page's own full screen ("Ceo ekran"): the night scaled to fill it, its pass where it is
+        // drawn; back, the night at its own size again, and "Dalje" clicked where it is then.
+        await page.click("#fullscreen");
+        await until("full screen", () => page.evaluate(() => document.fullscreenElement !== null));
+        const full = await until("the night scaled to the screen", async () => {
+            const now = await page.$eval("#screen", (e) => e.getBoundingClientRect().toJSON());
+            return now.height > 600 ? now : null;
+        });
+        await settle(page);
+        const scale = full.height / 525;
+        await page.mouse.click(full.x + (pass.x + pass.width / 2) * scale, full.y + (pass.y + pass.height / 2) * scale);
+        const shown = await until("the answer of round 1 in full screen", () => shownText("answer"));
+        check(shown === "Drela Tomsetova", `a pass in full screen ends the turn, round 1's answer shown ("${shown}")`);
+        await page.evaluate(() => document.exitFullscreen());
+        const back = await until("the night at its own size again", async () => {
+            const now = await page.$eval("#screen", (e) => e.getBoundingClientRect().toJSON());
+            return Math.round(now.width) === 845 && Math.round(now.height) === 525 ? now : null;
+        });
+        await settle(page);
+        const further = { x: 0, y: 463, width: 521, height: 50 }; // "Dalje", under the answer
+        await page.mouse.click(back.x + further.x + further.width / 2, back.y + further.y + further.height / 2);
         await until("the second team's turn", async () => await shownText("currentTeam") === "Crveni");
         check(await shownText("roundNumber") === "Runda 2 od 2" && await shownText("total1") === "0",
             "a pass scores nothing and the next round follows");
