@@ -1,5 +1,6 @@
 #include "app/editor.h"
 
+#include "app/nighteditor.h"
 #include "app/start.h"
 #include "board/form1.h"
 #include "board/images.h"
@@ -198,6 +199,15 @@ Editor::Editor(QWidget* parent)
     tryButton_ = new QPushButton(QStringLiteral("P&robaj"), this);
     tryButton_->setObjectName(QStringLiteral("tryButton"));
     buttons->addWidget(openButton);
+    // The night editor, a window of its own, for the rounds made here.
+    auto* nightButton = new QPushButton(QStringLiteral("&Kviz..."), this);
+    nightButton->setObjectName(QStringLiteral("nightButton"));
+    connect(nightButton, &QPushButton::clicked, this, [] {
+        auto* night = new NightEditor;
+        night->setAttribute(Qt::WA_DeleteOnClose);
+        night->show();
+    });
+    buttons->addWidget(nightButton);
     buttons->addStretch();
     buttons->addWidget(tryButton_);
     buttons->addWidget(saveButton_);
@@ -358,6 +368,7 @@ bool Editor::saveTo(const QString& path)
     }
     saved_ = shown();
     markChanges();
+    Q_EMIT saved(path);
     return true;
 }
 
