@@ -29,6 +29,9 @@ bool namesType(const QByteArray& bytes, const char* type)
 
 std::variant<NightBundle, QString> readNightBundle(const QByteArray& bytes)
 {
+    // A round's bundle given for a night is told as such, before its entries would be refused.
+    if (namesType(bytes, bundleMimeType))
+        return QStringLiteral("to je paket jedne runde, a ne kviz");
     const int most = rules::maxNightRounds + 3;
     const auto read = readZip(bytes,
         { [](qint64 count) {
@@ -73,8 +76,7 @@ std::variant<NightBundle, QString> readNightBundle(const QByteArray& bytes)
     if (!type)
         return missing(typeEntry);
     if (*type != nightBundleMimeType)
-        return *type == bundleMimeType ? QStringLiteral("to je paket jedne runde, a ne kviz")
-                                       : QStringLiteral("paket nije kviz ove igre (tip %1)").arg(quoted(*type));
+        return QStringLiteral("paket nije kviz ove igre (tip %1)").arg(quoted(*type));
     if (!version)
         return missing(versionEntry);
     if (*version != nightBundleVersion)

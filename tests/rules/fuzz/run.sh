@@ -4,8 +4,8 @@
 # of a round file, seeded with the rounds in rounds/ and the example rounds, up to a length past
 # the 64 KiB that a round may have; the reading of a night's file, seeded with nights/ and the
 # example night; and the checking and decoding of a photograph, seeded with the
-# small photos in tests/photo_fuzz/photos/; and the reading of a round in one file, seeded with
-# the bundles in tests/bundle_fuzz/bundles/. An input that
+# small photos in tests/photo_fuzz/photos/; and the reading of a round and of a night in one
+# file, seeded with the bundles in tests/bundle_fuzz/bundles/. An input that
 # breaks a promise is kept beside the seeds, for the ordinary suite to replay once it is
 # committed, and fails the run.
 #   run.sh [SECONDS] [PRESET]     (fuzz unless given; CI passes ci-fuzz)
