@@ -39,7 +39,8 @@ install_for() {
     installed_dir=${installed_dir//\\//}
     type_keys=("$root\\Software\\Classes\\.tavirna" "$root\\Software\\Classes\\TavirnaMelskost.Runda"
         "$root\\Software\\Classes\\.tavirna-paket" "$root\\Software\\Classes\\TavirnaMelskost.Paket"
-        "$root\\Software\\Classes\\.tavirna-kviz" "$root\\Software\\Classes\\TavirnaMelskost.Kviz")
+        "$root\\Software\\Classes\\.tavirna-kviz" "$root\\Software\\Classes\\TavirnaMelskost.Kviz"
+        "$root\\Software\\Classes\\.tavirna-kviz-paket" "$root\\Software\\Classes\\TavirnaMelskost.KvizPaket")
     vendor_key="$root\\Software\\The Tavirna melskost developers"
 }
 
@@ -123,6 +124,8 @@ check_installed() {
         || fail "*.tavirna-paket is not registered"
     wine reg query "${type_keys[4]}" 2>/dev/null | grep TavirnaMelskost.Kviz >/dev/null \
         || fail "*.tavirna-kviz is not registered"
+    wine reg query "${type_keys[6]}" 2>/dev/null | grep TavirnaMelskost.KvizPaket >/dev/null \
+        || fail "*.tavirna-kviz-paket is not registered"
 }
 
 # An example round and its bundle, opened as a double-click in Explorer opens them, play: Form1 would not show
