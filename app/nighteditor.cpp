@@ -119,7 +119,7 @@ NightEditor::NightEditor(QWidget* parent)
 
     everyTeam_ = new QCheckBox(QStringLiteral("&Svaki tim igra svaku rundu"), this);
     everyTeam_->setObjectName(QStringLiteral("everyTeamEveryRound"));
-    wrongGuess_ = new QCheckBox(QStringLiteral("&Pogresan pogodak skida jedan pokrivac vise"), this);
+    wrongGuess_ = new QCheckBox(QStringLiteral("&Pogresan pogodak skida sledeci pokrivac"), this);
     wrongGuess_->setObjectName(QStringLiteral("wrongGuessCostsACover"));
     grid->addWidget(everyTeam_, 4, 0, 1, 2);
     grid->addWidget(wrongGuess_, 5, 0, 1, 2);
@@ -172,6 +172,7 @@ NightEditor::NightEditor(QWidget* parent)
     saved_ = shown();
     showTitle();
     check();
+    resize(sizeHint().expandedTo(QSize(520, 0)));
 }
 
 NightEditor::~NightEditor() = default;
@@ -233,10 +234,12 @@ void NightEditor::showTitle()
         + QStringLiteral("[*]"));
 }
 
-void NightEditor::addRound(const QString& name, const QByteArray& bundle)
+void NightEditor::addRound(const QString& name, const QString& guess, const QByteArray& bundle)
 {
     auto* item = new QListWidgetItem(name, rounds_);
     item->setData(Qt::UserRole, bundle);
+    // Which round it is, for a teacher who named two alike.
+    item->setToolTip(guess);
     rounds_->setCurrentItem(item);
 }
 
@@ -249,11 +252,12 @@ bool NightEditor::addRounds(const QStringList& paths)
             refused << *error;
             continue;
         }
-        const QByteArray bundle = bundleOf(std::get<files::OpenedRound>(opened));
+        const auto& round = std::get<files::OpenedRound>(opened);
+        const QByteArray bundle = bundleOf(round);
         if (bundle.isEmpty())
             refused << qtservices::oneLine(path) + QStringLiteral(": paket runde ne moze da se napravi");
         else
-            addRound(nameOf(path), bundle);
+            addRound(nameOf(path), qtservices::toQString(round.file->texts().guessPrompt), bundle);
     }
     status_->clear();
     check();
@@ -263,6 +267,28 @@ bool NightEditor::addRounds(const QStringList& paths)
                                        : QStringLiteral("Ove runde ne mogu da se dodaju.\n\n"))
                 + refused.join(u'\n'));
     return refused.isEmpty();
+}
+
+void NightEditor::takeRound(const QString& path)
+{
+    // The same round saved again in the editor of rounds is the one the night has, changed.
+    const int count = rounds_->count();
+    for (int i = 0; i < count; ++i) {
+        if (rounds_->item(i)->data(Qt::UserRole + 1).toString() == path) {
+            if (addRounds({ path })) {
+                delete rounds_->takeItem(i);
+                QListWidgetItem* changed = rounds_->takeItem(rounds_->count() - 1);
+                changed->setData(Qt::UserRole + 1, path);
+                rounds_->insertItem(i, changed);
+                rounds_->setCurrentRow(i);
+                check();
+            }
+            return;
+        }
+    }
+    addRounds({ path });
+    if (rounds_->count() > count)
+        rounds_->item(count)->setData(Qt::UserRole + 1, path);
 }
 
 void NightEditor::move(int by)
@@ -305,8 +331,10 @@ bool NightEditor::open(const QString& path)
         auto read = night.open ? night.open(round) : files::openRound(round);
         if (const auto* error = std::get_if<QString>(&read))
             refused << *error;
-        else
-            addRound(nameOf(round), bundleOf(std::get<files::OpenedRound>(read)));
+        else {
+            const auto& opened = std::get<files::OpenedRound>(read);
+            addRound(nameOf(round), qtservices::toQString(opened.file->texts().guessPrompt), bundleOf(opened));
+        }
     }
     teams_->setPlainText(linesOf(night.teams));
     everyTeam_->setChecked(night.order == rules::TurnOrder::EveryTeamEveryRound);
@@ -397,7 +425,7 @@ void NightEditor::makeRound()
     if (!roundEditor_) {
         roundEditor_ = new Editor;
         roundEditor_->setAttribute(Qt::WA_DeleteOnClose);
-        connect(roundEditor_, &Editor::saved, this, [this](const QString& path) { addRounds({ path }); });
+        connect(roundEditor_, &Editor::saved, this, &NightEditor::takeRound);
     }
     roundEditor_->show();
     roundEditor_->raise();

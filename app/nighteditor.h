@@ -64,12 +64,13 @@ private:
         bool operator==(const Shown&) const = default;
     };
     Shown shown() const;
-    void addRound(const QString& name, const QByteArray& bundle);
+    void addRound(const QString& name, const QString& guess, const QByteArray& bundle);
     void check();
     bool mayLeaveChanges();
     void move(int by);
     void removeRound();
     void makeRound();
+    void takeRound(const QString& path);
     void askToAdd();
     void askToOpen();
     bool askToSave();

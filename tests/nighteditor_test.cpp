@@ -74,6 +74,12 @@ void click(QWidget& editor, const char* name)
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
+// Ticks the box or takes its tick off, clicking the box itself as the teacher does.
+void tick(QCheckBox* box)
+{
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->height() / 2, box->height() / 2));
+}
+
 // Answers the prompt that the click opens with what the player types.
 void answer(QPushButton* button, const QString& typed)
 {
@@ -153,10 +159,10 @@ void NightEditorTest::nightMadeSavedCheckedAndPlayed()
     QVERIFY(!save->isEnabled());
     // Every team playing every round gives each a turn; so does a team less.
     auto* everyTeam = child<QCheckBox>(editor, "everyTeamEveryRound");
-    QTest::mouseClick(everyTeam, Qt::LeftButton);
+    tick(everyTeam);
     QVERIFY(everyTeam->isChecked());
     QCOMPARE(problem->text(), QString());
-    QTest::mouseClick(everyTeam, Qt::LeftButton);
+    tick(everyTeam);
     QVERIFY(!everyTeam->isChecked());
     QVERIFY(!problem->text().isEmpty());
     for (int i = 0; i < 7; ++i)
@@ -172,6 +178,15 @@ void NightEditorTest::nightMadeSavedCheckedAndPlayed()
     QVERIFY(rounds->open(folder.filePath(QStringLiteral("ribar/ribar.tavirna"))));
     QVERIFY(rounds->saveTo(folder.filePath(QStringLiteral("nova.tavirna-paket"))));
     QCOMPARE(roundsShown(editor), (QStringList { QStringLiteral("ribar"), QStringLiteral("baka"), QStringLiteral("nova") }));
+    // Saved there again, changed, it is the same round of the night, changed too.
+    QCOMPARE(child<QListWidget>(editor, "rounds")->item(2)->toolTip(), QStringLiteral("Ko peca na slici?"));
+    QVERIFY(rounds->open(folder.filePath(QStringLiteral("baka/baka.tavirna"))));
+    QVERIFY(rounds->saveTo(folder.filePath(QStringLiteral("nova.tavirna-paket"))));
+    QCOMPARE(roundsShown(editor), (QStringList { QStringLiteral("ribar"), QStringLiteral("baka"), QStringLiteral("nova") }));
+    QCOMPARE(child<QListWidget>(editor, "rounds")->item(2)->toolTip(), QStringLiteral("Ко је на слици?"));
+    QVERIFY(rounds->open(folder.filePath(QStringLiteral("ribar/ribar.tavirna"))));
+    QVERIFY(rounds->saveTo(folder.filePath(QStringLiteral("nova.tavirna-paket"))));
+    QCOMPARE(roundsShown(editor).size(), 3);
     rounds->close();
 
     // Moved up from the end, and the first taken out.
@@ -194,7 +209,7 @@ void NightEditorTest::nightMadeSavedCheckedAndPlayed()
     QTRY_COMPARE(roundsShown(editor), (QStringList { QStringLiteral("nova"), QStringLiteral("baka") }));
 
     // A wrong guess costs a cover, and a turn has 90 seconds.
-    QTest::mouseClick(child<QCheckBox>(editor, "wrongGuessCostsACover"), Qt::LeftButton);
+    tick(child<QCheckBox>(editor, "wrongGuessCostsACover"));
     auto* seconds = child<QSpinBox>(editor, "turnSeconds");
     QCOMPARE(seconds->text(), QStringLiteral("bez ogranicenja"));
     seconds->setFocus();
@@ -270,12 +285,29 @@ void NightEditorTest::aSavedNightOpensAsItWasSaved()
     QVERIFY(!editor.isWindowModified());
     QCOMPARE(editor.windowTitle(), QStringLiteral("petak.tavirna-kviz-paket - Napravi kviz[*]"));
 
-    // Saved again unchanged, it is the same file: its rounds are kept as they were read.
+    // Saved again unchanged, it holds the same: the night's text and each round's text and
+    // photograph, byte for byte (the zips' times aside).
     const QString again = folder.filePath(QStringLiteral("opet.tavirna-kviz-paket"));
     QVERIFY(editor.saveTo(again));
-    QFile first(saved()), second(again);
-    QVERIFY(first.open(QIODevice::ReadOnly) && second.open(QIODevice::ReadOnly));
-    QCOMPARE(second.readAll(), first.readAll());
+    const auto held = [](const QString& path) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return QByteArrayList();
+        const auto read = files::readNightBundle(file.readAll());
+        if (read.index() != 0)
+            return QByteArrayList();
+        const auto& bundle = std::get<files::NightBundle>(read);
+        QByteArrayList all { bundle.night };
+        for (const files::ZipEntryRead& round : bundle.rounds) {
+            const auto inside = files::readBundle(round.bytes);
+            if (inside.index() != 0)
+                return QByteArrayList();
+            all << round.name << std::get<files::Bundle>(inside).round << std::get<files::Bundle>(inside).photo;
+        }
+        return all;
+    };
+    QCOMPARE(held(again).size(), 7);
+    QCOMPARE(held(again), held(saved()));
 }
 
 void NightEditorTest::aNightOfSeparateFilesOpens()
