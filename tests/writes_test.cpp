@@ -4,6 +4,7 @@
 // a link to nothing. Each writer fails in one Serbian line of its own words and leaves nothing
 // behind: no file, no half of one, nothing where a link leads.
 #include "app/editor.h"
+#include "app/nighteditor.h"
 #include "app/results.h"
 #include "commandline/commandline.h"
 #include "files/writefile.h"
@@ -109,7 +110,7 @@ void WritesTest::refusedInItsOwnWordsLeavingNothing_data()
     for (const auto& place : places) {
         if (place.path.startsWith(bundleName))
             continue; // no small disks here: linux/tests/small_disks.sh gives them
-        for (const char* writer : { "--pack", "the editor's save", "the results' save" })
+        for (const char* writer : { "--pack", "the editor's save", "the night editor's save", "the results' save" })
             QTest::addRow("%s on %s", writer, place.name)
                 << QString::fromLatin1(writer) << place.path << QString::fromLatin1(place.words);
         if (!place.disk.isEmpty())
@@ -149,6 +150,11 @@ void WritesTest::refusedInItsOwnWordsLeavingNothing()
         QVERIFY(editor.open(ribar));
         told = windowTold([&] { return editor.saveTo(place); });
         QCOMPARE(told, QStringLiteral("Runda ne moze da se sacuva.\n\n") + qtservices::oneLine(place) + QStringLiteral(": ") + words);
+    } else if (writer == u"the night editor's save") {
+        app::NightEditor editor;
+        QVERIFY(editor.addRounds({ ribar, bundle }));
+        told = windowTold([&] { return editor.saveTo(place); });
+        QCOMPARE(told, QStringLiteral("Kviz ne moze da se sacuva.\n\n") + qtservices::oneLine(place) + QStringLiteral(": ") + words);
     } else {
         static QString target;
         target = place;
