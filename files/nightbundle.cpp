@@ -3,6 +3,8 @@
 #include "qtservices/qttext.h"
 #include "rules/night.h"
 
+#include <optional>
+
 namespace files {
 
 namespace {

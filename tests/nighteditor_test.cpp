@@ -22,6 +22,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
@@ -117,6 +118,7 @@ private Q_SLOTS:
     void aNightOfSeparateFilesOpens();
     void changesAreAskedAboutBeforeAClose();
     void aRoundThatCannotBeAddedIsTold();
+    void theEditorOfRoundsOpensTheNightEditor();
 
 private:
     // The night that nightMadeSavedCheckedAndPlayed saves.
@@ -387,6 +389,27 @@ void NightEditorTest::aRoundThatCannotBeAddedIsTold()
     }
     QVERIFY2(told.startsWith(QStringLiteral("Ova runda ne moze da se doda.\n\n") + broken + u':'), qPrintable(told));
     QCOMPARE(roundsShown(editor), QStringList { QStringLiteral("ribar") });
+}
+
+void NightEditorTest::theEditorOfRoundsOpensTheNightEditor()
+{
+    app::Editor rounds;
+    rounds.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&rounds));
+    click(rounds, "nightButton");
+    const auto shown = [] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* night = qobject_cast<app::NightEditor*>(window); night && night->isVisible())
+                return night;
+        return static_cast<app::NightEditor*>(nullptr);
+    };
+    QPointer<app::NightEditor> night = shown();
+    QVERIFY(night);
+    QVERIFY(QTest::qWaitForWindowExposed(night));
+    QCOMPARE(night->windowTitle(), QStringLiteral("Napravi kviz[*]"));
+    // Closed, it goes with its window.
+    QVERIFY(night->close());
+    QTRY_VERIFY(!night);
 }
 
 QTEST_MAIN(NightEditorTest)
