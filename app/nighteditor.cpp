@@ -177,6 +177,8 @@ NightEditor::NightEditor(QWidget* parent)
 
 NightEditor::~NightEditor() = default;
 
+Editor* NightEditor::roundEditor() const { return roundEditor_; }
+
 NightEditor::Shown NightEditor::shown() const
 {
     Shown shown;

@@ -47,7 +47,7 @@ public:
     QString problem() const;
     // The editor of rounds that "Nova runda..." opened, while it is open: each round it saves is
     // added to the night.
-    Editor* roundEditor() const { return roundEditor_; }
+    Editor* roundEditor() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
