@@ -39,7 +39,8 @@ QByteArray bundleOf(const files::OpenedRound& round)
     rules::RoundFile::Texts texts = round.file->texts();
     const QString photo = files::bundlePhotoName(round.photo.format);
     texts.photo = photo.toStdString();
-    return files::makeBundle(QByteArray::fromStdString(rules::roundText(texts)), photo, round.photo.bytes);
+    return files::makeBundle(
+        QByteArray::fromStdString(rules::roundText(texts)), photo, round.photo.bytes);
 }
 
 // The name that a round of a night is shown by: its file's, less the number that a night in one
@@ -47,7 +48,8 @@ QByteArray bundleOf(const files::OpenedRound& round)
 QString nameOf(const QString& path)
 {
     QString name = QFileInfo(path).fileName();
-    for (const QString& suffix : { QString::fromUtf8(files::bundleExtension), QStringLiteral(".tavirna") }) {
+    for (const QString& suffix :
+        { QString::fromUtf8(files::bundleExtension), QStringLiteral(".tavirna") }) {
         if (name.endsWith(suffix, Qt::CaseInsensitive)) {
             name.chop(suffix.size());
             break;
@@ -108,7 +110,8 @@ NightEditor::NightEditor(QWidget* parent)
     roundButtons->addStretch();
     grid->addLayout(roundButtons, 1, 1);
 
-    auto* teamsCaption = new QLabel(QStringLiteral("&Timovi (jedan u redu; bez njih se upisuju na pocetku):"), this);
+    auto* teamsCaption = new QLabel(
+        QStringLiteral("&Timovi (jedan u redu; bez njih se upisuju na pocetku):"), this);
     teams_ = new QPlainTextEdit(this);
     teams_->setObjectName(QStringLiteral("teams"));
     teams_->setTabChangesFocus(true);
@@ -199,20 +202,25 @@ QString NightEditor::problem() const
     if (rounds == 0)
         return QStringLiteral("Dodajte bar jednu rundu");
     if (rounds > rules::maxNightRounds)
-        return QStringLiteral("Kviz moze da ima najvise %1 rundi, a ima ih %2").arg(rules::maxNightRounds).arg(rounds);
+        return QStringLiteral("Kviz moze da ima najvise %1 rundi, a ima ih %2")
+            .arg(rules::maxNightRounds)
+            .arg(rounds);
     qint64 size = 0;
     for (int i = 0; i < rounds; ++i)
         size += rounds_->item(i)->data(Qt::UserRole).toByteArray().size();
     if (size > qint64(files::maxNightBundleSize) * 1024 * 1024)
-        return QStringLiteral("Kviz je sa svim rundama veci od %1 MB").arg(files::maxNightBundleSize);
+        return QStringLiteral("Kviz je sa svim rundama veci od %1 MB")
+            .arg(files::maxNightBundleSize);
     const std::vector<std::u16string> teams = teamsOf(teams_->toPlainText());
     if (teams.empty())
         return {};
     // The teams are typed here as they are at a night's start, and so mended.
     if (const auto problem = rules::teamsProblem(teams))
         return QString::fromStdString(*problem);
-    const auto order = everyTeam_->isChecked() ? rules::TurnOrder::EveryTeamEveryRound : rules::TurnOrder::RoundPerTeam;
-    if (const auto problem = rules::turnsProblem(rounds, int(teams.size()), order, rules::TeamsFrom::Typed))
+    const auto order = everyTeam_->isChecked() ? rules::TurnOrder::EveryTeamEveryRound
+                                               : rules::TurnOrder::RoundPerTeam;
+    if (const auto problem
+        = rules::turnsProblem(rounds, int(teams.size()), order, rules::TeamsFrom::Typed))
         return QString::fromStdString(*problem);
     return {};
 }
@@ -232,7 +240,8 @@ void NightEditor::check()
 
 void NightEditor::showTitle()
 {
-    setWindowTitle((file_.isEmpty() ? QString() : QFileInfo(file_).fileName() + QStringLiteral(" - ")) + title
+    setWindowTitle(
+        (file_.isEmpty() ? QString() : QFileInfo(file_).fileName() + QStringLiteral(" - ")) + title
         + QStringLiteral("[*]"));
 }
 
@@ -257,7 +266,8 @@ bool NightEditor::addRounds(const QStringList& paths)
         const auto& round = std::get<files::OpenedRound>(opened);
         const QByteArray bundle = bundleOf(round);
         if (bundle.isEmpty())
-            refused << qtservices::oneLine(path) + QStringLiteral(": paket runde ne moze da se napravi");
+            refused << qtservices::oneLine(path)
+                    + QStringLiteral(": paket runde ne moze da se napravi");
         else
             addRound(nameOf(path), qtservices::toQString(round.file->texts().guessPrompt), bundle);
     }
@@ -266,7 +276,7 @@ bool NightEditor::addRounds(const QStringList& paths)
     if (!refused.isEmpty())
         QMessageBox::warning(this, title,
             (refused.size() == 1 ? QStringLiteral("Ova runda ne moze da se doda.\n\n")
-                                       : QStringLiteral("Ove runde ne mogu da se dodaju.\n\n"))
+                                 : QStringLiteral("Ove runde ne mogu da se dodaju.\n\n"))
                 + refused.join(u'\n'));
     return refused.isEmpty();
 }
@@ -321,7 +331,8 @@ bool NightEditor::open(const QString& path)
 {
     auto opened = files::openNight(path);
     if (const auto* error = std::get_if<QString>(&opened)) {
-        QMessageBox::warning(this, title, QStringLiteral("Kviz ne moze da se otvori.\n\n") + *error);
+        QMessageBox::warning(
+            this, title, QStringLiteral("Kviz ne moze da se otvori.\n\n") + *error);
         return false;
     }
     if (!mayLeaveChanges())
@@ -335,7 +346,8 @@ bool NightEditor::open(const QString& path)
             refused << *error;
         else {
             const auto& opened = std::get<files::OpenedRound>(read);
-            addRound(nameOf(round), qtservices::toQString(opened.file->texts().guessPrompt), bundleOf(opened));
+            addRound(nameOf(round), qtservices::toQString(opened.file->texts().guessPrompt),
+                bundleOf(opened));
         }
     }
     teams_->setPlainText(linesOf(night.teams));
@@ -344,7 +356,9 @@ bool NightEditor::open(const QString& path)
     seconds_->setValue(night.turnSeconds);
     rounds_->setCurrentRow(rounds_->count() > 0 ? 0 : -1);
     // A night of separate files is saved anew as one, beside it.
-    file_ = QFileInfo(path).suffix().compare(QStringView(files::nightBundleSuffix), Qt::CaseInsensitive) == 0
+    file_ = QFileInfo(path).suffix().compare(
+                QStringView(files::nightBundleSuffix), Qt::CaseInsensitive)
+            == 0
         ? path
         : QString();
     saved_ = shown();
@@ -353,7 +367,8 @@ bool NightEditor::open(const QString& path)
     check();
     if (!refused.isEmpty())
         QMessageBox::warning(this, title,
-            QStringLiteral("Ove runde kviza ne mogu da se otvore i izostavljene su.\n\n") + refused.join(u'\n'));
+            QStringLiteral("Ove runde kviza ne mogu da se otvore i izostavljene su.\n\n")
+                + refused.join(u'\n'));
     return true;
 }
 
@@ -369,16 +384,20 @@ bool NightEditor::saveTo(const QString& path)
             rounds.push_back({ name.toUtf8(), rounds_->item(i)->data(Qt::UserRole).toByteArray() });
         }
         night.teams = teamsOf(teams_->toPlainText());
-        night.order = everyTeam_->isChecked() ? rules::TurnOrder::EveryTeamEveryRound : rules::TurnOrder::RoundPerTeam;
-        night.wrongGuess = wrongGuess_->isChecked() ? rules::WrongGuess::CostsACover : rules::WrongGuess::Free;
+        night.order = everyTeam_->isChecked() ? rules::TurnOrder::EveryTeamEveryRound
+                                              : rules::TurnOrder::RoundPerTeam;
+        night.wrongGuess
+            = wrongGuess_->isChecked() ? rules::WrongGuess::CostsACover : rules::WrongGuess::Free;
         night.turnSeconds = seconds_->value();
-        const QByteArray bundle = files::makeNightBundle(QByteArray::fromStdString(rules::nightText(night)), rounds);
+        const QByteArray bundle
+            = files::makeNightBundle(QByteArray::fromStdString(rules::nightText(night)), rounds);
         error = bundle.isEmpty() ? QStringLiteral("paket kviza ne moze da se napravi")
                                  : files::writeWhole(path, bundle, files::Existing::Replace);
     }
     if (!error.isEmpty()) {
         QMessageBox::warning(this, title,
-            QStringLiteral("Kviz ne moze da se sacuva.\n\n") + qtservices::oneLine(path) + QStringLiteral(": ") + error);
+            QStringLiteral("Kviz ne moze da se sacuva.\n\n") + qtservices::oneLine(path)
+                + QStringLiteral(": ") + error);
         return false;
     }
     file_ = path;
@@ -436,17 +455,20 @@ void NightEditor::makeRound()
 
 void NightEditor::askToAdd()
 {
-    const QStringList paths = QFileDialog::getOpenFileNames(this, QStringLiteral("Dodaj runde"), QString(),
-        QStringLiteral("Runde (*%1 *.tavirna)").arg(QString::fromUtf8(files::bundleExtension)));
+    const QStringList paths
+        = QFileDialog::getOpenFileNames(this, QStringLiteral("Dodaj runde"), QString(),
+            QStringLiteral("Runde (*%1 *.tavirna)").arg(QString::fromUtf8(files::bundleExtension)));
     if (!paths.isEmpty())
         addRounds(paths);
 }
 
 void NightEditor::askToOpen()
 {
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Otvori kviz"), QString(),
-        QStringLiteral("Kvizovi (*%1 *.%2)")
-            .arg(QString::fromUtf8(files::nightBundleExtension), QString::fromUtf16(files::nightSuffix)));
+    const QString path
+        = QFileDialog::getOpenFileName(this, QStringLiteral("Otvori kviz"), QString(),
+            QStringLiteral("Kvizovi (*%1 *.%2)")
+                .arg(QString::fromUtf8(files::nightBundleExtension),
+                    QString::fromUtf16(files::nightSuffix)));
     if (!path.isEmpty())
         open(path);
 }
@@ -454,9 +476,11 @@ void NightEditor::askToOpen()
 bool NightEditor::askToSave()
 {
     const QString extension = QString::fromUtf8(files::nightBundleExtension);
-    const QString name = file_.isEmpty() ? QStringLiteral("kviz") + extension : QFileInfo(file_).fileName();
+    const QString name
+        = file_.isEmpty() ? QStringLiteral("kviz") + extension : QFileInfo(file_).fileName();
     const QString path = askWhereToSave(*this,
-        { QStringLiteral("Sacuvaj kviz"), name, QStringLiteral("Kviz u jednoj datoteci (*%1)").arg(extension), extension, {}, {} });
+        { QStringLiteral("Sacuvaj kviz"), name,
+            QStringLiteral("Kviz u jednoj datoteci (*%1)").arg(extension), extension, {}, {} });
     return !path.isEmpty() && saveTo(path);
 }
 

@@ -18,7 +18,10 @@ bool isRoundEntry(const QByteArray& name)
         && !name.contains('/') && !name.contains('\\') && !name.startsWith('.');
 }
 
-QString quoted(const QByteArray& name) { return u'"' + qtservices::oneLine(QString::fromUtf8(name)) + u'"'; }
+QString quoted(const QByteArray& name)
+{
+    return u'"' + qtservices::oneLine(QString::fromUtf8(name)) + u'"';
+}
 
 // Where a zip names its type: the first entry's name and its stored text, at fixed places, as
 // makeZip writes a type first.
@@ -37,12 +40,14 @@ std::variant<NightBundle, QString> readNightBundle(const QByteArray& bytes)
     const int most = rules::maxNightRounds + 3;
     const auto read = readZip(bytes,
         { [](qint64 count) {
-             return QStringLiteral("paket kviza ima vise stavki (%1) nego sto kviz moze da ima (%2)")
+             return QStringLiteral(
+                 "paket kviza ima vise stavki (%1) nego sto kviz moze da ima (%2)")
                  .arg(count)
                  .arg(rules::maxNightRounds + 3);
          },
             QStringLiteral("to nije paket kviza: datoteka nije zip ili je ostecena"), most,
-            qint64(maxNightBundleSize) * 1024 * 1024, [](const QByteArray& name) {
+            qint64(maxNightBundleSize) * 1024 * 1024,
+            [](const QByteArray& name) {
                 if (name == typeEntry)
                     return qint64(64);
                 if (name == versionEntry)
@@ -66,14 +71,16 @@ std::variant<NightBundle, QString> readNightBundle(const QByteArray& bytes)
             hasNight = true;
         }
         else if (namesType(entry.bytes, nightBundleMimeType))
-            return QStringLiteral("stavka %1 je ceo kviz, a u kvizu mogu da budu samo runde").arg(quoted(entry.name));
+            return QStringLiteral("stavka %1 je ceo kviz, a u kvizu mogu da budu samo runde")
+                .arg(quoted(entry.name));
         else if (!looksLikeBundle(entry.bytes))
             return QStringLiteral("stavka %1 nije paket runde").arg(quoted(entry.name));
         else
             night.rounds.push_back(entry);
     }
     const auto missing = [](const char* name) {
-        return QStringLiteral("u paketu kviza nedostaje stavka \"%1\"").arg(QString::fromUtf8(name));
+        return QStringLiteral("u paketu kviza nedostaje stavka \"%1\"")
+            .arg(QString::fromUtf8(name));
     };
     if (!type)
         return missing(typeEntry);
@@ -82,7 +89,9 @@ std::variant<NightBundle, QString> readNightBundle(const QByteArray& bytes)
     if (!version)
         return missing(versionEntry);
     if (*version != nightBundleVersion)
-        return QStringLiteral("nepoznata verzija paketa kviza %1: otvorite ga novijom verzijom igre").arg(quoted(*version));
+        return QStringLiteral(
+            "nepoznata verzija paketa kviza %1: otvorite ga novijom verzijom igre")
+            .arg(quoted(*version));
     if (!hasNight)
         return missing(nightBundleNightName);
     return night;
@@ -92,7 +101,8 @@ QByteArray makeNightBundle(const QByteArray& night, const std::vector<ZipEntryRe
 {
     // A round's bundle is compressed already; the night is text.
     std::vector<ZipEntryMade> made { { typeEntry, QByteArray(nightBundleMimeType), false },
-        { versionEntry, QByteArray(nightBundleVersion) + '\n', false }, { nightBundleNightName, night, true } };
+        { versionEntry, QByteArray(nightBundleVersion) + '\n', false },
+        { nightBundleNightName, night, true } };
     for (const ZipEntryRead& round : rounds) {
         if (!isRoundEntry(round.name))
             return {};
@@ -110,8 +120,9 @@ QString nightBundleRoundName(int number, const QString& name)
         kept += c.isLetterOrNumber() || c == u' ' || c == u'-' || c == u'_' || c == u',' ? c : u'_';
     }
     kept = kept.trimmed();
-    return QStringLiteral("%1%2%3").arg(number, 2, 10, QChar(u'0')).arg(kept.isEmpty() ? QString() : u' ' + kept,
-        QString::fromUtf8(bundleExtension));
+    return QStringLiteral("%1%2%3")
+        .arg(number, 2, 10, QChar(u'0'))
+        .arg(kept.isEmpty() ? QString() : u' ' + kept, QString::fromUtf8(bundleExtension));
 }
 
 } // namespace files

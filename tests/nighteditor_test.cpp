@@ -64,7 +64,8 @@ QStringList roundsShown(const QWidget& editor)
 void select(QWidget& editor, int row)
 {
     auto* list = child<QListWidget>(editor, "rounds");
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    QTest::mouseClick(
+        list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
     QCOMPARE(list->currentRow(), row);
 }
 
@@ -105,9 +106,11 @@ private Q_SLOTS:
             const QDir from(examples + u'/' + QString::fromUtf8(name));
             QVERIFY(QDir(folder.path()).mkpath(QString::fromUtf8(name)));
             for (const QString& file : from.entryList(QDir::Files))
-                QVERIFY(QFile::copy(from.filePath(file), folder.filePath(QString::fromUtf8(name) + u'/' + file)));
+                QVERIFY(QFile::copy(
+                    from.filePath(file), folder.filePath(QString::fromUtf8(name) + u'/' + file)));
         }
-        QVERIFY(QFile::copy(examples + QStringLiteral("/petak.tavirna-kviz"), folder.filePath(QStringLiteral("petak.tavirna-kviz"))));
+        QVERIFY(QFile::copy(examples + QStringLiteral("/petak.tavirna-kviz"),
+            folder.filePath(QStringLiteral("petak.tavirna-kviz"))));
         QCOMPARE(commandline::packRound(folder.filePath(QStringLiteral("baka/baka.tavirna")),
                      folder.filePath(QStringLiteral("baka.tavirna-paket"))),
             0);
@@ -138,8 +141,10 @@ void NightEditorTest::nightMadeSavedCheckedAndPlayed()
     QVERIFY(!editor.isWindowModified());
 
     // Two rounds as files: a round's file and a round in one file.
-    QVERIFY(editor.addRounds({ folder.filePath(QStringLiteral("ribar/ribar.tavirna")), folder.filePath(QStringLiteral("baka.tavirna-paket")) }));
-    QCOMPARE(roundsShown(editor), (QStringList { QStringLiteral("ribar"), QStringLiteral("baka") }));
+    QVERIFY(editor.addRounds({ folder.filePath(QStringLiteral("ribar/ribar.tavirna")),
+        folder.filePath(QStringLiteral("baka.tavirna-paket")) }));
+    QCOMPARE(
+        roundsShown(editor), (QStringList { QStringLiteral("ribar"), QStringLiteral("baka") }));
     QCOMPARE(problem->text(), QString());
     QVERIFY(editor.isWindowModified());
 
@@ -157,7 +162,8 @@ void NightEditorTest::nightMadeSavedCheckedAndPlayed()
         QTest::keyClick(teams, Qt::Key_Backspace);
     QTest::keyClicks(teams, QStringLiteral("Zeleni"));
     QCOMPARE(problem->text(),
-        QStringLiteral("kviz ima 2 runde za 3 tima, a svaki tim mora da igra bar jednom: upisite najvise 2 tima"));
+        QStringLiteral("kviz ima 2 runde za 3 tima, a svaki tim mora da igra bar jednom: upisite "
+                       "najvise 2 tima"));
     QVERIFY(!save->isEnabled());
     // Every team playing every round gives each a turn; so does a team less.
     auto* everyTeam = child<QCheckBox>(editor, "everyTeamEveryRound");
@@ -179,13 +185,17 @@ void NightEditorTest::nightMadeSavedCheckedAndPlayed()
     QVERIFY(QTest::qWaitForWindowExposed(rounds));
     QVERIFY(rounds->open(folder.filePath(QStringLiteral("ribar/ribar.tavirna"))));
     QVERIFY(rounds->saveTo(folder.filePath(QStringLiteral("nova.tavirna-paket"))));
-    QCOMPARE(roundsShown(editor), (QStringList { QStringLiteral("ribar"), QStringLiteral("baka"), QStringLiteral("nova") }));
+    QCOMPARE(roundsShown(editor),
+        (QStringList { QStringLiteral("ribar"), QStringLiteral("baka"), QStringLiteral("nova") }));
     // Saved there again, changed, it is the same round of the night, changed too.
-    QCOMPARE(child<QListWidget>(editor, "rounds")->item(2)->toolTip(), QStringLiteral("Ko peca na slici?"));
+    QCOMPARE(child<QListWidget>(editor, "rounds")->item(2)->toolTip(),
+        QStringLiteral("Ko peca na slici?"));
     QVERIFY(rounds->open(folder.filePath(QStringLiteral("baka/baka.tavirna"))));
     QVERIFY(rounds->saveTo(folder.filePath(QStringLiteral("nova.tavirna-paket"))));
-    QCOMPARE(roundsShown(editor), (QStringList { QStringLiteral("ribar"), QStringLiteral("baka"), QStringLiteral("nova") }));
-    QCOMPARE(child<QListWidget>(editor, "rounds")->item(2)->toolTip(), QStringLiteral("Ко је на слици?"));
+    QCOMPARE(roundsShown(editor),
+        (QStringList { QStringLiteral("ribar"), QStringLiteral("baka"), QStringLiteral("nova") }));
+    QCOMPARE(child<QListWidget>(editor, "rounds")->item(2)->toolTip(),
+        QStringLiteral("Ко је на слици?"));
     QVERIFY(rounds->open(folder.filePath(QStringLiteral("ribar/ribar.tavirna"))));
     QVERIFY(rounds->saveTo(folder.filePath(QStringLiteral("nova.tavirna-paket"))));
     QCOMPARE(roundsShown(editor).size(), 3);
@@ -195,7 +205,8 @@ void NightEditorTest::nightMadeSavedCheckedAndPlayed()
     select(editor, 2);
     QVERIFY(!child<QPushButton>(editor, "down")->isEnabled());
     click(editor, "up");
-    QCOMPARE(roundsShown(editor), (QStringList { QStringLiteral("ribar"), QStringLiteral("nova"), QStringLiteral("baka") }));
+    QCOMPARE(roundsShown(editor),
+        (QStringList { QStringLiteral("ribar"), QStringLiteral("nova"), QStringLiteral("baka") }));
     select(editor, 0);
     QVERIFY(!child<QPushButton>(editor, "up")->isEnabled());
     click(editor, "remove");
@@ -206,9 +217,11 @@ void NightEditorTest::nightMadeSavedCheckedAndPlayed()
     QVERIFY(QTest::qWaitForWindowActive(&editor));
     QTest::keyClick(editor.focusWidget(), Qt::Key_D, Qt::AltModifier);
     // (A mnemonic clicks its button as the eye sees it, a moment later.)
-    QTRY_COMPARE(roundsShown(editor), (QStringList { QStringLiteral("baka"), QStringLiteral("nova") }));
+    QTRY_COMPARE(
+        roundsShown(editor), (QStringList { QStringLiteral("baka"), QStringLiteral("nova") }));
     QTest::keyClick(editor.focusWidget(), Qt::Key_G, Qt::AltModifier);
-    QTRY_COMPARE(roundsShown(editor), (QStringList { QStringLiteral("nova"), QStringLiteral("baka") }));
+    QTRY_COMPARE(
+        roundsShown(editor), (QStringList { QStringLiteral("nova"), QStringLiteral("baka") }));
 
     // A wrong guess costs a cover, and a turn has 90 seconds.
     tick(child<QCheckBox>(editor, "wrongGuessCostsACover"));
@@ -221,7 +234,8 @@ void NightEditorTest::nightMadeSavedCheckedAndPlayed()
 
     saveThroughFileDialog(save, folder.filePath(QStringLiteral("petak")));
     QVERIFY(QFile::exists(saved()));
-    QCOMPARE(child<QLabel>(editor, "status")->text(), QStringLiteral("Kviz je sacuvan: petak.tavirna-kviz-paket"));
+    QCOMPARE(child<QLabel>(editor, "status")->text(),
+        QStringLiteral("Kviz je sacuvan: petak.tavirna-kviz-paket"));
     QCOMPARE(editor.windowTitle(), QStringLiteral("petak.tavirna-kviz-paket - Napravi kviz[*]"));
     QVERIFY(!editor.isWindowModified());
 
@@ -234,8 +248,12 @@ void NightEditorTest::nightMadeSavedCheckedAndPlayed()
     QCOMPARE(toldOnError, QString());
     const QStringList lines = toldOnOutput.split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 3);
-    QVERIFY2(lines[0].startsWith(saved() + QStringLiteral("/01 nova.tavirna-paket: runda je ispravna: slika 1600 x 1200")), qPrintable(lines[0]));
-    QVERIFY2(lines[1].startsWith(saved() + QStringLiteral("/02 baka.tavirna-paket: runda je ispravna: slika 1000 x 1250")), qPrintable(lines[1]));
+    QVERIFY2(lines[0].startsWith(saved()
+                 + QStringLiteral("/01 nova.tavirna-paket: runda je ispravna: slika 1600 x 1200")),
+        qPrintable(lines[0]));
+    QVERIFY2(lines[1].startsWith(saved()
+                 + QStringLiteral("/02 baka.tavirna-paket: runda je ispravna: slika 1000 x 1250")),
+        qPrintable(lines[1]));
     QCOMPARE(lines[2], saved() + QStringLiteral(": kviz je ispravan: 2 runde, 2 tima"));
 
     // Played in the game's night window to its results: Plavi guess the first round at once,
@@ -258,7 +276,8 @@ void NightEditorTest::nightMadeSavedCheckedAndPlayed()
             message = box.text();
             QTest::mouseClick(buttonNamed(box, QStringLiteral("U redu")), Qt::LeftButton);
         });
-        answer(window.board()->findChild<QPushButton*>(QStringLiteral("Command1")), QStringLiteral("cika djura"));
+        answer(window.board()->findChild<QPushButton*>(QStringLiteral("Command1")),
+            QStringLiteral("cika djura"));
     }
     QCOMPARE(message, QStringLiteral("BRAVO! POGODAK! Osvojeno 100 poena"));
     QTRY_VERIFY(child<QPushButton>(window, "further")->isVisible());
@@ -280,7 +299,8 @@ void NightEditorTest::aSavedNightOpensAsItWasSaved()
     editor.show();
     QVERIFY(editor.open(saved()));
     QCOMPARE(roundsShown(editor), (QStringList { QStringLiteral("nova"), QStringLiteral("baka") }));
-    QCOMPARE(child<QPlainTextEdit>(editor, "teams")->toPlainText(), QStringLiteral("Plavi\nCrveni"));
+    QCOMPARE(
+        child<QPlainTextEdit>(editor, "teams")->toPlainText(), QStringLiteral("Plavi\nCrveni"));
     QVERIFY(!child<QCheckBox>(editor, "everyTeamEveryRound")->isChecked());
     QVERIFY(child<QCheckBox>(editor, "wrongGuessCostsACover")->isChecked());
     QCOMPARE(child<QSpinBox>(editor, "turnSeconds")->value(), 90);
@@ -304,7 +324,8 @@ void NightEditorTest::aSavedNightOpensAsItWasSaved()
             const auto inside = files::readBundle(round.bytes);
             if (inside.index() != 0)
                 return QByteArrayList();
-            all << round.name << std::get<files::Bundle>(inside).round << std::get<files::Bundle>(inside).photo;
+            all << round.name << std::get<files::Bundle>(inside).round
+                << std::get<files::Bundle>(inside).photo;
         }
         return all;
     };
@@ -317,8 +338,10 @@ void NightEditorTest::aNightOfSeparateFilesOpens()
     app::NightEditor editor;
     editor.show();
     QVERIFY(editor.open(folder.filePath(QStringLiteral("petak.tavirna-kviz"))));
-    QCOMPARE(roundsShown(editor), (QStringList { QStringLiteral("ribar"), QStringLiteral("baka") }));
-    QCOMPARE(child<QPlainTextEdit>(editor, "teams")->toPlainText(), QStringLiteral("Plavi\nCrveni"));
+    QCOMPARE(
+        roundsShown(editor), (QStringList { QStringLiteral("ribar"), QStringLiteral("baka") }));
+    QCOMPARE(
+        child<QPlainTextEdit>(editor, "teams")->toPlainText(), QStringLiteral("Plavi\nCrveni"));
     // It is saved anew as one file; the night's own file is left as it is.
     QCOMPARE(editor.windowTitle(), QStringLiteral("Napravi kviz[*]"));
     const QString one = folder.filePath(QStringLiteral("petak-jedna.tavirna-kviz-paket"));
@@ -360,7 +383,8 @@ void NightEditorTest::changesAreAskedAboutBeforeAClose()
         QVERIFY(editor->open(folder.filePath(QStringLiteral("petak.tavirna-kviz"))));
     }
     QVERIFY(QFile::exists(first));
-    QCOMPARE(roundsShown(*editor), (QStringList { QStringLiteral("ribar"), QStringLiteral("baka") }));
+    QCOMPARE(
+        roundsShown(*editor), (QStringList { QStringLiteral("ribar"), QStringLiteral("baka") }));
     click(*editor, "remove");
     {
         const ModalAnswer<QMessageBox> discarded([&](QMessageBox& box) {
@@ -385,9 +409,11 @@ void NightEditorTest::aRoundThatCannotBeAddedIsTold()
             told = box.text();
             box.accept();
         });
-        QVERIFY(!editor.addRounds({ folder.filePath(QStringLiteral("ribar/ribar.tavirna")), broken }));
+        QVERIFY(
+            !editor.addRounds({ folder.filePath(QStringLiteral("ribar/ribar.tavirna")), broken }));
     }
-    QVERIFY2(told.startsWith(QStringLiteral("Ova runda ne moze da se doda.\n\n") + broken + u':'), qPrintable(told));
+    QVERIFY2(told.startsWith(QStringLiteral("Ova runda ne moze da se doda.\n\n") + broken + u':'),
+        qPrintable(told));
     QCOMPARE(roundsShown(editor), QStringList { QStringLiteral("ribar") });
 }
 

@@ -34,7 +34,8 @@ void readAsRound(const QByteArray& bytes)
     check(bundle.round.size() <= qsizetype(rules::maxRoundFileSize), "a round within its limit");
     check(bundle.photo.size() <= qsizetype(files::maxPhotoFileSize) * 1024 * 1024,
         "a photograph within its limit");
-    check(bundle.photoName == QStringLiteral("slika.jpg") || bundle.photoName == QStringLiteral("slika.png"),
+    check(bundle.photoName == QStringLiteral("slika.jpg")
+            || bundle.photoName == QStringLiteral("slika.png"),
         "a photograph of a name the bundle may hold");
 }
 
@@ -45,15 +46,19 @@ void readAsNight(const QByteArray& bytes)
         return;
     const files::NightBundle& bundle = std::get<files::NightBundle>(read);
     check(bundle.night.size() <= qsizetype(rules::maxNightFileSize), "a night within its limit");
-    check(bundle.rounds.size() <= std::size_t(rules::maxNightRounds), "no more rounds than a night has");
+    check(bundle.rounds.size() <= std::size_t(rules::maxNightRounds),
+        "no more rounds than a night has");
     qint64 total = bundle.night.size();
     for (const files::ZipEntryRead& round : bundle.rounds) {
-        check(round.name.endsWith(files::bundleExtension) && !round.name.contains('/'), "a round's bundle at the top");
-        check(round.bytes.size() <= qsizetype(files::maxBundleSize) * 1024 * 1024, "a round within its limit");
+        check(round.name.endsWith(files::bundleExtension) && !round.name.contains('/'),
+            "a round's bundle at the top");
+        check(round.bytes.size() <= qsizetype(files::maxBundleSize) * 1024 * 1024,
+            "a round within its limit");
         check(files::looksLikeBundle(round.bytes), "a round that is a bundle");
         total += round.bytes.size();
     }
-    check(total <= qint64(files::maxNightBundleSize) * 1024 * 1024, "a night within the whole's limit");
+    check(total <= qint64(files::maxNightBundleSize) * 1024 * 1024,
+        "a night within the whole's limit");
     // As the game takes it up: each round it names is one it holds, opened from memory.
     const auto night = files::nightOfBundle(QStringLiteral("kviz"), bytes);
     if (refusedCleanly(night))
