@@ -108,7 +108,11 @@ std::optional<files::NightToPlay> nightFromPage()
     }
     // A night of the site is known by its address; one chosen, by its name and its rounds.
     const emscripten::val location = page["location"];
-    const emscripten::val address = emscripten::val::global("URLSearchParams").new_(location["search"]).call<emscripten::val>("get", std::string("night"));
+    const emscripten::val search = emscripten::val::global("URLSearchParams").new_(location["search"]);
+    // (A night in one file may be sent as ?round= too.)
+    emscripten::val address = search.call<emscripten::val>("get", std::string("night"));
+    if (!address.isString() && night.night.open)
+        address = search.call<emscripten::val>("get", std::string("round"));
     if (address.isString())
         night.key = QStringLiteral("adresa:") + textOf(emscripten::val::global("URL").new_(address, location["href"])["href"]);
     else

@@ -851,6 +851,9 @@ async function nights(browser) {
         check(!fetched.some((url) => url.includes(".tavirna-paket")), `a night in one file asks the server for no round (${fetched.join(", ")})`);
         await chooseFiles(page, origin, [path.join(night, "jedna.tavirna-kviz-paket")]);
         await starts("in one file chosen");
+        // Sent as a round's link, it is the night it is.
+        await page.goto(origin + "/?round=kviz/jedna.tavirna-kviz-paket");
+        await starts("in one file sent as ?round=");
     });
 }
 
