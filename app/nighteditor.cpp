@@ -13,6 +13,8 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -20,10 +22,12 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <variant>
 
@@ -84,7 +88,7 @@ NightEditor::NightEditor(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("NightEditor"));
-    setAttribute(Qt::WA_DeleteOnClose, false);
+    setAcceptDrops(true);
     auto* grid = new QGridLayout(this);
 
     auto* roundsCaption = new QLabel(QStringLiteral("&Runde, redom kojim se igraju:"), this);
@@ -439,6 +443,34 @@ void NightEditor::closeEvent(QCloseEvent* event)
         event->accept();
     else
         event->ignore();
+}
+
+void NightEditor::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void NightEditor::dropEvent(QDropEvent* event)
+{
+    QStringList rounds;
+    QString night;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (!url.isLocalFile())
+            continue;
+        const QString path = url.toLocalFile();
+        if (files::isNight(path))
+            night = path;
+        else
+            rounds << path;
+    }
+    // Rounds dropped join the night; a night dropped replaces it, and may ask first: once the
+    // drop has ended, as the drag's source waits for its end while a dialog is open.
+    if (!night.isEmpty())
+        QTimer::singleShot(0, this, [this, night] { open(night); });
+    else if (!rounds.isEmpty())
+        QTimer::singleShot(0, this, [this, rounds] { addRounds(rounds); });
+    event->acceptProposedAction();
 }
 
 void NightEditor::makeRound()

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -122,6 +123,7 @@ private Q_SLOTS:
     void changesAreAskedAboutBeforeAClose();
     void aRoundThatCannotBeAddedIsTold();
     void theEditorOfRoundsOpensTheNightEditor();
+    void roundsAndNightsDroppedOnIt();
 
 private:
     // The night that nightMadeSavedCheckedAndPlayed saves.
@@ -436,6 +438,49 @@ void NightEditorTest::theEditorOfRoundsOpensTheNightEditor()
     // Closed, it goes with its window.
     QVERIFY(night->close());
     QTRY_VERIFY(!night);
+}
+
+namespace {
+
+// Drops the files on the editor, as from a file manager.
+void drop(QWidget& editor, const QStringList& paths)
+{
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& path : paths)
+        urls << QUrl::fromLocalFile(path);
+    data.setUrls(urls);
+    const QPoint where = editor.rect().center();
+    QDragEnterEvent enter(where, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&editor, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent dropped(QPointF(where), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&editor, &dropped);
+}
+
+} // namespace
+
+void NightEditorTest::roundsAndNightsDroppedOnIt()
+{
+    app::NightEditor editor;
+    editor.show();
+    drop(editor,
+        { folder.filePath(QStringLiteral("baka.tavirna-paket")),
+            folder.filePath(QStringLiteral("ribar/ribar.tavirna")) });
+    QTRY_COMPARE(
+        roundsShown(editor), (QStringList { QStringLiteral("baka"), QStringLiteral("ribar") }));
+    // A night dropped replaces the rounds, once the changes are let go.
+    {
+        const ModalAnswer<QMessageBox> discarded([&](QMessageBox& box) {
+            QTest::mouseClick(buttonNamed(box, QStringLiteral("Ne cuvaj")), Qt::LeftButton);
+        });
+        drop(editor, { folder.filePath(QStringLiteral("petak.tavirna-kviz")) });
+        QTRY_COMPARE(
+            child<QPlainTextEdit>(editor, "teams")->toPlainText(), QStringLiteral("Plavi\nCrveni"));
+    }
+    QCOMPARE(
+        roundsShown(editor), (QStringList { QStringLiteral("ribar"), QStringLiteral("baka") }));
+    QVERIFY(!editor.isWindowModified());
 }
 
 QTEST_MAIN(NightEditorTest)
