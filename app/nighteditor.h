@@ -21,8 +21,8 @@ namespace app {
 class Editor;
 
 // The editor of quiz nights, a window of its own: the night's rounds in the order they are
-// played (added as files, made on the spot in the editor of rounds, moved up and down, taken
-// out), its teams (none: typed at the start), whether every team plays every round, whether a
+// played (added as files, chosen or dropped, made on the spot in the editor of rounds, moved up
+// and down, taken out), its teams (none: typed at the start), whether every team plays every round, whether a
 // wrong guess costs a cover, and a turn's time; checked with the rules' own checks as they change,
 // and saved as a night in one file that holds its rounds (files::makeNightBundle). It writes only
 // the file that the user chose, whole or not at all, and asks before it sets unsaved changes
