@@ -1,5 +1,6 @@
 #include "app/editor.h"
 
+#include "app/nighteditor.h"
 #include "app/photochoice.h"
 #include "app/start.h"
 #include "app/tableimport.h"
@@ -215,6 +216,15 @@ Editor::Editor(QWidget* parent)
     importButton->setObjectName(QStringLiteral("importButton"));
     buttons->addWidget(importButton);
     connect(importButton, &QPushButton::clicked, this, [this] { askToImportTable(*this); });
+    // The night editor, a window of its own, for the rounds made here.
+    auto* nightButton = new QPushButton(QStringLiteral("&Kviz..."), this);
+    nightButton->setObjectName(QStringLiteral("nightButton"));
+    connect(nightButton, &QPushButton::clicked, this, [] {
+        auto* night = new NightEditor;
+        night->setAttribute(Qt::WA_DeleteOnClose);
+        night->show();
+    });
+    buttons->addWidget(nightButton);
     buttons->addStretch();
     buttons->addWidget(tryButton_);
     buttons->addWidget(saveButton_);
@@ -409,6 +419,7 @@ bool Editor::saveTo(const QString& path)
     }
     saved_ = shown();
     markChanges();
+    Q_EMIT saved(path);
     return true;
 }
 

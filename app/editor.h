@@ -51,6 +51,10 @@ public:
     // Writes the round in one file to path; false, with the user told, where it cannot be.
     bool saveTo(const QString& path);
 
+Q_SIGNALS:
+    // A round saved, at path: the night editor that asked for it adds it.
+    void saved(const QString& path);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;

@@ -27,17 +27,19 @@ QString helpText(const QString& program)
 {
     return QStringLiteral(
         "Upotreba: %1 [RUNDA.tavirna | PAKET.tavirna-paket]\n"
-        "          %1 [--projector] KVIZ.tavirna-kviz | FOLDER | RUNDA...\n"
-        "          %1 --check RUNDA.tavirna | KVIZ.tavirna-kviz\n"
+        "          %1 [--projector] KVIZ.tavirna-kviz-paket | KVIZ.tavirna-kviz | FOLDER | RUNDA...\n"
+        "          %1 --check RUNDA.tavirna | KVIZ.tavirna-kviz-paket | KVIZ.tavirna-kviz\n"
         "          %1 --pack RUNDA.tavirna PAKET.tavirna-paket\n"
         "          %1 --unpack PAKET.tavirna-paket FOLDER\n"
         "          %1 --import TABELA.csv FOLDER\n"
         "          %1 --edit [PAKET.tavirna-paket | SLIKA]\n"
+        "          %1 --edit-night [KVIZ.tavirna-kviz-paket | KVIZ.tavirna-kviz | FOLDER]\n"
         "\n"
         "Kviz sa slikom: tri pitanja skidaju pokrivace sa slike, a pogodak donosi\n"
         "100, 80 ili 60 poena, po pokrivacima koji su jos na slici. Bez argumenta igra\n"
         "ugradjenu rundu; sa datotekom runde ili paketom igra tu rundu. Kviz (datoteka\n"
-        "kviza, folder sa rundama ili vise rundi) igraju timovi, jedan za drugim.\n"
+        "kviza, kviz u jednoj datoteci, folder sa rundama ili vise rundi) igraju\n"
+        "timovi, jedan za drugim.\n"
         "\n"
         "Opcije:\n"
         "  --check RUNDA.tavirna  proverava rundu ili paket bez otvaranja prozora (moze\n"
@@ -48,6 +50,8 @@ QString helpText(const QString& program)
         "                         pakete rundi i kviz koji ih igra, u folderu\n"
         "  --edit [PAKET | SLIKA] otvara prozor u kome se pravi ili menja runda; sa\n"
         "                         slikom (JPEG, PNG, WebP, HEIC) pocinje novu rundu\n"
+        "  --edit-night [KVIZ]    otvara prozor u kome se pravi ili menja kviz, koji se\n"
+        "                         cuva sa svim rundama u jednoj datoteci\n"
         "  --projector            igra kviz preko celog ekrana, uvecan (F11)\n"
         "  -h, --help             prikazuje ovu pomoc\n"
         "  -v, --version          prikazuje verziju\n")
@@ -68,8 +72,9 @@ Command readCommandLine(const QStringList& arguments)
     const QCommandLineOption unpack(QStringLiteral("unpack"), QString(), QStringLiteral("PAKET"));
     const QCommandLineOption import(QStringLiteral("import"), QString(), QStringLiteral("TABELA"));
     const QCommandLineOption edit(QStringLiteral("edit"));
+    const QCommandLineOption editNight(QStringLiteral("edit-night"));
     const QCommandLineOption projector(QStringLiteral("projector"));
-    parser.addOptions({ help, version, check, pack, unpack, import, edit, projector });
+    parser.addOptions({ help, version, check, pack, unpack, import, edit, editNight, projector });
     parser.addPositionalArgument(QStringLiteral("RUNDA"), QString());
 
     const QString program = QStringLiteral("tavirna-melskost");
@@ -104,9 +109,14 @@ Command readCommandLine(const QStringList& arguments)
         return { action, {}, {}, { parser.value(*option), rounds.constFirst() } };
     }
     if (parser.isSet(edit)) {
-        if (rounds.size() > 1 || parser.isSet(check))
+        if (rounds.size() > 1 || parser.isSet(check) || parser.isSet(editNight))
             return refuse(QStringLiteral("uz --edit ide najvise jedna runda"));
         return { Command::Edit, rounds.value(0), {}, {} };
+    }
+    if (parser.isSet(editNight)) {
+        if (rounds.size() > 1 || parser.isSet(check))
+            return refuse(QStringLiteral("uz --edit-night ide najvise jedan kviz"));
+        return { Command::EditNight, rounds.value(0), {}, {} };
     }
     if (parser.isSet(check)) {
         if (!rounds.isEmpty())
@@ -146,9 +156,11 @@ const files::OpenedRound* openedOrTold(const std::variant<files::OpenedRound, QS
 
 } // namespace
 
-int checkRound(const QString& path, const Console& console)
+namespace {
+
+// What --check says of a round opened from path.
+int checkOpened(const QString& path, const std::variant<files::OpenedRound, QString>& opened, const Console& console)
 {
-    const auto opened = files::openRound(path);
     const files::OpenedRound* told = openedOrTold(opened, console);
     if (!told)
         return 1;
@@ -167,6 +179,13 @@ int checkRound(const QString& path, const Console& console)
                       count(rules.questions[1].acceptedAnswers),
                       count(rules.questions[2].acceptedAnswers), count(rules.guess.acceptedAnswers)));
     return 0;
+}
+
+} // namespace
+
+int checkRound(const QString& path, const Console& console)
+{
+    return checkOpened(path, files::openRound(path), console);
 }
 
 namespace {
@@ -189,7 +208,7 @@ int checkNight(const QString& path, const Console& console)
     // A night's round is a round, even one named as a night.
     int status = 0;
     for (const QString& round : night.rounds)
-        status |= checkRound(round, console);
+        status |= night.open ? checkOpened(round, night.open(round), console) : checkRound(round, console);
     if (status != 0) {
         console.write(Stream::Error,
             qtservices::oneLine(path) + QStringLiteral(": kviz ne moze da se igra dok se runde ne isprave\n"));
@@ -346,7 +365,9 @@ std::variant<int, files::RoundToPlay, EditRound, files::NightToPlay> obeyCommand
     case Command::Import:
         return importTable(command.rounds[0], command.rounds[1], console);
     case Command::Edit:
-        return EditRound { command.round };
+        return EditRound { command.round, false };
+    case Command::EditNight:
+        return EditRound { command.round, true };
     case Command::PlayNight: {
         // The same night named otherwise (a relative path, through a link) has the same key.
         QStringList named;

@@ -19,11 +19,12 @@ namespace commandline {
 //   tavirna-melskost --unpack PAKET.tavirna-paket FOLDER
 //   tavirna-melskost --import TABELA.csv FOLDER
 //   tavirna-melskost --edit [PAKET.tavirna-paket | RUNDA.tavirna]
+//   tavirna-melskost --edit-night [KVIZ.tavirna-kviz-paket | KVIZ.tavirna-kviz | FOLDER]
 //   tavirna-melskost --help | --version
 struct Command {
-    enum Action { Play, PlayNight, Check, Pack, Unpack, Import, Edit, Help, Version, Refuse };
+    enum Action { Play, PlayNight, Check, Pack, Unpack, Import, Edit, EditNight, Help, Version, Refuse };
     Action action = Play;
-    QString round; // for Play: empty for the built-in round; for Edit: empty for a new round
+    QString round; // for Play: empty for the built-in round; for Edit and EditNight: empty for a new one
     QString text; // for Help, Version and Refuse: what to print
     // For PlayNight, a night's file or folder, or the rounds; for Check, each round or night; for
     // Pack, Unpack and Import, what is read and where to.
@@ -61,13 +62,15 @@ int checkNight(const QString& path, const Console& console = Console());
 // Checks each round or night in turn: 1 if any of them cannot be played.
 int checkRounds(const QStringList& paths, const Console& console = Console());
 
-// The editor asked for, with what it opens (empty for a new round).
+// The editor asked for, of rounds or of nights, with what it opens (empty for a new one).
 struct EditRound {
     QString file;
+    bool night = false;
 };
 
 // The desktop's command line, obeyed before any window: the exit status when it asks for nothing
-// to be played or edited (--help, --version, --check, a wrong option), the editor for --edit,
+// to be played or edited (--help, --version, --check, a wrong option), the editor for --edit
+// and --edit-night,
 // a night for a night's file, a folder or several rounds, else the round to play. A round that
 // cannot be played is told on standard error here, on the host's console; runGame() shows it to
 // the player too. Without arguments nothing is made or read.

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -76,9 +77,8 @@ struct Close {
 };
 
 // The entry inflated, read no further than its limit whatever its header says.
-std::variant<QByteArray, QString> inflated(zip_t* archive, zip_uint64_t index, const Entry& entry)
+std::variant<QByteArray, QString> inflated(zip_t* archive, zip_uint64_t index, const QByteArray& name, qint64 limit)
 {
-    const QByteArray name(entry.name);
     const std::unique_ptr<zip_file_t, Close> file(zip_fopen_index(archive, index, 0));
     if (!file)
         return QStringLiteral("stavka %1 ne moze da se procita").arg(quotedName(name));
@@ -90,11 +90,13 @@ std::variant<QByteArray, QString> inflated(zip_t* archive, zip_uint64_t index, c
             return QStringLiteral("stavka %1 je ostecena").arg(quotedName(name));
         if (read == 0)
             return bytes;
-        if (bytes.size() + read > entry.limit)
-            return QStringLiteral("stavka %1 je veca od %2").arg(quotedName(name), sizeText(entry.limit));
+        if (bytes.size() + read > limit)
+            return QStringLiteral("stavka %1 je veca od %2").arg(quotedName(name), sizeText(limit));
         bytes.append(buffer.data(), qsizetype(read));
     }
 }
+
+QString tooManyEntries(qint64 count) { return QStringLiteral("paket ima vise stavki (%1) nego sto runda treba (%2)").arg(count).arg(entriesNeeded); }
 
 } // namespace
 
@@ -105,13 +107,11 @@ QString bundlePhotoName(const QByteArray& format)
 
 bool looksLikeBundle(const QByteArray& bytes) { return bytes.startsWith("PK\x03\x04"); }
 
-std::variant<Bundle, QString> readBundle(const QByteArray& bytes)
+std::variant<std::vector<ZipEntryRead>, QString> readZip(const QByteArray& bytes, const ZipKind& kind)
 {
     const qint64 declared = declaredEntries(bytes);
-    if (declared > entriesNeeded)
-        return QStringLiteral("paket ima vise stavki (%1) nego sto runda treba (%2)")
-            .arg(declared)
-            .arg(entriesNeeded);
+    if (declared > kind.maxEntries)
+        return kind.tooMany(declared);
 
     zip_error_t error;
     zip_error_init(&error);
@@ -120,19 +120,20 @@ std::variant<Bundle, QString> readBundle(const QByteArray& bytes)
     zip_error_fini(&error);
     if (!archive) {
         zip_source_free(source);
-        return QStringLiteral("to nije paket runde: datoteka nije zip ili je ostecena");
+        return kind.notAZip;
     }
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
-    if (count > entriesNeeded)
-        return QStringLiteral("paket ima vise stavki (%1) nego sto runda treba (%2)")
-            .arg(count)
-            .arg(entriesNeeded);
+    if (count > kind.maxEntries)
+        return kind.tooMany(count);
 
-    std::array<std::optional<QByteArray>, entries.size()> found;
+    std::vector<ZipEntryRead> found;
+    // What is left of the whole's limit, so that many entries each within theirs cannot add up
+    // to more than it.
+    qint64 left = kind.maxTotal;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t stat;
         if (zip_stat_index(archive.get(), zip_uint64_t(i), ZIP_FL_ENC_RAW, &stat) != 0)
-            return QStringLiteral("to nije paket runde: datoteka nije zip ili je ostecena");
+            return kind.notAZip;
         const QByteArray name(stat.name);
         if (leaves(name))
             return QStringLiteral("stavka %1 izlazi iz paketa").arg(quotedName(name));
@@ -141,24 +142,44 @@ std::variant<Bundle, QString> readBundle(const QByteArray& bytes)
         if (zip_file_get_external_attributes(archive.get(), zip_uint64_t(i), 0, &system, &attributes) == 0
             && system == ZIP_OPSYS_UNIX && ((attributes >> 16) & 0170000) == 0120000)
             return QStringLiteral("stavka %1 je veza, a ne datoteka").arg(quotedName(name));
-        const auto known = std::find_if(entries.begin(), entries.end(),
-            [&](const Entry& entry) { return name == entry.name; });
-        if (known == entries.end())
+        const qint64 own = kind.limit(name);
+        if (own < 0)
             return QStringLiteral("nepoznata stavka u paketu: %1").arg(quotedName(name));
         // (Two entries of one name libzip refuses as an inconsistent zip.)
-        auto& slot = found[std::size_t(known - entries.begin())];
         if (stat.encryption_method != ZIP_EM_NONE)
             return QStringLiteral("stavka %1 je sifrovana").arg(quotedName(name));
         if (stat.comp_method != ZIP_CM_STORE && stat.comp_method != ZIP_CM_DEFLATE)
             return QStringLiteral("stavka %1 je sabijena nepoznatim nacinom").arg(quotedName(name));
         // What the header says is checked before anything is inflated, and what is inflated
         // again as it is read.
-        if ((stat.valid & ZIP_STAT_SIZE) && stat.size > zip_uint64_t(known->limit))
-            return QStringLiteral("stavka %1 je veca od %2").arg(quotedName(name), sizeText(known->limit));
-        auto read = inflated(archive.get(), zip_uint64_t(i), *known);
+        const qint64 limit = std::min(own, left);
+        if ((stat.valid & ZIP_STAT_SIZE) && stat.size > zip_uint64_t(limit))
+            return QStringLiteral("stavka %1 je veca od %2").arg(quotedName(name), sizeText(limit));
+        auto read = inflated(archive.get(), zip_uint64_t(i), name, limit);
         if (const auto* fault = std::get_if<QString>(&read))
             return *fault;
-        slot = std::get<QByteArray>(std::move(read));
+        left -= std::get<QByteArray>(read).size();
+        found.push_back({ name, std::get<QByteArray>(std::move(read)) });
+    }
+    return found;
+}
+
+std::variant<Bundle, QString> readBundle(const QByteArray& bytes)
+{
+    const auto read = readZip(bytes,
+        { tooManyEntries, QStringLiteral("to nije paket runde: datoteka nije zip ili je ostecena"), entriesNeeded,
+            std::numeric_limits<qint64>::max(), [](const QByteArray& name) {
+                const auto known = std::find_if(entries.begin(), entries.end(),
+                    [&](const Entry& entry) { return name == entry.name; });
+                return known == entries.end() ? qint64(-1) : known->limit;
+            } });
+    if (const auto* fault = std::get_if<QString>(&read))
+        return *fault;
+    std::array<std::optional<QByteArray>, entries.size()> found;
+    for (const ZipEntryRead& entry : std::get<std::vector<ZipEntryRead>>(read)) {
+        const auto known = std::find_if(entries.begin(), entries.end(),
+            [&](const Entry& known) { return entry.name == known.name; });
+        found[std::size_t(known - entries.begin())] = entry.bytes;
     }
 
     const auto missing = [](const char* name) {
@@ -182,7 +203,7 @@ std::variant<Bundle, QString> readBundle(const QByteArray& bytes)
     return Bundle { *found[2], QString::fromUtf8(entries[photo].name), *found[photo] };
 }
 
-QByteArray makeBundle(const QByteArray& round, const QString& photoName, const QByteArray& photo)
+QByteArray makeZip(const std::vector<ZipEntryMade>& made)
 {
     zip_error_t error;
     zip_error_init(&error);
@@ -194,26 +215,16 @@ QByteArray makeBundle(const QByteArray& round, const QString& photoName, const Q
         return {};
     }
     zip_source_keep(target);
-    const QByteArray photoEntry = photoName.toUtf8();
-    // The type first and stored, so that its name and text are at fixed places (30 and 38).
-    const std::array<std::pair<const char*, QByteArray>, 4> written { {
-        { "mimetype", QByteArray(bundleMimeType) },
-        { "verzija", QByteArray(bundleVersion) + '\n' },
-        { bundleRoundName, round },
-        { photoEntry.constData(), photo },
-    } };
     bool ok = true;
-    for (const auto& [name, bytes] : written) {
-        zip_source_t* data = zip_source_buffer(archive, bytes.constData(), zip_uint64_t(bytes.size()), 0);
-        const zip_int64_t index = data ? zip_file_add(archive, name, data, ZIP_FL_ENC_UTF_8) : -1;
+    for (const ZipEntryMade& entry : made) {
+        zip_source_t* data = zip_source_buffer(archive, entry.bytes.constData(), zip_uint64_t(entry.bytes.size()), 0);
+        const zip_int64_t index = data ? zip_file_add(archive, entry.name.constData(), data, ZIP_FL_ENC_UTF_8) : -1;
         if (index < 0) {
             zip_source_free(data);
             ok = false;
             break;
         }
-        // A photograph is compressed already; the round is text.
-        zip_set_file_compression(archive, zip_uint64_t(index),
-            std::strcmp(name, bundleRoundName) == 0 ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 9);
+        zip_set_file_compression(archive, zip_uint64_t(index), entry.deflated ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 9);
     }
     QByteArray out;
     if (ok && zip_close(archive) == 0) {
@@ -230,6 +241,15 @@ QByteArray makeBundle(const QByteArray& round, const QString& photoName, const Q
     }
     zip_source_free(target);
     return out;
+}
+
+QByteArray makeBundle(const QByteArray& round, const QString& photoName, const QByteArray& photo)
+{
+    // The type first and stored, so that its name and text are at fixed places (30 and 38); a
+    // photograph is compressed already; the round is text.
+    return makeZip({ { "mimetype", QByteArray(bundleMimeType), false },
+        { "verzija", QByteArray(bundleVersion) + '\n', false }, { bundleRoundName, round, true },
+        { photoName.toUtf8(), photo, false } });
 }
 
 } // namespace files

@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <variant>
+#include <vector>
 
 // A round as one file to share: a zip, as an OpenDocument file or an EPUB is, whose first entry,
 // "mimetype", stored uncompressed, names its type so that a file manager knows it by its first
@@ -40,6 +42,37 @@ bool looksLikeBundle(const QByteArray& bytes);
 // inflates to while it is read; a type other than bundleMimeType; a version other than
 // bundleVersion; an entry that does not match its checksum.
 std::variant<Bundle, QString> readBundle(const QByteArray& bytes);
+
+// How a zip of the game's (a round's bundle, a night's) is read: the one line for too many
+// entries and for what is no zip, how many entries it may hold, how many bytes they may inflate
+// to together, and each entry's own limit by its name, -1 for a name that it may not hold.
+struct ZipKind {
+    std::function<QString(qint64 entries)> tooMany;
+    QString notAZip;
+    int maxEntries;
+    qint64 maxTotal;
+    std::function<qint64(const QByteArray& name)> limit;
+};
+
+struct ZipEntryRead {
+    QByteArray name;
+    QByteArray bytes;
+};
+
+// The entries of a zip of that kind, in their order, held to readBundle's rules: bounded by
+// the end of its directory before libzip reads it, by each header and again while inflating;
+// no name that leaves it, no link, nothing encrypted or compressed otherwise than deflated, every
+// checksum matched. Else the one line in Serbian that refuses it.
+std::variant<std::vector<ZipEntryRead>, QString> readZip(const QByteArray& bytes, const ZipKind& kind);
+
+struct ZipEntryMade {
+    QByteArray name;
+    QByteArray bytes;
+    bool deflated; // else stored, as what is compressed already, and a type's entry first
+};
+
+// A zip of those entries in their order; empty where it cannot be made.
+QByteArray makeZip(const std::vector<ZipEntryMade>& entries);
 
 // A bundle's bytes, for a round's text and a photograph of that name.
 QByteArray makeBundle(const QByteArray& round, const QString& photoName, const QByteArray& photo);

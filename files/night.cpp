@@ -1,5 +1,6 @@
 #include "files/night.h"
 
+#include "files/nightbundle.h"
 #include "files/round.h"
 #include "files/strangersfile.h"
 #include "qtservices/qttext.h"
@@ -7,13 +8,16 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <map>
+#include <memory>
 
 namespace files {
 
 bool isNight(const QString& path)
 {
     const QFileInfo info(path);
-    return info.suffix().compare(QStringView(nightSuffix), Qt::CaseInsensitive) == 0 || info.isDir();
+    return info.suffix().compare(QStringView(nightSuffix), Qt::CaseInsensitive) == 0
+        || info.suffix().compare(QStringView(nightBundleSuffix), Qt::CaseInsensitive) == 0 || info.isDir();
 }
 
 namespace {
@@ -95,12 +99,54 @@ std::variant<Night, QString> parsedNight(const QString& path, const QByteArray& 
 
 } // namespace
 
+std::variant<Night, QString> nightOfBundle(const QString& path, const QByteArray& bytes)
+{
+    auto bundle = readNightBundle(bytes);
+    if (const auto* error = std::get_if<QString>(&bundle))
+        return located(path, {}, *error);
+    auto& read = std::get<NightBundle>(bundle);
+    const QString inside = path + u'/' + QString::fromUtf8(nightBundleNightName);
+    std::vector<rules::Position> at;
+    auto parsed = parsedNight(inside, read.night, at);
+    if (auto* error = std::get_if<QString>(&parsed))
+        return *error;
+    auto& night = std::get<Night>(parsed);
+    night.name = QFileInfo(path).completeBaseName();
+    // The rounds stay in memory, shared by the night's copies, and are opened as their turns come.
+    auto rounds = std::make_shared<std::map<QString, QByteArray>>();
+    for (ZipEntryRead& round : read.rounds)
+        rounds->emplace(QString::fromUtf8(round.name), std::move(round.bytes));
+    std::vector<bool> named(rounds->size());
+    for (qsizetype i = 0; i < night.rounds.size(); ++i) {
+        const auto found = rounds->find(night.rounds[i]);
+        if (found == rounds->end())
+            return located(inside, at[std::size_t(i)],
+                QStringLiteral("u paketu nema runde \"%1\"").arg(qtservices::oneLine(night.rounds[i])));
+        named[std::size_t(std::distance(rounds->begin(), found))] = true;
+        night.rounds[i] = path + u'/' + night.rounds[i];
+    }
+    // What the night does not play would only be carried along unseen.
+    for (auto round = rounds->begin(); round != rounds->end(); ++round) {
+        if (!named[std::size_t(std::distance(rounds->begin(), round))])
+            return located(path, {}, QStringLiteral("runda \"%1\" je u paketu, a kviz je ne igra").arg(qtservices::oneLine(round->first)));
+    }
+    const qsizetype prefix = path.size() + 1;
+    night.open = [rounds, prefix](const QString& round) -> std::variant<OpenedRound, QString> {
+        const auto found = rounds->find(round.mid(prefix));
+        if (found == rounds->end())
+            return located(round, {}, QStringLiteral("runda nije u paketu kviza"));
+        return openBundleBytes(round, found->second);
+    };
+    return std::move(night);
+}
+
 std::variant<Night, QString> openNight(const QString& path)
 {
     const QFileInfo info(path);
     if (info.isDir())
         return folderNight(path);
-    const StrangersFile read = readStrangersFile(path, qint64(rules::maxNightFileSize));
+    // Read as far as a night in one file may be; a night's text is refused beyond its own limit below.
+    const StrangersFile read = readStrangersFile(path, qint64(maxNightBundleSize) * 1024 * 1024);
     switch (read.fault) {
     case StrangersFile::Missing:
         return located(path, {}, QStringLiteral("datoteka kviza ne postoji"));
@@ -113,6 +159,10 @@ std::variant<Night, QString> openNight(const QString& path)
     case StrangersFile::Read:
         break;
     }
+    if (looksLikeBundle(read.bytes))
+        return nightOfBundle(path, read.bytes);
+    if (read.bytes.size() > qsizetype(rules::maxNightFileSize))
+        return located(path, {}, QString::fromStdString(rules::nightFileTooLarge()));
     std::vector<rules::Position> at;
     auto parsed = parsedNight(path, read.bytes, at);
     if (auto* error = std::get_if<QString>(&parsed))

@@ -26,13 +26,15 @@ struct Night {
     std::function<std::variant<OpenedRound, QString>(const QString& round)> open;
 };
 
-// The suffix of a night's file, by which it is told from a round.
+// The suffix of a night's file, by which it is told from a round (and nightBundleSuffix, of a
+// night in one file).
 inline constexpr char16_t nightSuffix[] = u"tavirna-kviz";
 
 // Whether path is a night, a night's file (by its suffix) or a folder of rounds, rather than a round.
 bool isNight(const QString& path);
 
-// Reads a night's file (see rules::parseNight), whose rounds must be files inside its folder, or
+// Reads a night's file (see rules::parseNight), whose rounds must be files inside its folder, a
+// night in one file (nightOfBundle, by its first bytes whatever its name), or
 // takes a folder's rounds (its *.tavirna and *.tavirna-paket files, by name, numbers in a name
 // counted as numbers), at most rules::maxNightRounds of them. A round that is a symbolic link
 // leading out of the folder refuses the night, in either; the rounds are given by their canonical
@@ -43,6 +45,13 @@ std::variant<Night, QString> openNight(const QString& path);
 // its folder ("a/b"), held to openNight's rule as far as their text shows it (partsInFolder): a
 // page reads them from its own site.
 std::variant<Night, QString> nightOfText(const QString& name, const QByteArray& text);
+
+// The night in one file whose bytes are read already (by openNight, or by a page from a chosen
+// file or its own site), named path in its errors: refused as readNightBundle refuses it, or as a
+// night's file is where its own file is at fault (placed at "path/kviz.tavirna-kviz"), or where it
+// names a round that it does not hold or holds one that it does not name. Its rounds are
+// "path/ENTRY", opened from memory by its open as their turns come.
+std::variant<Night, QString> nightOfBundle(const QString& path, const QByteArray& bytes);
 
 // The night of the rounds named, each a round's file, played in that order.
 Night nightOf(const QStringList& rounds);

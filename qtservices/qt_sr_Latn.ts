@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="sr_Latn" sourcelanguage="en">
 <context>
+    <name>QAbstractSpinBox</name>
+    <message>
+        <source>&amp;Select All</source>
+        <translation>&amp;Izaberi sve</translation>
+    </message>
+    <message>
+        <source>&amp;Step up</source>
+        <translation>Po&amp;vecaj</translation>
+    </message>
+    <message>
+        <source>Step &amp;down</source>
+        <translation>S&amp;manji</translation>
+    </message>
+</context>
+<context>
     <name>QAbstractFileIconProvider</name>
     <message>
         <source>Drive</source>

@@ -721,6 +721,27 @@ NightFile read(const toml::table& root)
 
 } // namespace
 
+std::string nightText(const NightFile& night)
+{
+    const auto list = [](const auto& items, const auto& utf8) {
+        std::string text = "[";
+        for (std::size_t i = 0; i < items.size(); ++i)
+            text.append(i ? ",\n    " : "\n    ").append(tomlfile::tomlString(utf8(items[i])));
+        return text + (items.empty() ? "]" : ",\n]");
+    };
+    std::string text = "# Tavirna melskost: kviz\nrounds = "
+        + list(night.rounds, [](const std::string& round) { return round; }) + "\n";
+    if (!night.teams.empty())
+        text += "teams = " + list(night.teams, [](const std::u16string& team) { return utf8Of(team); }) + "\n";
+    if (night.order == TurnOrder::EveryTeamEveryRound)
+        text += "every_team_every_round = true\n";
+    if (night.wrongGuess == WrongGuess::CostsACover)
+        text += "wrong_guess_costs_a_cover = true\n";
+    if (night.turnSeconds > 0)
+        text += "turn_seconds = " + std::to_string(night.turnSeconds) + "\n";
+    return text;
+}
+
 std::string nightFileTooLarge()
 {
     return "datoteka je veca od " + std::to_string(maxNightFileSize / 1024) + " KiB";

@@ -225,6 +225,10 @@ inline constexpr int maxTeamNameLength = 40; // characters, as a screen shows th
 // names the first fault and where it is, in Serbian, as a round's do.
 std::variant<NightFile, RoundError> parseNight(std::string_view text);
 
+// The text of a night's file that parseNight reads back as night (its rounds' places aside):
+// what a night made in the editor is saved as.
+std::string nightText(const NightFile& night);
+
 // What is wrong with these team names, typed or read, or nothing: one to maxTeams of them, each
 // with more than blanks, no control character (bidirectional ones included), at most
 // maxTeamNameLength characters, no two the same whatever their case. Blanks at a name's ends are

@@ -112,10 +112,8 @@ std::variant<std::unique_ptr<RoundFile>, RoundError> parseRound(
     return round;
 }
 
-namespace {
-
 // A TOML basic string: quotes and backslashes escaped, and every control character.
-std::string tomlString(std::string_view utf8Text)
+std::string tomlfile::tomlString(std::string_view utf8Text)
 {
     static constexpr char hex[] = "0123456789ABCDEF";
     std::string out = "\"";
@@ -135,6 +133,10 @@ std::string tomlString(std::string_view utf8Text)
     return out + '"';
 }
 
+namespace {
+
+using tomlfile::tomlString;
+
 std::string answerList(const std::vector<std::u16string>& answers)
 {
     std::string list = "[";
@@ -147,6 +149,7 @@ std::string answerList(const std::vector<std::u16string>& answers)
 
 std::string roundText(const RoundFile::Texts& texts)
 {
+    using tomlfile::tomlString;
     std::string text = "# Tavirna melskost\nphoto = " + tomlString(texts.photo) + "\n";
     if (texts.lenientAnswers)
         text += "lenient_answers = true\n";

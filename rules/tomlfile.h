@@ -53,6 +53,10 @@ const toml::node& required(const toml::table& table, std::string_view key, std::
 // A text that holds more than blanks, as UTF-8.
 std::string text(const toml::node& node, std::string_view name);
 
+// The UTF-8 text as a TOML basic string, quoted, with every quote, backslash and control
+// character escaped: what the game's writers of its files write a text as.
+std::string tomlString(std::string_view utf8Text);
+
 // A true or false, or nothing where the key is missing.
 std::optional<bool> flag(const toml::table& table, std::string_view key);
 

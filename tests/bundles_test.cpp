@@ -5,6 +5,8 @@
 #include "board/images.h"
 #include "commandline/commandline.h"
 #include "files/bundle.h"
+#include "files/night.h"
+#include "files/nightbundle.h"
 #include "files/round.h"
 #include "hostile.h"
 
@@ -61,6 +63,17 @@ std::vector<ZipEntry> goodEntries()
 {
     return { { "mimetype", files::bundleMimeType, ZIP_CM_STORE }, { "verzija", "1\n" },
         { "runda.tavirna", bundleRound }, { "slika.jpg", hostile::jpeg(), ZIP_CM_STORE } };
+}
+
+// A good night in one file's entries: its type, version and night, naming two rounds, and
+// those rounds, each a good bundle.
+const QByteArray nightText = "rounds = [\"a.tavirna-paket\", \"b.tavirna-paket\"]\nteams = [\"Plavi\", \"Crveni\"]\n";
+
+std::vector<ZipEntry> goodNightEntries()
+{
+    return { { "mimetype", files::nightBundleMimeType, ZIP_CM_STORE }, { "verzija", "1\n" },
+        { "kviz.tavirna-kviz", nightText }, { "a.tavirna-paket", zipOf(goodEntries()), ZIP_CM_STORE },
+        { "b.tavirna-paket", zipOf(goodEntries()), ZIP_CM_STORE } };
 }
 
 std::vector<ZipEntry> with(std::vector<ZipEntry> entries, const QByteArray& name, const ZipEntry& changed)
@@ -132,6 +145,9 @@ private Q_SLOTS:
     void goodBundleOpens();
     void hostileBundleIsRefused_data();
     void hostileBundleIsRefused();
+    void goodNightInOneFileOpens();
+    void hostileNightInOneFileIsRefused_data();
+    void hostileNightInOneFileIsRefused();
     void roundAndItsBundlePlayTheSame();
     void packedAndUnpackedAgain();
     void unpackedNeverOverAnythingNorThroughALink_data();
@@ -244,6 +260,115 @@ void BundlesTest::hostileBundleIsRefused()
     QVERIFY2(!message.contains(u'\n'), qPrintable(message));
     const QRegularExpression expected(QRegularExpression::anchoredPattern(QRegularExpression::escape(path) + QStringLiteral("(: |)") + error));
     QVERIFY2(expected.match(message).hasMatch(), qPrintable(message));
+}
+
+void BundlesTest::goodNightInOneFileOpens()
+{
+    const QString path = folder.filePath(QStringLiteral("vece.tavirna-kviz-paket"));
+    write(path, zipOf(goodNightEntries()));
+    QVERIFY(files::isNight(path));
+    const auto opened = files::openNight(path);
+    QVERIFY2(opened.index() == 0, opened.index() == 1 ? qPrintable(std::get<QString>(opened)) : "");
+    const auto& night = std::get<files::Night>(opened);
+    QCOMPARE(night.name, QStringLiteral("vece"));
+    QCOMPARE(night.rounds, (QStringList { path + QStringLiteral("/a.tavirna-paket"), path + QStringLiteral("/b.tavirna-paket") }));
+    QCOMPARE(night.teams.size(), std::size_t(2));
+    // Its rounds are opened from memory, as the night window opens them when their turns come.
+    QVERIFY(night.open);
+    for (const QString& round : night.rounds) {
+        const auto read = night.open(round);
+        QVERIFY2(read.index() == 0, qPrintable(why(read)));
+        QCOMPARE(std::get<files::OpenedRound>(read).photo.bytes, hostile::jpeg());
+    }
+    // The type first, where a file manager reads it, as in a round's bundle.
+    const QByteArray made = files::makeNightBundle(nightText,
+        { { "a.tavirna-paket", zipOf(goodEntries()) }, { "b.tavirna-paket", zipOf(goodEntries()) } });
+    QCOMPARE(made.mid(30, 8), QByteArray("mimetype"));
+    QCOMPARE(made.mid(38, qsizetype(sizeof files::nightBundleMimeType) - 1), QByteArray(files::nightBundleMimeType));
+    QVERIFY(files::nightOfBundle(QStringLiteral("vece"), made).index() == 0);
+    // Whatever its name says: a night's file that is a zip is a night in one file.
+    const QString named = folder.filePath(QStringLiteral("vece.tavirna-kviz"));
+    write(named, made);
+    QVERIFY(files::openNight(named).index() == 0);
+    // A name that no zip tool nor file system refuses, numbered in the night's order.
+    QCOMPARE(files::nightBundleRoundName(3, QStringLiteral("Tesla/Edison: ko? \u0001")),
+        QStringLiteral("03 Tesla_Edison_ ko_ _.tavirna-paket"));
+    QCOMPARE(files::nightBundleRoundName(100, QStringLiteral("Ćirilica: Ђура")), QStringLiteral("100 Ćirilica_ Ђура.tavirna-paket"));
+}
+
+void BundlesTest::hostileNightInOneFileIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("night");
+    QTest::addColumn<QString>("error"); // after "FILE: " or "FILE/", a regular expression
+
+    const auto row = [](const char* name, const QByteArray& night, const char* error) {
+        QTest::newRow(name) << night << QString::fromUtf8(error);
+    };
+    const auto good = goodNightEntries();
+    const QByteArray round = zipOf(goodEntries());
+    row("no zip", "PK\x03\x04 and nothing of a zip", "to nije paket kviza: datoteka nije zip ili je ostecena");
+    row("a round that is a link", zipOf(with(good, "b.tavirna-paket", { "b.tavirna-paket", "/etc/passwd", ZIP_CM_STORE, ZIP_EM_NONE, 0120777 })),
+        R"(stavka "b\.tavirna-paket" je veza, a ne datoteka)");
+    row("a round up and out", zipOf(with(good, "b.tavirna-paket", { "../b.tavirna-paket", round, ZIP_CM_STORE })),
+        R"(stavka "\.\./b\.tavirna-paket" izlazi iz paketa)");
+    row("an absolute name", zipOf(with(good, "b.tavirna-paket", { "/tmp/b.tavirna-paket", round, ZIP_CM_STORE })),
+        R"(stavka "/tmp/b\.tavirna-paket" izlazi iz paketa)");
+    row("a round in a folder", zipOf(with(good, "b.tavirna-paket", { "runde/b.tavirna-paket", round, ZIP_CM_STORE })),
+        R"(nepoznata stavka u paketu: "runde/b\.tavirna-paket")");
+    row("an entry of another kind", zipOf(plus(good, { "citaj.txt", "x" })), R"(nepoznata stavka u paketu: "citaj\.txt")");
+    row("more entries than a night has rounds", zipOf([&] {
+        auto many = good;
+        for (int i = 0; i < 100; ++i)
+            many.push_back({ QByteArray::number(i) + ".tavirna-paket", round, ZIP_CM_STORE });
+        return many;
+    }()),
+        R"(paket kviza ima vise stavki \(105\) nego sto kviz moze da ima \(103\))");
+    // 100 KiB of blanks deflate to a few hundred bytes: refused by its header, never inflated.
+    row("a night's file too large", zipOf(with(good, "kviz.tavirna-kviz", { "kviz.tavirna-kviz", nightText + QByteArray(100 * 1024, ' ') })),
+        R"(stavka "kviz\.tavirna-kviz" je veca od 64 KiB)");
+    row("a round too large", zipOf(with(good, "b.tavirna-paket", { "b.tavirna-paket", "PK\x03\x04" + QByteArray(18 * 1024 * 1024, '\0') })),
+        R"(stavka "b\.tavirna-paket" je veca od 17 MiB)");
+    row("a round whose headers lie",
+        withField(zipOf(with(good, "kviz.tavirna-kviz", { "kviz.tavirna-kviz", nightText + QByteArray(1024 * 1024, '#') })),
+            "kviz.tavirna-kviz", 100),
+        R"(stavka "kviz\.tavirna-kviz" (je veca od 64 KiB|je ostecena))");
+    row("a round missing", zipOf(without(good, "b.tavirna-paket")),
+        R"(/kviz\.tavirna-kviz:1:30: u paketu nema runde "b\.tavirna-paket")");
+    row("a round that the night does not play", zipOf(plus(good, { "c.tavirna-paket", round, ZIP_CM_STORE })),
+        R"(runda "c\.tavirna-paket" je u paketu, a kviz je ne igra)");
+    row("a night inside the night", zipOf(with(good, "b.tavirna-paket", { "b.tavirna-paket", zipOf(good), ZIP_CM_STORE })),
+        R"(stavka "b\.tavirna-paket" je ceo kviz, a u kvizu mogu da budu samo runde)");
+    row("a round that is no bundle", zipOf(with(good, "b.tavirna-paket", { "b.tavirna-paket", bundleRound })),
+        R"(stavka "b\.tavirna-paket" nije paket runde)");
+    row("a round's bundle for a night", round, "to je paket jedne runde, a ne kviz");
+    row("another type", zipOf(with(good, "mimetype", { "mimetype", "application/zip", ZIP_CM_STORE })),
+        R"(paket nije kviz ove igre \(tip "application/zip"\))");
+    row("a newer version", zipOf(with(good, "verzija", { "verzija", "2\n" })),
+        R"(nepoznata verzija paketa kviza "2": otvorite ga novijom verzijom igre)");
+    row("no night", zipOf(without(good, "kviz.tavirna-kviz")), R"(u paketu kviza nedostaje stavka "kviz\.tavirna-kviz")");
+    row("a night that names a path", zipOf(with(good, "kviz.tavirna-kviz", { "kviz.tavirna-kviz", QByteArray(nightText).replace("\"b.", "\"../b.") })),
+        R"(/kviz\.tavirna-kviz:1:30: u paketu nema runde "\.\./b\.tavirna-paket")");
+    row("a night of a bad key", zipOf(with(good, "kviz.tavirna-kviz", { "kviz.tavirna-kviz", "rundes = []\n" })),
+        R"(/kviz\.tavirna-kviz:1:1: .+)");
+    // (Grown to its size, sparse, where it is written.)
+    row("too large a file", "PK\x03\x04", R"(datoteka je veca od .+)");
+}
+
+void BundlesTest::hostileNightInOneFileIsRefused()
+{
+    QFETCH(QByteArray, night);
+    QFETCH(QString, error);
+    const QString path = folder.filePath(QStringLiteral("los.tavirna-kviz-paket"));
+    write(path, night);
+    if (night == "PK\x03\x04")
+        QVERIFY(QFile(path).resize(qint64(files::maxNightBundleSize + 1) * 1024 * 1024));
+    const auto opened = files::openNight(path);
+    QVERIFY2(opened.index() == 1, "a hostile night was opened");
+    const QString message = std::get<QString>(opened);
+    QVERIFY2(!message.contains(u'\n'), qPrintable(message));
+    const QRegularExpression expected(QRegularExpression::anchoredPattern(QRegularExpression::escape(path) + QStringLiteral("(: |)") + error));
+    QVERIFY2(expected.match(message).hasMatch(), qPrintable(message));
+    QFile::remove(path);
 }
 
 void BundlesTest::roundAndItsBundlePlayTheSame()

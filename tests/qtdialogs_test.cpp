@@ -3,12 +3,14 @@
 // question before it replaces a file, the standard buttons, and a text field's menu. Each is
 // read off the widgets that the player sees.
 #include "app/host.h"
+#include "app/nighteditor.h"
 #include "app/start.h"
 #include "player.h"
 #include "qtservices/qtservices.h"
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
@@ -20,7 +22,9 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 #include <QtTest>
@@ -70,6 +74,7 @@ private Q_SLOTS:
     void replaceQuestionIsSerbian();
     void standardButtonsAreSerbian_data();
     void standardButtonsAreSerbian();
+    void spinBoxMenuIsSerbian();
     void textFieldMenuIsSerbian_data();
     void textFieldMenuIsSerbian();
 
@@ -235,6 +240,34 @@ void QtDialogsTest::textFieldMenuIsSerbian()
         (QStringList { QStringLiteral("&Opozovi"), QStringLiteral("&Ponovi"), QStringLiteral("Ise&ci"),
             QStringLiteral("&Kopiraj"), QStringLiteral("&Nalepi"), QStringLiteral("Obrisi"),
             QStringLiteral("Izaberi sve") }));
+}
+
+// The menu of a number's field, the night editor's turn time: the field's own, and its steps.
+void QtDialogsTest::spinBoxMenuIsSerbian()
+{
+    app::NightEditor editor;
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    auto* seconds = editor.findChild<QSpinBox*>(QStringLiteral("turnSeconds"));
+    QVERIFY(seconds);
+    QStringList items;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (const QAction* action : menu->actions()) {
+                if (!action->isSeparator())
+                    items << action->text().section(u'\t', 0, 0);
+            }
+            menu->close();
+        }
+    });
+    poll.start(std::chrono::milliseconds(10));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, seconds->rect().center(), seconds->mapToGlobal(seconds->rect().center()));
+    QApplication::sendEvent(seconds, &event);
+    QCOMPARE(items,
+        (QStringList { QStringLiteral("&Opozovi"), QStringLiteral("&Ponovi"), QStringLiteral("Ise&ci"),
+            QStringLiteral("&Kopiraj"), QStringLiteral("&Nalepi"), QStringLiteral("Obrisi"),
+            QStringLiteral("&Izaberi sve"), QStringLiteral("Po&vecaj"), QStringLiteral("S&manji") }));
 }
 
 QTEST_MAIN(QtDialogsTest)

@@ -4,6 +4,7 @@
 // a link to nothing. Each writer fails in one Serbian line of its own words and leaves nothing
 // behind: no file, no half of one, nothing where a link leads.
 #include "app/editor.h"
+#include "app/nighteditor.h"
 #include "app/results.h"
 #include "commandline/commandline.h"
 #include "files/writefile.h"
@@ -122,7 +123,7 @@ void WritesTest::refusedInItsOwnWordsLeavingNothing_data()
     for (const auto& place : places) {
         if (place.path.startsWith(bundleName))
             continue; // no small disks here: linux/tests/small_disks.sh gives them
-        for (const char* writer : { "--pack", "the editor's save", "the results' save", "the results' workbook through the dialog" }) {
+        for (const char* writer : { "--pack", "the editor's save", "the night editor's save", "the results' save", "the results' workbook through the dialog" }) {
             // The dialog itself refuses a name too long for its folder, before anything is written,
             // and adds its suffix to a name without one: the link's name is not the file's.
             if (std::string_view(writer).ends_with("dialog") && QFileInfo(place.path).suffix().isEmpty())
@@ -186,6 +187,11 @@ void WritesTest::refusedInItsOwnWordsLeavingNothing()
             return results.isSaved();
         });
         QCOMPARE(told, QStringLiteral("Tabela ne moze da se sacuva: ") + words);
+    } else if (writer == u"the night editor's save") {
+        app::NightEditor editor;
+        QVERIFY(editor.addRounds({ ribar, bundle }));
+        told = windowTold([&] { return editor.saveTo(place); });
+        QCOMPARE(told, QStringLiteral("Kviz ne moze da se sacuva.\n\n") + qtservices::oneLine(place) + QStringLiteral(": ") + words);
     } else {
         static QString target;
         target = place;

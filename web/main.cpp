@@ -3,6 +3,7 @@
 #include "app/host.h"
 #include "app/nightwindow.h"
 #include "app/start.h"
+#include "files/bundle.h"
 #include "files/night.h"
 #include "files/round.h"
 
@@ -79,8 +80,8 @@ EM_ASYNC_JS(void, readNightRounds, (const char* addresses), {
     }
 });
 
-// The night that the page has read (?night=URL, or a night's file chosen with its rounds, or
-// several rounds chosen), as the page tells it in window.tavirnaNight; none where it has read none.
+// The night that the page has read (?night=URL, or a night's file chosen with its rounds, a night
+// in one file, or several rounds chosen), as the page tells it in window.tavirnaNight; none where it has read none.
 std::optional<files::NightToPlay> nightFromPage()
 {
     const emscripten::val page = emscripten::val::global("window");
@@ -90,7 +91,8 @@ std::optional<files::NightToPlay> nightFromPage()
     files::NightToPlay night;
     const QString name = textOf(asked["name"]);
     if (asked["bytes"].instanceof(emscripten::val::global("Uint8Array"))) {
-        auto read = files::nightOfText(name, bytesOf(asked["bytes"]));
+        const QByteArray bytes = bytesOf(asked["bytes"]);
+        auto read = files::looksLikeBundle(bytes) ? files::nightOfBundle(name, bytes) : files::nightOfText(name, bytes);
         if (auto* refused = std::get_if<QString>(&read)) {
             night.refused = *refused;
             return night;
@@ -106,11 +108,18 @@ std::optional<files::NightToPlay> nightFromPage()
     }
     // A night of the site is known by its address; one chosen, by its name and its rounds.
     const emscripten::val location = page["location"];
-    const emscripten::val address = emscripten::val::global("URLSearchParams").new_(location["search"]).call<emscripten::val>("get", std::string("night"));
+    const emscripten::val search = emscripten::val::global("URLSearchParams").new_(location["search"]);
+    // (A night in one file may be sent as ?round= too.)
+    emscripten::val address = search.call<emscripten::val>("get", std::string("night"));
+    if (!address.isString() && night.night.open)
+        address = search.call<emscripten::val>("get", std::string("round"));
     if (address.isString())
         night.key = QStringLiteral("adresa:") + textOf(emscripten::val::global("URL").new_(address, location["href"])["href"]);
     else
         night.key = QStringLiteral("izabran:") + name + u'\n' + night.night.rounds.join(u'\n');
+    // A night in one file holds its rounds already.
+    if (night.night.open)
+        return night;
     // Read once the game's loop runs, as the first round opens, before any window is shown.
     QStringList addresses;
     for (const QString& round : night.night.rounds)

@@ -79,14 +79,15 @@ set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 # For the current user, or for everyone when run elevated; the desktop shortcut's page.
 include(${CMAKE_CURRENT_LIST_DIR}/nsis-template.cmake)
 
-# The types of a round file, *.tavirna, of a round in one file, *.tavirna-paket, and of a quiz
-# night's file, *.tavirna-kviz, opened with
+# The types of a round file, *.tavirna, of a round in one file, *.tavirna-paket, of a quiz
+# night's file, *.tavirna-kviz, and of a night in one file, *.tavirna-kviz-paket, opened with
 # the game and shown with its icon, as both the installer and the MSI register them: each value a
 # row of its key under Software\Classes, its name (none for the key's default) and its text, where
 # <dir> stands for the install folder.
 set(prog_id "TavirnaMelskost.Runda")
 set(bundle_prog_id "TavirnaMelskost.Paket")
 set(night_prog_id "TavirnaMelskost.Kviz")
+set(night_bundle_prog_id "TavirnaMelskost.KvizPaket")
 set(round_type
     ".tavirna||${prog_id}"
     ".tavirna|Content Type|${TAVIRNA_ROUND_MIME_TYPE}"
@@ -102,7 +103,12 @@ set(round_type
     ".tavirna-kviz|Content Type|${TAVIRNA_NIGHT_MIME_TYPE}"
     "${night_prog_id}||Kviz vece igre ${TAVIRNA_DISPLAY_NAME}"
     "${night_prog_id}\\DefaultIcon||<dir>tavirna-melskost.exe,0"
-    "${night_prog_id}\\shell\\open\\command||\"<dir>tavirna-melskost.exe\" \"%1\"")
+    "${night_prog_id}\\shell\\open\\command||\"<dir>tavirna-melskost.exe\" \"%1\""
+    ".tavirna-kviz-paket||${night_bundle_prog_id}"
+    ".tavirna-kviz-paket|Content Type|${TAVIRNA_NIGHT_BUNDLE_MIME_TYPE}"
+    "${night_bundle_prog_id}||Kviz vece igre ${TAVIRNA_DISPLAY_NAME} u jednoj datoteci"
+    "${night_bundle_prog_id}\\DefaultIcon||<dir>tavirna-melskost.exe,0"
+    "${night_bundle_prog_id}\\shell\\open\\command||\"<dir>tavirna-melskost.exe\" \"%1\"")
 # A photo's "Open with": a new round of it in the editor, offered beside the photo's own program
 # and never in its place. Windows' build reads JPEG and PNG.
 set(photo_prog_id "TavirnaMelskost.Fotografija")
@@ -170,6 +176,10 @@ string(JOIN "\n" CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS
     "  StrCmp $0 ${night_prog_id} 0 +2"
     "  DeleteRegKey SHCTX \"Software\\Classes\\.tavirna-kviz\""
     "  DeleteRegKey SHCTX \"Software\\Classes\\${night_prog_id}\""
+    "  ReadRegStr $0 SHCTX \"Software\\Classes\\.tavirna-kviz-paket\" \"\""
+    "  StrCmp $0 ${night_bundle_prog_id} 0 +2"
+    "  DeleteRegKey SHCTX \"Software\\Classes\\.tavirna-kviz-paket\""
+    "  DeleteRegKey SHCTX \"Software\\Classes\\${night_bundle_prog_id}\""
     ${photo_type_nsis_uninstall}
     "  DeleteRegKey SHCTX \"Software\\Classes\\${photo_prog_id}\""
     "  DeleteRegKey SHCTX \"Software\\${TAVIRNA_VENDOR}\\${TAVIRNA_DISPLAY_NAME}\""

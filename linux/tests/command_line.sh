@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The command line as an author and a script use it, with no display at all: --help, --version,
 # --check of a good and of a bad round, --pack, --check and --unpack of a round in one file,
-# --check of a night, --import of a table of rounds and of one at fault, a wrong option; and the game itself started with no
+# --check of a night and of a night in one file, --import of a table of rounds and of one at fault, a wrong option; and the game itself started with no
 # display, which says so in one line and ends with status 1 instead of aborting.
 #   command_line.sh GAME VERSION EXAMPLES
 set -uo pipefail
@@ -130,5 +130,36 @@ $work/tabela/lose.csv: tabela nije uvezena; nista nije zapisano\$" --import of a
 [[ -e $work/nije ]] && fail "--import of a table at fault made $work/nije"
 run --import "$work/tabela/runde.csv"
 expect 1 '^$' '^tavirna-melskost: uz --import idu datoteka i folder u koji se pise' --import without where to
+# A night in one file, zipped as any zip tool zips it: checked round by round inside it, and a
+# bad round in it placed there.
+run --pack "$examples/baka/baka.tavirna" "$work/baka.tavirna-paket"
+python3 - "$work" <<'PYTHON'
+import sys, zipfile
+work = sys.argv[1]
+def night(name, rounds):
+    with zipfile.ZipFile(f"{work}/{name}.tavirna-kviz-paket", "w") as z:
+        z.writestr("mimetype", "application/x-tavirna-kviz-paket", compress_type=zipfile.ZIP_STORED)
+        z.writestr("verzija", "1\n")
+        z.writestr("kviz.tavirna-kviz", 'rounds = [%s]\nteams = ["Plavi", "Crveni"]\n' % ", ".join(f'"{r}"' for r, _ in rounds))
+        for entry, data in rounds:
+            z.writestr(entry, data, compress_type=zipfile.ZIP_STORED)
+good = [(f"0{i} {n}.tavirna-paket", open(f"{work}/{n}.tavirna-paket", "rb").read()) for i, n in ((1, "ribar"), (2, "baka"))]
+night("petak", good)
+night("los", [good[0], ("02 los.tavirna-paket", open(f"{work}/bad.tavirna-paket", "rb").read())])
+PYTHON
+run --check "$work/petak.tavirna-kviz-paket"
+expect 0 "^$work/petak.tavirna-kviz-paket/01 ribar.tavirna-paket: runda je ispravna: slika 1600 x 1200, .*
+$work/petak.tavirna-kviz-paket/02 baka.tavirna-paket: runda je ispravna: slika 1000 x 1250, .*
+$work/petak.tavirna-kviz-paket: kviz je ispravan: 2 runde, 2 tima\$" '^$' --check of a night in one file
+run --check "$work/los.tavirna-kviz-paket"
+expect 1 "^$work/los.tavirna-kviz-paket/01 ribar.tavirna-paket: runda je ispravna" \
+    "^$work/los.tavirna-kviz-paket/02 los.tavirna-paket: to nije paket runde: datoteka nije zip ili je ostecena
+$work/los.tavirna-kviz-paket: kviz ne moze da se igra dok se runde ne isprave\$" --check of a night in one file with a bad round
+run "$work/petak.tavirna-kviz-paket"
+expect 1 '^$' '^tavirna-melskost: nema ekrana na kome bi se otvorio prozor$' no display, a night in one file
+run --edit-night "$work/petak.tavirna-kviz-paket" "$work/los.tavirna-kviz-paket"
+expect 1 '^$' '^tavirna-melskost: uz --edit-night ide najvise jedan kviz' --edit-night with two nights
+run --edit-night "$work/petak.tavirna-kviz-paket"
+expect 1 '^$' '^tavirna-melskost: nema ekrana na kome bi se otvorio prozor$' no display, --edit-night
 [[ $failed -eq 0 ]] && echo "command line: passed"
 exit "$failed"

@@ -57,9 +57,9 @@ dpkg-deb -f "$deb" Section | grep -qx games || fail "the package is not in secti
 dpkg-deb -x "$deb" "$work/root"
 update-mime-database "$work/root/usr/share/mime" >/dev/null
 types=$(sed -n 's/^MimeType=\(.*\);$/\1/p' "$work/root/usr/share/applications/$id.desktop")
-IFS=';' read -r type bundle_type night_type <<<"$types"
-[[ -n $type && -n $bundle_type && -n $night_type ]] \
-    || fail "the desktop entry names no types for a round, a bundle and a night ($types)"
+IFS=';' read -r type bundle_type night_type night_bundle_type <<<"$types"
+[[ -n $type && -n $bundle_type && -n $night_type && -n $night_bundle_type ]] \
+    || fail "the desktop entry names no types for a round, a bundle, a night and a night in one file ($types)"
 type_of() {
     XDG_DATA_DIRS=$work/root/usr/share:/usr/share XDG_DATA_HOME=$work/nothing xdg-mime query filetype "$1"
 }
@@ -74,6 +74,21 @@ cp "$work/ribar.tavirna-paket" "$work/ribar-bez-imena"
 for file in "$work/ribar.tavirna-paket" "$work/ribar-bez-imena"; do
     known=$(type_of "$file")
     [[ $known == "$bundle_type" ]] || fail "$(basename "$file") is of type '$known', not '$bundle_type'"
+done
+# So is a night in one file, its type's entry first as the night editor writes it.
+python3 - "$work" "$night_bundle_type" <<'PYTHON'
+import sys, zipfile
+work, kind = sys.argv[1:]
+with zipfile.ZipFile(f"{work}/vece.tavirna-kviz-paket", "w") as z:
+    z.writestr("mimetype", kind, compress_type=zipfile.ZIP_STORED)
+    z.writestr("verzija", "1\n")
+    z.writestr("kviz.tavirna-kviz", 'rounds = ["01 ribar.tavirna-paket"]\n', compress_type=zipfile.ZIP_DEFLATED)
+    z.write(f"{work}/ribar.tavirna-paket", "01 ribar.tavirna-paket", compress_type=zipfile.ZIP_STORED)
+PYTHON
+cp "$work/vece.tavirna-kviz-paket" "$work/vece-bez-imena"
+for file in "$work/vece.tavirna-kviz-paket" "$work/vece-bez-imena"; do
+    known=$(type_of "$file")
+    [[ $known == "$night_bundle_type" ]] || fail "$(basename "$file") is of type '$known', not '$night_bundle_type'"
 done
 
 # Unpacked, the game starts from it and ends by its close box, with status 0.

@@ -185,6 +185,27 @@ turn_seconds = 45
     }
 }
 
+TEST(Night, AWrittenNightReadsBackAsItWas)
+{
+    // Names that TOML must escape, a team's quote and backslash, and each option on and off.
+    const std::vector<rules::NightFile> nights {
+        { { "01 Tesla.tavirna-paket", "a \"b\"\\c.tavirna-paket" }, {}, { u"Plavi", u"Čačak \"B\" \\ 2" },
+            TurnOrder::EveryTeamEveryRound, rules::WrongGuess::CostsACover, rules::maxTurnSeconds },
+        { { "x.tavirna-paket" }, {}, {}, TurnOrder::RoundPerTeam, rules::WrongGuess::Free, 0 },
+    };
+    for (const rules::NightFile& night : nights) {
+        const std::string text = rules::nightText(night);
+        const auto parsed = rules::parseNight(text);
+        ASSERT_TRUE(std::holds_alternative<rules::NightFile>(parsed)) << text << std::get<rules::RoundError>(parsed).message;
+        const auto& read = std::get<rules::NightFile>(parsed);
+        EXPECT_EQ(read.rounds, night.rounds) << text;
+        EXPECT_EQ(read.teams, night.teams) << text;
+        EXPECT_EQ(read.order, night.order) << text;
+        EXPECT_EQ(read.wrongGuess, night.wrongGuess) << text;
+        EXPECT_EQ(read.turnSeconds, night.turnSeconds) << text;
+    }
+}
+
 TEST(Night, ABadFileIsRefusedWithItsPlace)
 {
     std::string tooMany = "rounds = [";

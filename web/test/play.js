@@ -770,7 +770,8 @@ async function bundles(browser) {
 
 // A quiz night of two rounds in one file and two teams: on the site (?night=), where the first
 // team answers and passes, the round's answer is shown until Enter, the page is reloaded and goes
-// on, and the second passes, to the results; one on another site refused before any request; and one chosen with its rounds.
+// on, and the second passes, to the results; one on another site refused before any request; one
+// chosen with its rounds; and a night in one file, on the site to its results, and chosen.
 async function nights(browser) {
     const files = ["vece.tavirna-kviz", "jpeg.tavirna-paket", "png.tavirna-paket"];
     let night;
@@ -781,6 +782,7 @@ async function nights(browser) {
             fs.copyFileSync(path.join(args.bundles, `${bundle}.tavirna-paket`), path.join(night, `${bundle}.tavirna-paket`));
         fs.writeFileSync(path.join(night, "vece.tavirna-kviz"),
             'rounds = ["jpeg.tavirna-paket", "png.tavirna-paket"]\nteams = ["Plavi", "Crveni"]\n');
+        fs.copyFileSync(path.join(args.bundles, "vece.tavirna-kviz-paket"), path.join(night, "jedna.tavirna-kviz-paket"));
     }, async (page, origin) => {
         // Room for the night's window at its own size, a CSS pixel to each of its pixels.
         await page.setViewport({ width: 1000, height: 700 });
@@ -863,6 +865,26 @@ async function nights(browser) {
 
         await chooseFiles(page, origin, files.map((f) => path.join(night, f)));
         await starts("chosen with its rounds");
+
+        // A night in one file, which holds its rounds: on the site, played to its results, and chosen.
+        await page.goto(origin + "/?night=kviz/jedna.tavirna-kviz-paket");
+        await starts("in one file on the site");
+        const fetched = [];
+        page.on("request", (request) => fetched.push(request.url()));
+        await page.mouse.click(box.x + pass.x + pass.width / 2, box.y + pass.y + pass.height / 2);
+        await revealed(1);
+        await until("the second team's turn in one file", async () => await shownText("currentTeam") === "Crveni");
+        await settle(page);
+        await page.mouse.click(box.x + pass.x + pass.width / 2, box.y + pass.y + pass.height / 2);
+        await revealed(2);
+        const packedWinner = await until("the results of the night in one file", () => shownText("winner"));
+        check(packedWinner === "Pobednici: Plavi i Crveni, 0 poena", `a night in one file plays to its results ("${packedWinner}")`);
+        check(!fetched.some((url) => url.includes(".tavirna-paket")), `a night in one file asks the server for no round (${fetched.join(", ")})`);
+        await chooseFiles(page, origin, [path.join(night, "jedna.tavirna-kviz-paket")]);
+        await starts("in one file chosen");
+        // Sent as a round's link, it is the night it is.
+        await page.goto(origin + "/?round=kviz/jedna.tavirna-kviz-paket");
+        await starts("in one file sent as ?round=");
     });
 }
 

@@ -40,6 +40,7 @@ install_for() {
     type_keys=("$root\\Software\\Classes\\.tavirna" "$root\\Software\\Classes\\TavirnaMelskost.Runda"
         "$root\\Software\\Classes\\.tavirna-paket" "$root\\Software\\Classes\\TavirnaMelskost.Paket"
         "$root\\Software\\Classes\\.tavirna-kviz" "$root\\Software\\Classes\\TavirnaMelskost.Kviz"
+        "$root\\Software\\Classes\\.tavirna-kviz-paket" "$root\\Software\\Classes\\TavirnaMelskost.KvizPaket"
         "$root\\Software\\Classes\\TavirnaMelskost.Fotografija")
     vendor_key="$root\\Software\\The Tavirna melskost developers"
 }
@@ -125,10 +126,12 @@ check_installed() {
         || fail "*.tavirna-paket is not registered"
     wine reg query "${type_keys[4]}" 2>/dev/null | grep TavirnaMelskost.Kviz >/dev/null \
         || fail "*.tavirna-kviz is not registered"
+    wine reg query "${type_keys[6]}" 2>/dev/null | grep TavirnaMelskost.KvizPaket >/dev/null \
+        || fail "*.tavirna-kviz-paket is not registered"
     # A photo's "Open with" offers a new round of it in the editor.
     wine reg query "$root\\Software\\Classes\\.jpg\\OpenWithProgids" 2>/dev/null | grep TavirnaMelskost.Fotografija >/dev/null \
         || fail "*.jpg is not offered to open with the editor"
-    wine reg query "${type_keys[6]}\\shell\\open\\command" 2>/dev/null | grep -e '--edit' >/dev/null \
+    wine reg query "${type_keys[8]}\\shell\\open\\command" 2>/dev/null | grep -e '--edit' >/dev/null \
         || fail "a photo opened with the game does not start the editor"
 }
 

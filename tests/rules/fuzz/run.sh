@@ -5,8 +5,8 @@
 # the 64 KiB that a round may have; the reading of a night's file, seeded with nights/ and the
 # example night; the reading of a table of rounds, seeded with tables/, up to a length past the
 # 1 MiB that a table may have; and the checking and decoding of a photograph, seeded with the
-# small photos in tests/photo_fuzz/photos/; and the reading of a round in one file, seeded with
-# the bundles in tests/bundle_fuzz/bundles/. An input that
+# small photos in tests/photo_fuzz/photos/; and the reading of a round and of a night in one
+# file, seeded with the bundles in tests/bundle_fuzz/bundles/. An input that
 # breaks a promise is kept beside the seeds, for the ordinary suite to replay once it is
 # committed, and fails the run.
 #   run.sh [SECONDS] [PRESET]     (fuzz unless given; CI passes ci-fuzz)
