@@ -510,10 +510,10 @@ bool NightEditor::askToSave()
     const QString extension = QString::fromUtf8(files::nightBundleExtension);
     const QString name
         = file_.isEmpty() ? QStringLiteral("kviz") + extension : QFileInfo(file_).fileName();
-    const QString path = askWhereToSave(*this,
+    const std::optional<SaveTo> to = askWhereToSave(*this,
         { QStringLiteral("Sacuvaj kviz"), name,
-            QStringLiteral("Kviz u jednoj datoteci (*%1)").arg(extension), extension, {}, {} });
-    return !path.isEmpty() && saveTo(path);
+            { { QStringLiteral("Kviz u jednoj datoteci (*%1)").arg(extension), extension, {}, {}, {} } } });
+    return to && saveTo(to->path);
 }
 
 int runNightEditor(int& argc, char** argv, const QString& file, const Host& host)

@@ -256,7 +256,7 @@ void NightEditorTest::nightMadeSavedCheckedAndPlayed()
     QVERIFY2(lines[1].startsWith(saved()
                  + QStringLiteral("/02 baka.tavirna-paket: runda je ispravna: slika 1000 x 1250")),
         qPrintable(lines[1]));
-    QCOMPARE(lines[2], saved() + QStringLiteral(": kviz je ispravan: 2 runde, 2 tima"));
+    QCOMPARE(lines[2], saved() + QStringLiteral(": kviz je ispravan: 2 runde, 2 tima, 90 sekundi za potez"));
 
     // Played in the game's night window to its results: Plavi guess the first round at once,
     // Crveni pass the second.
