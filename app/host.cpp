@@ -29,8 +29,9 @@ QString askWhereToSave(QWidget& parent, const FileToSave& file)
     return {};
 #else
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QFileDialog dialog(&parent, file.title,
-        file.name.isEmpty() || documents.isEmpty() ? file.name : documents + u'/' + file.name, file.filter);
+    // A name with its folder (the editor's, of the round opened) is offered as it is.
+    const bool inDocuments = !file.name.isEmpty() && !documents.isEmpty() && !QDir::isAbsolutePath(file.name);
+    QFileDialog dialog(&parent, file.title, inDocuments ? documents + u'/' + file.name : file.name, file.filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     // The dialog adds the suffix itself, so that it asks before replacing the file so named too.
     dialog.setDefaultSuffix(file.suffix.mid(1));

@@ -26,7 +26,7 @@ struct FileToSave {
 };
 
 // Asks where to save with Qt's file dialog, which asks before it replaces a file, offering name
-// in the user's documents and adding the suffix where the name chosen has none (before it asks);
+// in the user's documents (or where it says, an absolute path) and adding the suffix where the name chosen has none (before it asks);
 // empty when the user cancels.
 QString askWhereToSave(QWidget& parent, const FileToSave& file);
 
