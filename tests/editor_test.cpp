@@ -14,6 +14,7 @@
 #include "player.h"
 
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QDir>
 #include <QMenu>
 #include <QScreen>
@@ -529,8 +530,14 @@ void EditorTest::shortcutsAndTheTitle()
     {
         QString name;
         const ModalAnswer<QFileDialog> chosen([&](QFileDialog& dialog) {
-            name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
-            choose(dialog, second);
+            auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            name = edit->text();
+            // The offered file is selected in the dialog's list once it has read the folder: then
+            // the other one is chosen in its place.
+            auto* list = dialog.findChild<QAbstractItemView*>(QStringLiteral("listView"));
+            QVERIFY(list && QTest::qWaitFor([&] { return list->selectionModel()->hasSelection(); }, 5000));
+            dialog.selectFile(second);
+            QTest::keyClick(edit, Qt::Key_Return);
         });
         press(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(name, QStringLiteral("prva.tavirna-paket"));
