@@ -14,7 +14,6 @@
 #include "player.h"
 
 #include <QCheckBox>
-#include <QAbstractItemView>
 #include <QDir>
 #include <QMenu>
 #include <QScreen>
@@ -502,7 +501,6 @@ void EditorTest::shortcutsAndTheTitle()
     fillRound();
     QVERIFY(editor->isWindowModified());
     const QString first = folder->filePath(QStringLiteral("prva.tavirna-paket"));
-    const QString second = folder->filePath(QStringLiteral("druga.tavirna-paket"));
     {
         const ModalAnswer<QFileDialog> chosen([&](QFileDialog& dialog) { choose(dialog, first); });
         press(Qt::Key_S);
@@ -526,24 +524,24 @@ void EditorTest::shortcutsAndTheTitle()
     QVERIFY(reread.index() == 0);
     QCOMPARE(QStringView(std::get<files::OpenedRound>(reread).file->texts().questions[0].prompt), u"Pitanje broj 1? i jos");
 
-    // Ctrl+Shift+S asks, offering the file's own folder and name.
+    // Ctrl+Shift+S asks, offering the file's own folder and name, and before it replaces it.
     {
         QString name;
+        QString replacing;
+        const ModalAnswer<QMessageBox> replaced([&](QMessageBox& box) {
+            replacing = box.text();
+            QTest::mouseClick(box.button(QMessageBox::Yes), Qt::LeftButton);
+        });
         const ModalAnswer<QFileDialog> chosen([&](QFileDialog& dialog) {
             auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             name = edit->text();
-            // The offered file is selected in the dialog's list once it has read the folder: then
-            // the other one is chosen in its place.
-            auto* list = dialog.findChild<QAbstractItemView*>(QStringLiteral("listView"));
-            QVERIFY(list && QTest::qWaitFor([&] { return list->selectionModel()->hasSelection(); }, 5000));
-            dialog.selectFile(second);
             QTest::keyClick(edit, Qt::Key_Return);
         });
         press(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(name, QStringLiteral("prva.tavirna-paket"));
+        QVERIFY(replacing.contains(QStringLiteral("prva.tavirna-paket")));
     }
-    QVERIFY(QFileInfo(second).isFile());
-    QCOMPARE(editor->windowTitle(), QStringLiteral("druga.tavirna-paket[*] - Napravi rundu"));
+    QVERIFY(child<QLabel>("status")->text().startsWith(QStringLiteral("Sacuvano u prva.tavirna-paket (")));
 
     // Ctrl+N asks about changes first, then starts a new round; Ctrl+O opens one.
     type("guessPrompt", QStringLiteral("x"));
