@@ -333,10 +333,9 @@ Editor::Editor(QWidget* parent, const QString& settingsFile)
     buttons->addWidget(tryButton_);
     buttons->addWidget(saveButton_);
     outer->addLayout(buttons);
-    // What was last done with the file, as a screen reader is told it too.
+    // What was last done with the file, as a screen reader is told it too (its name is its text).
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("status"));
-    status_->setAccessibleName(QStringLiteral("Stanje"));
     status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     outer->addWidget(status_);
 
