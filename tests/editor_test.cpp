@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QDragEnterEvent>
@@ -359,6 +360,12 @@ void EditorTest::windowFitsTheScreen()
     windowInside();
     auto* scroll = child<QScrollArea>("form");
     QVERIFY(scroll);
+    // Placed by its real size: where the screen has room for the whole form, it needs no scrolling.
+    const int wanted = editor->sizeHint().height() + editor->frameGeometry().height() - editor->height();
+    if (wanted <= area.height())
+        QVERIFY(!scroll->verticalScrollBar()->isVisible());
+    else
+        QCOMPARE(editor->frameGeometry().height(), area.height());
     // What is outside the form is always in sight: the save row, the menu, the status line.
     for (const char* name : { "openButton", "tryButton", "saveButton", "status" })
         QVERIFY2(inside(child<QWidget>(name), area) && child<QWidget>(name)->isVisible(), name);
