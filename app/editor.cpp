@@ -11,22 +11,39 @@
 #include "files/writefile.h"
 #include "qtservices/qttext.h"
 #include "rules/quiz.h"
+#include "rules/text.h"
 
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
+#include <QDir>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QTime>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
 #include <variant>
 
@@ -36,15 +53,44 @@ namespace {
 
 const QString title = QStringLiteral("Napravi rundu");
 
+bool blank(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return rules::isBlank(c.unicode()); });
+}
+
+// The answers typed, one a line; a line of blanks alone is none, as an empty one.
 std::vector<std::u16string> answersOf(const QString& text)
 {
     std::vector<std::u16string> answers;
     for (const QString& line : text.split(u'\n')) {
-        if (!line.isEmpty())
+        if (!blank(line))
             answers.push_back(qtservices::toText(line));
     }
     return answers;
 }
+
+// An answer quoted in a problem's words, cut short where it is long, so that the words wrap.
+QString quoted(const QString& answer)
+{
+    constexpr qsizetype longest = 40;
+    return u'"' + (answer.size() > longest ? QString(answer.left(longest) + QStringLiteral("...")) : answer) + u'"';
+}
+
+const char* const photosFolder = "folders/photos";
+const char* const roundsFolder = "folders/rounds";
+
+// The form's scroll area as tall and wide as the form wants: the window is sized to it, within the
+// screen, where Qt's own would be at most 36 by 24 lines of text.
+class FormScroll final : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override
+    {
+        const int frame = 2 * frameWidth();
+        return widget() ? widget()->sizeHint() + QSize(frame + verticalScrollBar()->sizeHint().width(), frame)
+                        : QScrollArea::sizeHint();
+    }
+};
 
 QString linesOf(const std::vector<std::u16string>& answers)
 {
@@ -64,6 +110,8 @@ struct Editor::Field {
     bool answers;
     QWidget* edit = nullptr;
     QLabel* problem = nullptr;
+    // Left once, or asked for at saving: its problem is told from then on.
+    bool told = false;
 
     // The prompt and the answers of the field's question or guess in a round's texts, const or
     // not: the one place where a field meets the round.
@@ -111,6 +159,39 @@ struct Editor::Field {
                                 : QStringLiteral("upozorenje: ") + QString::fromStdString(warnings.front().message);
     }
 
+    // The field's problem in a teacher's words, and whether it is only a warning: a prompt or the
+    // answers missing, an answer with a blank at an end where answers are typed exactly; else
+    // what the round's own reading finds, in its words.
+    std::pair<QString, bool> problemOf(const rules::RoundFile::Texts& all) const
+    {
+        const QString shown = text();
+        if (!answers && blank(shown)) {
+            return { question < 0 ? QStringLiteral("Upisite pitanje za pogodak")
+                                  : QStringLiteral("Upisite pitanje %1").arg(question + 1),
+                false };
+        }
+        if (answers) {
+            const std::vector<std::u16string> listed = answersOf(shown);
+            if (listed.empty())
+                return { QStringLiteral("Dodajte bar jedan odgovor"), false };
+            for (const std::u16string& answer : listed) {
+                if (all.lenientAnswers)
+                    break;
+                const bool starts = rules::isBlank(answer.front());
+                const bool ends = rules::isBlank(answer.back());
+                if (starts || ends)
+                    return { QStringLiteral("Upozorenje: odgovor %1 %2 razmakom, koji igrac tesko da ce otkucati")
+                                 .arg(quoted(qtservices::toQString(answer)),
+                                     starts && ends ? QStringLiteral("pocinje i zavrsava se")
+                                         : starts   ? QStringLiteral("pocinje")
+                                                    : QStringLiteral("se zavrsava")),
+                        true };
+            }
+        }
+        const QString rules = problemIn(all);
+        return { rules.startsWith(QStringLiteral("upozorenje: ")) ? QString() : rules, false };
+    }
+
     QString text() const
     {
         if (const auto* line = qobject_cast<QLineEdit*>(edit))
@@ -126,25 +207,66 @@ struct Editor::Field {
     }
 };
 
-Editor::Editor(QWidget* parent)
+Editor::Editor(QWidget* parent, const QString& settingsFile)
     : QWidget(parent)
+    , settings_(settingsFile.isEmpty()
+              // The game's own name, as its data folder has it; the editor's settings apart.
+              ? std::make_unique<QSettings>(QCoreApplication::applicationName(), QStringLiteral("urednik"))
+              : std::make_unique<QSettings>(settingsFile, QSettings::IniFormat))
 {
     setObjectName(QStringLiteral("Editor"));
-    // The title's mark shows unsaved changes.
-    setWindowTitle(title + QStringLiteral("[*]"));
     setAcceptDrops(true);
-    auto* grid = new QGridLayout(this);
+    auto* outer = new QVBoxLayout(this);
 
-    photoButton_ = new QPushButton(QStringLiteral("Izaberi &sliku..."), this);
+    auto* menus = new QMenuBar(this);
+    fileMenu_ = menus->addMenu(QStringLiteral("Da&toteka"));
+    fileMenu_->setObjectName(QStringLiteral("fileMenu"));
+    const auto action = [&](const char* name, const QString& text, QKeySequence keys, auto slot) {
+        QAction* made = fileMenu_->addAction(text);
+        made->setObjectName(QString::fromUtf8(name));
+        made->setShortcut(keys);
+        connect(made, &QAction::triggered, this, slot);
+        // Reached from anywhere in the window, the menu shut.
+        addAction(made);
+        return made;
+    };
+    action("newRound", QStringLiteral("&Nova runda"), QKeySequence(Qt::CTRL | Qt::Key_N), [this] { newRound(); });
+    action("openRound", QStringLiteral("&Otvori..."), QKeySequence(Qt::CTRL | Qt::Key_O), [this] { askToOpen(); });
+    action("saveRound", QStringLiteral("&Sacuvaj"), QKeySequence(Qt::CTRL | Qt::Key_S), [this] { save(); });
+    action("saveRoundAs", QStringLiteral("Sacuvaj &kao..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+        [this] { saveAs(); });
+    outer->setMenuBar(menus);
+
+    // The form scrolls where the screen is short; the buttons below it stay in sight.
+    scroll_ = new FormScroll(this);
+    scroll_->setObjectName(QStringLiteral("form"));
+    scroll_->setWidgetResizable(true);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    // The keyboard goes from field to field, each scrolled into sight; the area itself is no stop.
+    scroll_->setFocusPolicy(Qt::NoFocus);
+    form_ = new QWidget(scroll_);
+    auto* grid = new QGridLayout(form_);
+    outer->addWidget(scroll_, 1);
+
+    // A problem's words wrap within the width there is, however long they are, and never widen
+    // the window.
+    const auto problemLabel = [this](const QString& name) {
+        auto* label = new QLabel(form_);
+        label->setObjectName(name);
+        label->setWordWrap(true);
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        label->hide();
+        return label;
+    };
+    photoButton_ = new QPushButton(QStringLiteral("Izaberi &sliku..."), form_);
     photoButton_->setObjectName(QStringLiteral("photoButton"));
-    photoProblem_ = new QLabel(this);
-    photoProblem_->setObjectName(QStringLiteral("photoProblem"));
+    photoProblem_ = problemLabel(QStringLiteral("photoProblem"));
     // The photo's buttons one above the other, choosing it and its part (app/photochoice.h); its
     // words, long, wrapped, so that neither widens the window.
-    frameButton_ = new QPushButton(QStringLiteral("&Deo slike..."), this);
+    frameButton_ = new QPushButton(QStringLiteral("&Deo slike..."), form_);
     frameButton_->setObjectName(QStringLiteral("frameButton"));
     connect(frameButton_, &QPushButton::clicked, this, &Editor::askForFrame);
-    photoProblem_->setWordWrap(true);
     auto* photoButtons = new QVBoxLayout;
     photoButtons->addWidget(photoButton_);
     photoButtons->addWidget(frameButton_);
@@ -153,7 +275,7 @@ Editor::Editor(QWidget* parent)
     auto* layers = new QHBoxLayout;
     for (std::size_t i = 0; i < layers_.size(); ++i) {
         // The uppermost cover first, the photograph last, as the answers take them off.
-        auto* layer = new QLabel(this);
+        auto* layer = new QLabel(form_);
         layer->setObjectName(QStringLiteral("layer%1").arg(4 - i));
         layer->setAccessibleName(QStringLiteral("Slika pod %1 pokrivaca").arg(3 - i));
         layer->setFixedSize(files::pictureSize / 4);
@@ -161,6 +283,7 @@ Editor::Editor(QWidget* parent)
         layers->addWidget(layer);
         layers_[i] = layer;
     }
+    layers->addStretch();
     grid->addLayout(layers, 1, 0, 1, 2);
 
     static const Field table[] = {
@@ -175,38 +298,44 @@ Editor::Editor(QWidget* parent)
     };
     int row = 2;
     for (Field field : table) {
-        auto* caption = new QLabel(QString::fromUtf8(field.caption), this);
+        auto* caption = new QLabel(QString::fromUtf8(field.caption), form_);
         if (field.answers) {
-            auto* edit = new QPlainTextEdit(this);
+            auto* edit = new QPlainTextEdit(form_);
             edit->setTabChangesFocus(true);
             edit->setFixedHeight(edit->fontMetrics().lineSpacing() * 4);
             connect(edit, &QPlainTextEdit::textChanged, this, &Editor::check);
             field.edit = edit;
         }
         else {
-            auto* edit = new QLineEdit(this);
+            auto* edit = new QLineEdit(form_);
             connect(edit, &QLineEdit::textChanged, this, &Editor::check);
             field.edit = edit;
         }
         field.edit->setObjectName(QString::fromUtf8(field.name));
+        field.edit->installEventFilter(this);
         caption->setBuddy(field.edit);
-        field.problem = new QLabel(this);
-        field.problem->setObjectName(QString::fromUtf8(field.name) + QStringLiteral("Problem"));
-        grid->addWidget(caption, row, 0);
+        field.problem = problemLabel(QString::fromUtf8(field.name) + QStringLiteral("Problem"));
+        grid->addWidget(caption, row, 0, Qt::AlignTop);
         grid->addWidget(field.edit, row, 1);
         grid->addWidget(field.problem, row + 1, 1);
         row += 2;
         fields_.push_back(field);
     }
     lenient_ = new QCheckBox(
-        QStringLiteral("&Ne razlikuj velika i mala slova, razmake i kvacice"), this);
+        QStringLiteral("&Ne razlikuj velika i mala slova, razmake, kvacice ni latinicu od cirilice"), form_);
     lenient_->setObjectName(QStringLiteral("lenient"));
+    lenient_->setAccessibleDescription(
+        QStringLiteral("Odgovor se prihvata i kad se od upisanog razlikuje samo u tome"));
     grid->addWidget(lenient_, row++, 1);
+    grid->setRowStretch(row, 1);
+    grid->setColumnStretch(1, 1);
+    scroll_->setWidget(form_);
+    form_->installEventFilter(this);
 
     auto* buttons = new QHBoxLayout;
     auto* openButton = new QPushButton(QStringLiteral("&Otvori..."), this);
     openButton->setObjectName(QStringLiteral("openButton"));
-    saveButton_ = new QPushButton(QStringLiteral("Sa&cuvaj..."), this);
+    saveButton_ = new QPushButton(QStringLiteral("Sa&cuvaj"), this);
     saveButton_->setObjectName(QStringLiteral("saveButton"));
     tryButton_ = new QPushButton(QStringLiteral("P&robaj"), this);
     tryButton_->setObjectName(QStringLiteral("tryButton"));
@@ -228,14 +357,29 @@ Editor::Editor(QWidget* parent)
     buttons->addStretch();
     buttons->addWidget(tryButton_);
     buttons->addWidget(saveButton_);
-    grid->addLayout(buttons, row, 0, 1, 2);
+    outer->addLayout(buttons);
+    // What was last done with the file, as a screen reader is told it too (its name is its text).
+    status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("status"));
+    status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    outer->addWidget(status_);
 
     connect(photoButton_, &QPushButton::clicked, this, &Editor::askForPhoto);
     connect(openButton, &QPushButton::clicked, this, &Editor::askToOpen);
-    connect(saveButton_, &QPushButton::clicked, this, &Editor::askToSave);
+    connect(saveButton_, &QPushButton::clicked, this, &Editor::save);
     connect(tryButton_, &QPushButton::clicked, this, &Editor::tryRound);
-    connect(lenient_, &QCheckBox::toggled, this, &Editor::markChanges);
+    connect(lenient_, &QCheckBox::toggled, this, &Editor::check);
+    // A field reached by its key or by a screen reader is scrolled into sight, as Tab does.
+    // Once the form is laid out again: the field left may have shown its problem above.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && form_->isAncestorOf(now))
+            QMetaObject::invokeMethod(this, [this, field = QPointer<QWidget>(now)] {
+                if (field && field->hasFocus())
+                    scroll_->ensureWidgetVisible(field);
+            }, Qt::QueuedConnection);
+    });
     saved_ = shown();
+    fileIs({});
     check();
 }
 
@@ -263,27 +407,102 @@ Editor::Shown Editor::shown() const
     return shown;
 }
 
+// Tells each field's problem once it is to be told, and clears it once the field is right.
 void Editor::check()
 {
     const rules::RoundFile::Texts all = texts();
-    bool playable = photo_.has_value();
-    if (!photo_ && photoProblem_->text().isEmpty())
-        photoProblem_->setText(QStringLiteral("izaberite fotografiju (JPEG ili PNG)"));
+    if (!photo_ && photoAsked_ && photoProblem_->text().isEmpty())
+        photoProblem_->setText(QStringLiteral("Izaberite fotografiju"));
+    photoProblem_->setVisible(!photoProblem_->text().isEmpty());
+    photoButton_->setAccessibleDescription(photoProblem_->text());
     for (const Field& field : fields_) {
-        const QString problem = field.problemIn(all);
+        const QString problem = field.told ? field.problemOf(all).first : QString();
         field.problem->setText(problem);
+        field.problem->setVisible(!problem.isEmpty());
         field.edit->setAccessibleDescription(problem);
-        playable = playable && (problem.isEmpty() || problem.startsWith(QStringLiteral("upozorenje")));
     }
     frameButton_->setEnabled(photo_.has_value());
-    saveButton_->setEnabled(playable);
-    tryButton_->setEnabled(playable);
     markChanges();
+}
+
+bool Editor::savable() const
+{
+    if (!photo_)
+        return false;
+    const rules::RoundFile::Texts all = texts();
+    return std::all_of(fields_.begin(), fields_.end(), [&](const Field& field) {
+        const auto [problem, warning] = field.problemOf(all);
+        return problem.isEmpty() || warning;
+    });
+}
+
+// True where the round can be saved or tried; else every problem is told, the first field with
+// one has the keyboard, and the status line says why nothing was done.
+bool Editor::readyOrTold(const QString& notYet)
+{
+    if (savable())
+        return true;
+    photoAsked_ = true;
+    for (Field& field : fields_)
+        field.told = true;
+    check();
+    QWidget* first = photo_ ? nullptr : photoButton_;
+    const rules::RoundFile::Texts all = texts();
+    for (const Field& field : fields_) {
+        const auto [problem, warning] = field.problemOf(all);
+        if (!first && !problem.isEmpty() && !warning)
+            first = field.edit;
+    }
+    if (first)
+        first->setFocus(Qt::OtherFocusReason);
+    tell(notYet);
+    return false;
 }
 
 void Editor::markChanges()
 {
     setWindowModified(shown() != saved_);
+}
+
+void Editor::tell(const QString& text)
+{
+    status_->setText(text);
+    status_->setToolTip(text);
+    if (!text.isEmpty()) {
+        QAccessibleEvent told(status_, QAccessible::Alert);
+        QAccessible::updateAccessibility(&told);
+    }
+}
+
+// The title names the file, and marks unsaved changes.
+void Editor::fileIs(const QString& path)
+{
+    named_ = path;
+    file_ = path.endsWith(QString::fromUtf8(files::bundleExtension)) ? path : QString();
+    setWindowFilePath(path);
+    setWindowTitle((path.isEmpty() ? QStringLiteral("Nova runda") : QFileInfo(path).fileName())
+        + QStringLiteral("[*] - ") + title);
+}
+
+// The folder a dialog opens in: the last one of its kind, else the user's pictures' or documents',
+// never the program's own nor the working folder (on Windows the first is the install folder,
+// which a teacher may not write to).
+QString Editor::folderOf(const char* key, bool photos) const
+{
+    QStringList candidates { settings_->value(QString::fromUtf8(key)).toString() };
+    if (photos)
+        candidates << QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    candidates << QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) << QDir::homePath();
+    for (const QString& folder : std::as_const(candidates)) {
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            return folder;
+    }
+    return QDir::homePath();
+}
+
+void Editor::remember(const char* key, const QString& file)
+{
+    settings_->setValue(QString::fromUtf8(key), QFileInfo(file).absolutePath());
 }
 
 // True where the editor may set what it shows aside: nothing changed, the changes saved, or the
@@ -297,15 +516,15 @@ bool Editor::mayLeaveChanges()
     box.button(QMessageBox::Save)->setText(QStringLiteral("Sacuvaj"));
     box.button(QMessageBox::Discard)->setText(QStringLiteral("Ne cuvaj"));
     box.button(QMessageBox::Cancel)->setText(qtservices::toQString(rules::cancelButton));
-    // A round that the save button cannot save yet is not saved from here either, and Return
-    // then keeps the work.
-    const bool savable = saveButton_->isEnabled();
-    box.button(QMessageBox::Save)->setEnabled(savable);
-    box.setDefaultButton(savable ? QMessageBox::Save : QMessageBox::Cancel);
+    // A round that cannot be saved yet is not saved from here either, and Return then keeps the
+    // work.
+    const bool canSave = savable();
+    box.button(QMessageBox::Save)->setEnabled(canSave);
+    box.setDefaultButton(canSave ? QMessageBox::Save : QMessageBox::Cancel);
     box.setEscapeButton(QMessageBox::Cancel);
     switch (box.exec()) {
     case QMessageBox::Save:
-        return askToSave();
+        return save();
     case QMessageBox::Discard:
         return true;
     default:
@@ -328,6 +547,7 @@ bool Editor::choosePhoto(const QString& path)
 {
     // Any photo that phones give, framed as the board shows it; one refused keeps the one chosen.
     auto taken = takePhoto(path);
+    photoAsked_ = true;
     if (const auto* error = std::get_if<QString>(&taken)) {
         photoProblem_->setText(qtservices::oneLine(path) + QStringLiteral(": ") + *error);
         photoButton_->setAccessibleDescription(photoProblem_->text());
@@ -382,25 +602,40 @@ void Editor::askForFrame()
 
 bool Editor::open(const QString& path)
 {
-    auto opened = files::openRound(path);
+    auto opened = files::openRoundToMend(path);
     if (const auto* error = std::get_if<QString>(&opened)) {
         QMessageBox::warning(this, title, QStringLiteral("Runda ne moze da se otvori.\n\n") + *error);
         return false;
     }
     if (!mayLeaveChanges())
         return false;
-    auto& round = std::get<files::OpenedRound>(opened);
-    const rules::RoundFile::Texts& texts = round.file->texts();
-    for (Field& field : fields_)
-        field.setText(field.in(texts));
-    lenient_->setChecked(texts.lenientAnswers);
+    auto& round = std::get<files::RoundToMend>(opened);
+    for (Field& field : fields_) {
+        field.setText(field.in(round.texts));
+        // What an opened round lacks is told at once.
+        field.told = true;
+    }
+    lenient_->setChecked(round.texts.lenientAnswers);
     photo_ = std::move(round.photo);
     fitted_ = std::move(round.fittingRatio1);
     chosen_.reset();
     photoProblem_->setText(QString());
+    photoAsked_ = true;
     showLayers();
-    saved_ = shown();
+    // A round read in part differs from its file until it is saved.
+    saved_ = round.faults.isEmpty() ? shown() : Shown {};
+    fileIs(path);
+    remember(roundsFolder, path);
     check();
+    if (round.faults.isEmpty()) {
+        tell(QStringLiteral("Otvoreno: %1").arg(QFileInfo(path).fileName()));
+        return true;
+    }
+    tell(QStringLiteral("Runda nije procitana cela: dopunite je i sacuvajte."));
+    QMessageBox::warning(this, title,
+        QStringLiteral("Runda nije procitana cela. Otvoreno je ono sto je moglo da se procita; "
+                       "dopunite ostalo i sacuvajte je.\n\n")
+            + round.faults.join(u'\n'));
     return true;
 }
 
@@ -413,14 +648,126 @@ bool Editor::saveTo(const QString& path)
     const QString error = bundle.isEmpty() ? QStringLiteral("paket ne moze da se napravi")
                                            : files::writeWhole(path, bundle, files::Existing::Replace);
     if (!error.isEmpty()) {
+        tell(QStringLiteral("Runda nije sacuvana."));
         QMessageBox::warning(this, title,
             QStringLiteral("Runda ne moze da se sacuva.\n\n") + qtservices::oneLine(path) + QStringLiteral(": ") + error);
         return false;
     }
     saved_ = shown();
+    fileIs(path);
     markChanges();
     Q_EMIT saved(path);
+    tell(QStringLiteral("Sacuvano u %1 (%2)")
+             .arg(QFileInfo(path).fileName(), QTime::currentTime().toString(QStringLiteral("HH:mm"))));
     return true;
+}
+
+// Ctrl+S: to the round in one file that was opened or saved, else where the teacher chooses.
+bool Editor::save()
+{
+    if (!readyOrTold(QStringLiteral("Runda nije sacuvana: ispravite oznacena polja.")))
+        return false;
+    return file_.isEmpty() ? saveAs() : saveTo(file_);
+}
+
+// Ctrl+Shift+S: where the teacher chooses, offered the folder and the name of the file opened or
+// saved (a round file's own name as a round in one file).
+bool Editor::saveAs()
+{
+    if (!readyOrTold(QStringLiteral("Runda nije sacuvana: ispravite oznacena polja.")))
+        return false;
+    const QString extension = QString::fromUtf8(files::bundleExtension);
+    const QString offered = named_.isEmpty()
+        ? QString(folderOf(roundsFolder, false) + u'/')
+        : QString(QFileInfo(named_).absolutePath() + u'/' + QFileInfo(named_).completeBaseName() + extension);
+    const std::optional<SaveTo> chosen = askWhereToSave(*this,
+        { QStringLiteral("Sacuvaj rundu"), offered,
+            { { QStringLiteral("Runda u jednoj datoteci (*%1)").arg(extension), extension, {}, {}, {} } } });
+    if (!chosen)
+        return false;
+    remember(roundsFolder, chosen->path);
+    return saveTo(chosen->path);
+}
+
+void Editor::newRound()
+{
+    if (!mayLeaveChanges())
+        return;
+    for (Field& field : fields_) {
+        field.setText(QString());
+        field.told = false;
+    }
+    lenient_->setChecked(false);
+    photo_.reset();
+    fitted_ = QImage();
+    photoProblem_->setText(QString());
+    photoAsked_ = false;
+    showLayers();
+    saved_ = shown();
+    fileIs({});
+    check();
+    tell(QString());
+    scroll_->ensureVisible(0, 0);
+    fields_.front().edit->setFocus(Qt::OtherFocusReason);
+}
+
+void Editor::placeOnScreen()
+{
+    const QScreen* screen = this->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    // The frame is known once the window is shown; before, the title bar is what the style says.
+    QSize frame = frameGeometry().size() - geometry().size();
+    if (!isVisible() || frame.isEmpty())
+        frame = frame.expandedTo(QSize(0, style()->pixelMetric(QStyle::PM_TitleBarHeight)));
+    const QSize room = area.size() - frame;
+    const QSize size = sizeHint().expandedTo(minimumSizeHint()).boundedTo(room);
+    resize(size);
+    move(area.topLeft() + QPoint((area.width() - size.width() - frame.width()) / 2,
+                              (area.height() - size.height() - frame.height()) / 2));
+}
+
+void Editor::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (placed_ || isMaximized() || isFullScreen())
+        return;
+    placed_ = true;
+    placeOnScreen();
+    // Again once the window system has put its frame around it.
+    QTimer::singleShot(0, this, [this] {
+        if (!frameGeometry().size().isEmpty() && !screen()->availableGeometry().contains(frameGeometry()))
+            placeOnScreen();
+    });
+}
+
+// A field left is a field whose problem is told from then on.
+bool Editor::eventFilter(QObject* watched, QEvent* event)
+{
+    // A problem told or gone moves the fields below it: the one with the keyboard stays in sight.
+    if (watched == form_ && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)) {
+        QWidget* focus = QApplication::focusWidget();
+        if (focus && form_->isAncestorOf(focus))
+            QMetaObject::invokeMethod(this, [this, field = QPointer<QWidget>(focus)] {
+                if (field && field->hasFocus())
+                    scroll_->ensureWidgetVisible(field);
+            }, Qt::QueuedConnection);
+        return false;
+    }
+    if (event->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        // Not when the window or a menu takes the keyboard away for a while.
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            for (Field& field : fields_) {
+                if (field.edit == watched && !field.told) {
+                    field.told = true;
+                    check();
+                }
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void Editor::closeEvent(QCloseEvent* event)
@@ -454,31 +801,25 @@ void Editor::dropEvent(QDropEvent* event)
 
 void Editor::askForPhoto()
 {
-    const QString path = QFileDialog::getOpenFileName(
-        this, QStringLiteral("Izaberi fotografiju"), QString(), photoFilter());
-    if (!path.isEmpty())
-        choosePhotoAndFrame(path);
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Izaberi fotografiju"),
+        folderOf(photosFolder, true), photoFilter());
+    if (path.isEmpty())
+        return;
+    remember(photosFolder, path);
+    choosePhotoAndFrame(path);
 }
 
 void Editor::askToOpen()
 {
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Otvori rundu"), QString(),
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Otvori rundu"), folderOf(roundsFolder, false),
         QStringLiteral("Runde (*%1 *.tavirna)").arg(QString::fromUtf8(files::bundleExtension)));
     if (!path.isEmpty())
         open(path);
 }
 
-bool Editor::askToSave()
-{
-    const QString extension = QString::fromUtf8(files::bundleExtension);
-    const std::optional<SaveTo> chosen = askWhereToSave(*this,
-        { QStringLiteral("Sacuvaj rundu"), {}, { { QStringLiteral("Runda u jednoj datoteci (*%1)").arg(extension), extension, {}, {}, {} } } });
-    return chosen && saveTo(chosen->path);
-}
-
 void Editor::tryRound()
 {
-    if (!photo_)
+    if (!readyOrTold(QStringLiteral("Runda jos ne moze da se proba: ispravite oznacena polja.")))
         return;
     auto parsed = rules::parseRound(rules::roundText(texts()));
     if (!std::holds_alternative<std::unique_ptr<rules::RoundFile>>(parsed))

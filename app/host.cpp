@@ -35,8 +35,9 @@ std::optional<SaveTo> askWhereToSave(QWidget& parent, const FileToSave& file)
     QStringList filters;
     for (const FileToSave::Form& form : file.forms)
         filters << form.filter;
-    QFileDialog dialog(&parent, file.title,
-        file.name.isEmpty() || documents.isEmpty() ? file.name : documents + u'/' + file.name,
+    // A name with its folder (the editor's, of the round opened) is offered as it is.
+    const bool inDocuments = !file.name.isEmpty() && !documents.isEmpty() && !QDir::isAbsolutePath(file.name);
+    QFileDialog dialog(&parent, file.title, inDocuments ? documents + u'/' + file.name : file.name,
         filters.join(QStringLiteral(";;")));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     // The dialog adds the suffix itself, so that it asks before replacing the file so named too;

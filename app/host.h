@@ -39,9 +39,10 @@ struct SaveTo {
 };
 
 // Asks where to save with Qt's file dialog, which asks before it replaces a file, offering name
-// in the user's documents and each form by its filter, and adding the suffix of the form chosen
-// where the name chosen has none (before it asks); a name that ends in another form's suffix is
-// saved in that form, so that the file is what its name says. None when the user cancels.
+// in the user's documents (or where it says, an absolute path) and each form by its filter, and
+// adding the suffix of the form chosen where the name chosen has none (before it asks); a name
+// that ends in another form's suffix is saved in that form, so that the file is what its name
+// says. None when the user cancels.
 std::optional<SaveTo> askWhereToSave(QWidget& parent, const FileToSave& file);
 
 // How saving a file ended: written, not written as the user cancelled, or not written for the

@@ -202,6 +202,75 @@ std::variant<OpenedRound, QString> openBundleBytes(const QString& name, const QB
     return openBundle(name, bytes);
 }
 
+std::variant<RoundToMend, QString> openRoundToMend(const QString& path)
+{
+    auto opened = openRound(path);
+    if (auto* round = std::get_if<OpenedRound>(&opened))
+        return RoundToMend { round->file->texts(), std::move(round->photo), std::move(round->fittingRatio1),
+            round->fromBundle, {} };
+    // Read again, as openRound read it, where it went wrong: what it refused before the round's
+    // texts leaves nothing to mend.
+    const QString refused = std::get<QString>(std::move(opened));
+    if (QFileInfo(path).isDir())
+        return refused;
+    const StrangersFile read = readStrangersFile(path, qint64(maxBundleSize) * 1024 * 1024);
+    if (read.fault != StrangersFile::Read)
+        return refused;
+    RoundToMend got;
+    QString inside = path;
+    QByteArray text = read.bytes;
+    std::optional<Bundle> bundle;
+    if (looksLikeBundle(read.bytes)) {
+        auto unzipped = readBundle(read.bytes);
+        if (std::holds_alternative<QString>(unzipped))
+            return refused;
+        bundle = std::get<Bundle>(std::move(unzipped));
+        inside = path + u'/' + QString::fromUtf8(bundleRoundName);
+        text = bundle->round;
+        got.fromBundle = true;
+    }
+    else if (read.bytes.size() > qsizetype(rules::maxRoundFileSize)) {
+        return refused;
+    }
+    auto mended = rules::readRoundToMend(std::string_view(text.constData(), std::size_t(text.size())), composed);
+    if (std::holds_alternative<rules::RoundError>(mended))
+        return refused;
+    auto& round = std::get<rules::RoundRead>(mended);
+    got.texts = std::move(round.texts);
+    for (const rules::RoundError& fault : round.faults)
+        got.faults << located(inside, fault.at, QString::fromStdString(fault.message));
+    // The photograph, where the round names one that can be shown.
+    const QString named = QString::fromStdString(got.texts.photo);
+    if (named.isEmpty())
+        return got;
+    std::variant<Photo, QString> photo = QString();
+    if (bundle && named != bundle->photoName) {
+        photo = QStringLiteral("u paketu je slika \"%1\", a runda trazi \"%2\"")
+                    .arg(bundle->photoName, qtservices::oneLine(named));
+    }
+    else if (bundle) {
+        photo = checkPhoto(std::move(bundle->photo));
+    }
+    else {
+        const auto file = namedFile(QFileInfo(path), named,
+            { "put do slike mora da bude relativan, u folderu runde", "slika mora da bude u folderu runde",
+                "slika ne postoji", "slika vodi van foldera runde", "slika nije datoteka" });
+        photo = file.error.isEmpty() ? readPhoto(file.path) : std::variant<Photo, QString>(file.error);
+    }
+    QString error;
+    if (const auto* checked = std::get_if<Photo>(&photo)) {
+        got.fittingRatio1 = decodePhoto(*checked, 1, &error);
+        if (!got.fittingRatio1.isNull())
+            got.photo = std::get<Photo>(std::move(photo));
+    }
+    else {
+        error = std::get<QString>(photo);
+    }
+    if (!got.photo)
+        got.faults << located(inside, got.texts.photoAt, error);
+    return got;
+}
+
 QStringList roundWarnings(const QString& path, const rules::RoundFile& file)
 {
     QStringList lines;

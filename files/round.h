@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 #include <variant>
@@ -32,6 +33,21 @@ struct OpenedRound {
 // file is at fault, with everything quoted from the file escaped (oneLine). Reads nothing else,
 // and writes nothing.
 std::variant<OpenedRound, QString> openRound(const QString& path);
+
+// A round as far as it can be read, for the editor to mend (see rules::readRoundToMend): its
+// texts, its photograph where that can be read, checked and decoded, and each fault as a line
+// like openRound's error; none for a round that openRound opens.
+struct RoundToMend {
+    rules::RoundFile::Texts texts;
+    std::optional<Photo> photo;
+    QImage fittingRatio1;
+    bool fromBundle = false;
+    QStringList faults;
+};
+
+// The round at path as far as it reads; openRound's error alone where nothing of it can be: the
+// file, a bundle's zip, or a text that is no TOML.
+std::variant<RoundToMend, QString> openRoundToMend(const QString& path);
 
 // The same for a round in one file whose bytes are already in memory (the page reads them from a
 // chosen file or its own site), named for the messages.

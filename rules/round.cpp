@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -14,8 +15,10 @@ namespace {
 
 using namespace tomlfile;
 
+// An answer with a blank at an end is warned of where answers must be typed exactly; compared as
+// a reader compares them, the blank is dropped and the answer counts all the same.
 std::vector<std::u16string> answers(const toml::node& node, std::string_view name,
-    Normalize normalize, std::vector<RoundError>& warnings)
+    Normalize normalize, bool lenient, std::vector<RoundError>& warnings)
 {
     const auto* array = node.as_array();
     if (!array)
@@ -26,7 +29,7 @@ std::vector<std::u16string> answers(const toml::node& node, std::string_view nam
     for (const toml::node& answer : *array) {
         const std::string written = text(answer, std::string(name) + "[]");
         std::u16string wide = utf16(written);
-        if (isBlank(wide.front()) || isBlank(wide.back()))
+        if (!lenient && (isBlank(wide.front()) || isBlank(wide.back())))
             warnings.push_back({ positionOf(answer.source()),
                 "odgovor \"" + oneLine(written)
                     + "\" pocinje ili se zavrsava razmakom, koji igrac tesko da ce otkucati" });
@@ -35,47 +38,76 @@ std::vector<std::u16string> answers(const toml::node& node, std::string_view nam
     return out;
 }
 
-RoundFile::Texts read(const toml::table& root, Normalize normalize)
+// Reads the round's texts part by part. Without faults, the first fault ends the reading; with
+// them, each part's fault is kept there and the reading goes on with the next part, that part's
+// text left empty, so that a round with one fault can be opened to be mended.
+RoundFile::Texts read(const toml::table& root, Normalize normalize, std::vector<RoundError>* faults)
 {
-    onlyKnownKeys(root, { "photo", "guess", "question", "lenient_answers" }, "");
+    const auto part = [&](const std::function<void()>& reading) {
+        if (!faults)
+            reading();
+        else if (auto fault = faultOf(reading))
+            faults->push_back(std::move(*fault));
+    };
     RoundFile::Texts texts;
-    texts.lenientAnswers = flag(root, "lenient_answers").value_or(false);
+    part([&] { onlyKnownKeys(root, { "photo", "guess", "question", "lenient_answers" }, ""); });
+    part([&] { texts.lenientAnswers = flag(root, "lenient_answers").value_or(false); });
 
-    const toml::node& photo = required(root, "photo", "photo");
-    texts.photo = text(photo, "photo");
-    texts.photoAt = positionOf(photo.source());
-    // A Windows path written with single backslashes: "slike\\frad.jpg" is a form feed to TOML.
-    if (std::any_of(texts.photo.begin(), texts.photo.end(),
-            [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }))
-        fault(photo.source(),
-            "put do slike \"" + oneLine(texts.photo)
-                + "\" sadrzi kontrolni znak: putanju pisite sa / (slike/grad.jpg) ili sa "
-                  "dvostrukom obrnutom kosom crtom (slike\\\\grad.jpg)");
+    part([&] {
+        const toml::node& photo = required(root, "photo", "photo");
+        texts.photoAt = positionOf(photo.source());
+        const std::string written = text(photo, "photo");
+        // A Windows path written with single backslashes: "slike\\frad.jpg" is a form feed to TOML.
+        if (std::any_of(written.begin(), written.end(),
+                [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }))
+            fault(photo.source(),
+                "put do slike \"" + oneLine(written)
+                    + "\" sadrzi kontrolni znak: putanju pisite sa / (slike/grad.jpg) ili sa "
+                      "dvostrukom obrnutom kosom crtom (slike\\\\grad.jpg)");
+        texts.photo = written;
+    });
 
-    const toml::table* guess = required(root, "guess", "guess").as_table();
-    if (!guess)
-        fault(root.get("guess")->source(), "\"guess\" mora da bude tabela [guess]");
-    onlyKnownKeys(*guess, { "prompt", "answers" }, " u [guess]");
-    texts.guessPrompt = utf16(text(required(*guess, "prompt", "guess.prompt"), "guess.prompt"));
-    texts.guessAnswers = answers(required(*guess, "answers", "guess.answers"), "guess.answers",
-        normalize, texts.warnings);
+    const toml::table* guess = nullptr;
+    part([&] {
+        guess = required(root, "guess", "guess").as_table();
+        if (!guess)
+            fault(root.get("guess")->source(), "\"guess\" mora da bude tabela [guess]");
+    });
+    if (guess) {
+        part([&] { onlyKnownKeys(*guess, { "prompt", "answers" }, " u [guess]"); });
+        part([&] {
+            texts.guessPrompt = utf16(text(required(*guess, "prompt", "guess.prompt"), "guess.prompt"));
+        });
+        part([&] {
+            texts.guessAnswers = answers(required(*guess, "answers", "guess.answers"), "guess.answers",
+                normalize, texts.lenientAnswers, texts.warnings);
+        });
+    }
 
-    const toml::node& list = required(root, "question", "question");
-    const toml::array* questions = list.as_array();
-    if (!questions || !questions->is_array_of_tables())
-        fault(list.source(), "\"question\" mora da bude niz tabela [[question]]");
-    if (questions->size() != texts.questions.size())
-        fault(list.source(),
-            "runda mora da ima tacno tri pitanja [[question]], a ima ih "
-                + std::to_string(questions->size()));
-    for (std::size_t i = 0; i < texts.questions.size(); ++i) {
+    const toml::array* questions = nullptr;
+    part([&] {
+        const toml::node& list = required(root, "question", "question");
+        questions = list.as_array();
+        if (!questions || !questions->is_array_of_tables()) {
+            questions = nullptr;
+            fault(list.source(), "\"question\" mora da bude niz tabela [[question]]");
+        }
+        if (questions->size() != texts.questions.size())
+            fault(list.source(),
+                "runda mora da ima tacno tri pitanja [[question]], a ima ih "
+                    + std::to_string(questions->size()));
+    });
+    for (std::size_t i = 0; questions && i < std::min(questions->size(), texts.questions.size()); ++i) {
         const toml::table& question = *questions->get(i)->as_table();
-        onlyKnownKeys(question, { "prompt", "answers" }, " u [[question]]");
-        texts.questions[i].prompt
-            = utf16(text(required(question, "prompt", "question.prompt"), "question.prompt"));
-        texts.questions[i].answers
-            = answers(required(question, "answers", "question.answers"), "question.answers",
-                normalize, texts.warnings);
+        part([&] { onlyKnownKeys(question, { "prompt", "answers" }, " u [[question]]"); });
+        part([&] {
+            texts.questions[i].prompt
+                = utf16(text(required(question, "prompt", "question.prompt"), "question.prompt"));
+        });
+        part([&] {
+            texts.questions[i].answers = answers(required(question, "answers", "question.answers"),
+                "question.answers", normalize, texts.lenientAnswers, texts.warnings);
+        });
     }
     return texts;
 }
@@ -107,9 +139,18 @@ std::variant<std::unique_ptr<RoundFile>, RoundError> parseRound(
 {
     std::unique_ptr<RoundFile> round;
     if (auto error = tomlfile::readFile(text, maxRoundFileSize, roundFileTooLarge(),
-            [&](const toml::table& root) { round = std::make_unique<RoundFile>(read(root, normalize)); }))
+            [&](const toml::table& root) { round = std::make_unique<RoundFile>(read(root, normalize, nullptr)); }))
         return *error;
     return round;
+}
+
+std::variant<RoundRead, RoundError> readRoundToMend(std::string_view text, Normalize normalize)
+{
+    RoundRead got;
+    if (auto error = tomlfile::readFile(text, maxRoundFileSize, roundFileTooLarge(),
+            [&](const toml::table& root) { got.texts = read(root, normalize, &got.faults); }))
+        return *error;
+    return got;
 }
 
 // A TOML basic string: quotes and backslashes escaped, and every control character.

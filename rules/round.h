@@ -83,6 +83,17 @@ using Normalize = std::u16string (*)(std::u16string_view text);
 std::variant<std::unique_ptr<RoundFile>, RoundError> parseRound(
     std::string_view text, Normalize normalize = nullptr);
 
+// What could be read of a round file, for an editor to mend it: its texts where they are right
+// (empty where not) and each fault, the first as parseRound tells it, then one of each part that
+// parseRound would have reached had the faults before it been mended (a key unknown, missing or of
+// the wrong kind, a text empty, a question too many or too few). A text that is no TOML (or too
+// large, or not UTF-8) gives nothing to mend: that error alone, as parseRound's.
+struct RoundRead {
+    RoundFile::Texts texts;
+    std::vector<RoundError> faults;
+};
+std::variant<RoundRead, RoundError> readRoundToMend(std::string_view text, Normalize normalize = nullptr);
+
 // The text of a round file that reads back as these texts (warnings aside): UTF-8 TOML in the
 // layout that the examples use, every text a basic string with what needs it escaped.
 std::string roundText(const RoundFile::Texts& texts);

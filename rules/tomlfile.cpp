@@ -259,6 +259,17 @@ Position positionOf(const toml::source_region& source)
     throw Fault { { positionOf(at), oneLine(message) } };
 }
 
+std::optional<RoundError> faultOf(const std::function<void()>& part)
+{
+    try {
+        part();
+        return std::nullopt;
+    }
+    catch (const Fault& found) {
+        return found.error;
+    }
+}
+
 void onlyKnownKeys(
     const toml::table& table, std::initializer_list<std::string_view> known, std::string_view where)
 {

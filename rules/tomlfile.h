@@ -43,6 +43,10 @@ Position positionOf(const toml::source_region& source);
 // Ends the reading with the first fault found, placed at at; readFile() gives it back.
 [[noreturn]] void fault(const toml::source_region& at, std::string_view message);
 
+// Runs part, a piece of a file's reading, and gives back the fault that it ended with, if any:
+// where a reader goes on past a fault to read what else it can.
+std::optional<RoundError> faultOf(const std::function<void()>& part);
+
 // Every key of table must be one of known: a misspelt key would otherwise be a silent default.
 // where follows the key in the message (" u [guess]").
 void onlyKnownKeys(

@@ -465,6 +465,11 @@ void RoundsTest::answerWithBlanksAtItsEndsIsWarnedOf()
         QStringList { path
             + QStringLiteral(":10:12: upozorenje: odgovor \"dva \" pocinje ili se zavrsava "
                              "razmakom, koji igrac tesko da ce otkucati") });
+    // Compared as a reader compares them, the blank is dropped and the answer counts: no warning.
+    write(path, "lenient_answers = true\n" + with("[\"dva\"]", "[\"dva \", \"Dva\"]"));
+    const auto lenient = files::openRound(path);
+    QVERIFY2(lenient.index() == 0, qPrintable(why(lenient)));
+    QCOMPARE(files::roundWarnings(path, *std::get<files::OpenedRound>(lenient).file), QStringList());
 }
 
 void RoundsTest::exampleRoundsOpenWithTheirTextsAsWritten()

@@ -1,7 +1,8 @@
 // Reads any bytes as a round file. Whatever they are, the reading ends with a round that can be
 // played or with one clean error: a place in the file and one line that says what is wrong; never
-// a crash, a hang or memory beyond what the size limit allows. A broken promise aborts, for the
-// fuzzer to keep the input.
+// a crash, a hang or memory beyond what the size limit allows. Read to be mended, the same bytes
+// give what parseRound gives: its error first among the faults, or none for a round it reads. A
+// broken promise aborts, for the fuzzer to keep the input.
 #include "promise.h"
 #include "rules/round.h"
 
@@ -24,6 +25,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const auto result = rules::parseRound(text);
+    const auto mended = rules::readRoundToMend(text);
+    if (const auto* read = std::get_if<rules::RoundRead>(&mended)) {
+        const auto* error = std::get_if<rules::RoundError>(&result);
+        check(error ? !read->faults.empty() && read->faults.front().message == error->message
+                    : read->faults.empty(),
+            "a round read to be mended has parseRound's fault first, or none");
+        for (const rules::RoundError& fault : read->faults)
+            check(!fault.message.empty() && fault.message.find('\n') == std::string::npos, "each fault is one line");
+    }
+    else {
+        check(std::get<rules::RoundError>(mended).message == std::get<rules::RoundError>(result).message,
+            "what cannot be mended is parseRound's error");
+    }
     if (const auto* error = std::get_if<rules::RoundError>(&result)) {
         check(!error->message.empty(), "an error says what is wrong");
         check(error->message.find('\n') == std::string::npos, "an error is one line");
