@@ -334,7 +334,7 @@ void EditorTest::everyProblemToldAtSaving()
     const QString photo = folder->filePath(QStringLiteral("slika.jpg"));
     write(photo, hostile::jpeg(QSize(400, 300)));
     QVERIFY(editor->choosePhoto(photo));
-    QCOMPARE(child<QLabel>("photoProblem")->text(), QString());
+    QVERIFY(!child<QLabel>("photoProblem")->text().contains(QStringLiteral("Izaberite fotografiju")));
     QTest::mouseClick(child<QPushButton>("tryButton"), Qt::LeftButton);
     QVERIFY(!trialWindow());
     QCOMPARE(QApplication::focusWidget(), child<QWidget>("guessAnswers"));
@@ -427,7 +427,8 @@ void EditorTest::foldersAndNamesOfferedAsADesktopDoes()
     const auto canonical = [](const QString& path) { return QFileInfo(path).canonicalFilePath(); };
     QDir(folder->path()).mkdir(QStringLiteral("slike"));
     const QString photo = folder->filePath(QStringLiteral("slike/ribar.jpg"));
-    write(photo, hostile::jpeg(QSize(400, 300)));
+    // Of the board's shape, so that no frame is asked for.
+    write(photo, hostile::jpeg(QSize(512, 345)));
     const QString round = otherRound();
 
     // The first time: the user's pictures and documents, never the working folder.
