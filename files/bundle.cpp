@@ -40,8 +40,8 @@ QString quotedName(const QByteArray& name)
 
 QString sizeText(qint64 bytes)
 {
-    return bytes >= 1024 * 1024 ? QString::number(bytes / (1024 * 1024)) + QStringLiteral(" MiB")
-        : bytes >= 1024         ? QString::number(bytes / 1024) + QStringLiteral(" KiB")
+    return bytes >= 1024 * 1024 ? QString::number(bytes / (1024 * 1024)) + QStringLiteral(" MB")
+        : bytes >= 1024         ? QString::number(bytes / 1024) + QStringLiteral(" kB")
                                 : QString::number(bytes) + QStringLiteral(" bajtova");
 }
 

@@ -196,7 +196,7 @@ std::variant<OpenedRound, QString> openRound(const QString& path)
 std::variant<OpenedRound, QString> openBundleBytes(const QString& name, const QByteArray& bytes)
 {
     if (bytes.size() > qsizetype(maxBundleSize) * 1024 * 1024)
-        return located(name, {}, QStringLiteral("paket je veci od %1 MiB").arg(maxBundleSize));
+        return located(name, {}, QStringLiteral("paket je veci od %1 MB").arg(maxBundleSize));
     if (!looksLikeBundle(bytes))
         return located(name, {}, QStringLiteral("to nije paket runde"));
     return openBundle(name, bytes);

@@ -129,7 +129,7 @@ std::variant<ImportedTable, QStringList> importTable(
         return refused(QStringLiteral("tabela ne moze da se procita"));
     case StrangersFile::TooLarge:
         return refused(
-            QStringLiteral("tabela je veca od %1 MiB").arg(rules::maxTableFileSize / 1024 / 1024));
+            QStringLiteral("tabela je veca od %1 MB").arg(rules::maxTableFileSize / 1024 / 1024));
     case StrangersFile::Read:
         break;
     }
@@ -169,7 +169,7 @@ std::variant<ImportedTable, QStringList> importTable(
         else if (size > qsizetype(maxBundleSize) * 1024 * 1024)
             problems.push_back({ row.row, 0,
                 "runda sa ovom slikom bila bi veca od " + std::to_string(maxBundleSize)
-                    + " MiB, koliko paket runde moze da ima" });
+                    + " MB, koliko paket runde moze da ima" });
         else
             planned.push_back({ &row, std::get<Photo>(photo), round });
     }

@@ -744,7 +744,7 @@ std::string nightText(const NightFile& night)
 
 std::string nightFileTooLarge()
 {
-    return "datoteka je veca od " + std::to_string(maxNightFileSize / 1024) + " KiB";
+    return "datoteka je veca od " + std::to_string(maxNightFileSize / 1024) + " kB";
 }
 
 std::variant<NightFile, RoundError> parseNight(std::string_view text)

@@ -116,7 +116,7 @@ RoundFile::Texts read(const toml::table& root, Normalize normalize, std::vector<
 
 std::string roundFileTooLarge()
 {
-    return "datoteka je veca od " + std::to_string(maxRoundFileSize / 1024) + " KiB";
+    return "datoteka je veca od " + std::to_string(maxRoundFileSize / 1024) + " kB";
 }
 
 RoundFile::RoundFile(Texts texts)

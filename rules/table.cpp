@@ -312,7 +312,7 @@ TableRow readRow(const Record& record, const std::vector<std::u16string>& cells,
     if (text.size() > maxRoundFileSize) {
         reader.fault(-1,
             "runda iz ovog reda bila bi veca od " + std::to_string(maxRoundFileSize / 1024)
-                + " KiB: skratite tekstove");
+                + " kB: skratite tekstove");
         return out;
     }
     if (const auto parsed = parseRound(text);
@@ -358,7 +358,7 @@ Table readTable(std::string_view bytes)
     };
     if (bytes.size() > maxTableFileSize)
         return alone(
-            0, -1, "tabela je veca od " + std::to_string(maxTableFileSize / 1024 / 1024) + " MiB");
+            0, -1, "tabela je veca od " + std::to_string(maxTableFileSize / 1024 / 1024) + " MB");
     if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))
         return alone(
             0, -1, "tabela je sacuvana kao UTF-16 (\"Unicode\"): sacuvajte je kao \"CSV UTF-8\"");

@@ -208,12 +208,12 @@ void BundlesTest::hostileBundleIsRefused_data()
     // 17 MiB of nothing deflates to 17 KiB: refused by its header, never inflated.
     row("a zip bomb for a photograph",
         zipOf(with(good, "slika.jpg", { "slika.jpg", QByteArray(17 * 1024 * 1024, '\0') })),
-        R"(stavka "slika\.jpg" je veca od 16 MiB)");
+        R"(stavka "slika\.jpg" je veca od 16 MB)");
     // Its headers say 100 bytes; it inflates to 1 MiB, and reading stops at the round's limit.
     row("a round whose headers lie",
         withField(zipOf(with(good, "runda.tavirna", { "runda.tavirna", bundleRound + QByteArray(1024 * 1024, '#') })),
             "runda.tavirna", 100),
-        R"(stavka "runda\.tavirna" (je veca od 64 KiB|je ostecena))");
+        R"(stavka "runda\.tavirna" (je veca od 64 kB|je ostecena))");
     // Made where the libzip that makes them can (Debian's; the game's own for Windows and the
     // page has neither).
     if (zip_encryption_method_supported(ZIP_EM_AES_256, 1))
@@ -325,13 +325,13 @@ void BundlesTest::hostileNightInOneFileIsRefused_data()
         R"(paket kviza ima vise stavki \(105\) nego sto kviz moze da ima \(103\))");
     // 100 KiB of blanks deflate to a few hundred bytes: refused by its header, never inflated.
     row("a night's file too large", zipOf(with(good, "kviz.tavirna-kviz", { "kviz.tavirna-kviz", nightText + QByteArray(100 * 1024, ' ') })),
-        R"(stavka "kviz\.tavirna-kviz" je veca od 64 KiB)");
+        R"(stavka "kviz\.tavirna-kviz" je veca od 64 kB)");
     row("a round too large", zipOf(with(good, "b.tavirna-paket", { "b.tavirna-paket", "PK\x03\x04" + QByteArray(18 * 1024 * 1024, '\0') })),
-        R"(stavka "b\.tavirna-paket" je veca od 17 MiB)");
+        R"(stavka "b\.tavirna-paket" je veca od 17 MB)");
     row("a round whose headers lie",
         withField(zipOf(with(good, "kviz.tavirna-kviz", { "kviz.tavirna-kviz", nightText + QByteArray(1024 * 1024, '#') })),
             "kviz.tavirna-kviz", 100),
-        R"(stavka "kviz\.tavirna-kviz" (je veca od 64 KiB|je ostecena))");
+        R"(stavka "kviz\.tavirna-kviz" (je veca od 64 kB|je ostecena))");
     row("a round missing", zipOf(without(good, "b.tavirna-paket")),
         R"(/kviz\.tavirna-kviz:1:30: u paketu nema runde "b\.tavirna-paket")");
     row("a round that the night does not play", zipOf(plus(good, { "c.tavirna-paket", round, ZIP_CM_STORE })),

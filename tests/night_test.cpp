@@ -860,7 +860,7 @@ void NightTest::badNightsAreRefusedWithTheirPlace_data()
     QTest::newRow("a team without a turn") << QByteArray("rounds = [\"ribar/ribar.tavirna\"]\nteams = [\"A\", \"B\"]\n") << none
                                            << QStringLiteral(":2:9: kviz ima 1 rundu za 2 tima, a svaki tim mora da igra bar "
                                                              "jednom: dodajte runde ili ukljucite every_team_every_round = true");
-    QTest::newRow("too large") << QByteArray(70 * 1024, '#') << none << QStringLiteral(": datoteka je veca od 64 KiB");
+    QTest::newRow("too large") << QByteArray(70 * 1024, '#') << none << QStringLiteral(": datoteka je veca od 64 kB");
 }
 
 void NightTest::badNightsAreRefusedWithTheirPlace()

@@ -116,7 +116,7 @@ void RoundsTest::badRoundIsRefusedWithItsPlace_data()
     row("not UTF-8", with("Prvo?", "Prvo\xff?"), jpeg,
         R"(:6:15: datoteka nije sacuvana kao UTF-8 \(.+\): sacuvajte je kao UTF-8)");
     row("larger than 64 KiB", goodRound + '#' + QByteArray(65536, 'x') + '\n', jpeg,
-        R"(: datoteka je veca od 64 KiB)");
+        R"(: datoteka je veca od 64 kB)");
     row("a FIFO for a round", goodRound, jpeg, R"(: to nije obicna datoteka runde)",
         Setup::RoundIsAFifo);
     row("a name with %2 in it", with("photo =", "fotka ="), jpeg,

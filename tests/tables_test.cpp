@@ -298,7 +298,7 @@ void TablesTest::aTableIsRefusedBeforeItIsRead_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("words");
-    QTest::newRow("too large") << QStringLiteral("velika.csv") << QStringLiteral("tabela je veca od 1 MiB");
+    QTest::newRow("too large") << QStringLiteral("velika.csv") << QStringLiteral("tabela je veca od 1 MB");
     QTest::newRow("missing") << QStringLiteral("nema.csv") << QStringLiteral("tabela ne postoji");
     QTest::newRow("a folder") << QStringLiteral("slike") << QStringLiteral("to je folder, a ne tabela");
 #ifdef Q_OS_UNIX

@@ -255,7 +255,7 @@ TEST(Night, ABadFileIsRefusedWithItsPlace)
         // What a round's file refuses, a night's does too.
         { "\xFF\xFErounds", 1, 1, "datoteka je sacuvana kao UTF-16 (\"Unicode\"): sacuvajte je kao UTF-8" },
         { "rounds = [\"a\"\n", 1, 15, "" },
-        { std::string(rules::maxNightFileSize + 1, '#'), 0, 0, "datoteka je veca od 64 KiB" },
+        { std::string(rules::maxNightFileSize + 1, '#'), 0, 0, "datoteka je veca od 64 kB" },
     };
     for (const auto& c : cases) {
         const auto parsed = rules::parseNight(c.text);

@@ -102,7 +102,7 @@ TEST(RoundsTable, EveryFaultOfEveryRowIsToldWithItsRowAndColumn)
         { "text after a closing quote", "a.jpg,\"P\" i jos,O,P1,O1,P2,O2,P3,O3\n",
             "red 1, kolona B (pogodak): posle zatvorenog navodnika ide jos teksta: ceo tekst stavite pod navodnike, a navodnik u njemu pisite dvostruko (\"\")\n" },
         { "a round larger than a round file may be", "a.jpg,P," + std::string(70 * 1024, 'o') + ",P1,O1,P2,O2,P3,O3\n",
-            "red 1: runda iz ovog reda bila bi veca od 64 KiB: skratite tekstove\n" },
+            "red 1: runda iz ovog reda bila bi veca od 64 kB: skratite tekstove\n" },
         // Refused as a whole, with only that fault.
         { "a quote never closed", "a.jpg,P,O,P1,O1,P2,O2,P3,O3\n,,,\"tekst\n,,,\n",
             "red 2, kolona D (pitanje 1): navodnik otvoren ovde nije zatvoren do kraja tabele: zatvorite ga, a navodnik u tekstu pisite dvostruko (\"\")\n" },
@@ -111,7 +111,7 @@ TEST(RoundsTable, EveryFaultOfEveryRowIsToldWithItsRowAndColumn)
         { "saved as UTF-16", std::string("\xFF\xFE" "a\0,\0", 6), "tabela je sacuvana kao UTF-16 (\"Unicode\"): sacuvajte je kao \"CSV UTF-8\"\n" },
         { "no round", "slika,pogodak\n,,,\n\n", "u tabeli nema nijedne runde\n" },
         { "an empty file", "", "u tabeli nema nijedne runde\n" },
-        { "larger than a table may be", std::string(rules::maxTableFileSize + 1, '\n'), "tabela je veca od 1 MiB\n" },
+        { "larger than a table may be", std::string(rules::maxTableFileSize + 1, '\n'), "tabela je veca od 1 MB\n" },
     };
     for (const auto& c : cases) {
         const Table table = readTable(c.bytes);
