@@ -9,6 +9,7 @@
 #include "files/nightbundle.h"
 #include "files/round.h"
 #include "hostile.h"
+#include "player.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -116,13 +117,6 @@ QByteArray withField(QByteArray zip, const QByteArray& name, quint32 value)
 QString why(const std::variant<files::OpenedRound, QString>& opened)
 {
     return opened.index() == 1 ? std::get<QString>(opened) : QString();
-}
-
-void write(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
 }
 
 // Form1's first frame for a round, as the player sees it.

@@ -48,13 +48,6 @@ enum class Action { Close, Open, Drop };
 enum class Answer { Save, SaveCancelled, SaveFailed, Discard, Cancel };
 using Edit = std::function<void(EditorTest&)>;
 
-void write(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
 // The Form1 that "Probaj" opened, if one is shown.
 board::Form1* trialWindow()
 {

@@ -40,13 +40,6 @@ namespace {
 
 const QString examples = QStringLiteral(TAVIRNA_EXAMPLES);
 
-void write(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
 // The example rounds in a folder of the test's own, beside which a night is written.
 void copyExamples(const QString& into)
 {

@@ -35,13 +35,6 @@
 
 namespace {
 
-void write(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
 // A picture of two colours, split across (left, right) or down (top, bottom) in the middle.
 QImage halves(QSize size, QColor first, QColor second, Qt::Orientation split)
 {

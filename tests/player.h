@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPointer>
@@ -87,6 +88,14 @@ private:
 
 // Types text into widget key by key, as a player would. QTest::keyClicks() knows only ASCII keys;
 // other letters arrive as the text of a key the keyboard map does not name, as from a compose key.
+// Writes a test's own file whole.
+inline void write(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
 inline void typeText(QWidget* widget, const QString& text)
 {
     for (const QChar c : text) {

@@ -70,13 +70,6 @@ enum class Setup {
     NamedWithPercents,
 };
 
-void write(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 } // namespace
 
 class RoundsTest : public QObject {

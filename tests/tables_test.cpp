@@ -34,13 +34,6 @@ namespace {
 
 const QString examples = QStringLiteral(TAVIRNA_EXAMPLES);
 
-void write(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
 // Every name under a folder, hidden ones and links included.
 QStringList everythingUnder(const QString& folder)
 {
