@@ -375,8 +375,15 @@ Editor::Editor(QWidget* parent, const QString& settingsFile)
         if (now && form_->isAncestorOf(now))
             QMetaObject::invokeMethod(this, [this, field = QPointer<QWidget>(now)] {
                 if (field && field->hasFocus())
-                    scroll_->ensureWidgetVisible(field);
+                    keepInSight(field);
             }, Qt::QueuedConnection);
+    });
+    // And once the form has grown or shrunk by a problem told or gone, whatever order the
+    // platform lays it out in.
+    connect(scroll_->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
+        QWidget* focus = QApplication::focusWidget();
+        if (focus && form_->isAncestorOf(focus))
+            keepInSight(focus);
     });
     saved_ = shown();
     fileIs({});
@@ -742,6 +749,15 @@ void Editor::showEvent(QShowEvent* event)
     });
 }
 
+// The whole field in sight, where ensureWidgetVisible() would show only a text field's cursor.
+void Editor::keepInSight(QWidget* field)
+{
+    const QRect place(field->mapTo(form_, QPoint(0, 0)), field->size());
+    const QPoint centre = place.center();
+    constexpr int margin = 8;
+    scroll_->ensureVisible(centre.x(), centre.y(), place.width() / 2 + margin, place.height() / 2 + margin);
+}
+
 // A field left is a field whose problem is told from then on.
 bool Editor::eventFilter(QObject* watched, QEvent* event)
 {
@@ -751,7 +767,7 @@ bool Editor::eventFilter(QObject* watched, QEvent* event)
         if (focus && form_->isAncestorOf(focus))
             QMetaObject::invokeMethod(this, [this, field = QPointer<QWidget>(focus)] {
                 if (field && field->hasFocus())
-                    scroll_->ensureWidgetVisible(field);
+                    keepInSight(field);
             }, Qt::QueuedConnection);
         return false;
     }

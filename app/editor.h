@@ -107,6 +107,7 @@ private:
     std::unique_ptr<ChosenPhoto> chosen_;
     QPushButton* frameButton_ = nullptr;
     void fileIs(const QString& path);
+    void keepInSight(QWidget* field);
     void tell(const QString& text);
     QString folderOf(const char* key, bool photos) const;
     void remember(const char* key, const QString& file);

@@ -372,7 +372,13 @@ void EditorTest::windowFitsTheScreen()
         if (scroll->isAncestorOf(now)) {
             const auto at = [now] { return QRect(now->mapToGlobal(QPoint(0, 0)), now->size()); };
             const auto seen = [scroll] { return QRect(scroll->viewport()->mapToGlobal(QPoint(0, 0)), scroll->viewport()->size()); };
-            QTRY_VERIFY2(seen().contains(at()), qPrintable(now->objectName()));
+            const auto where = [&] {
+                const QRect a = at(), v = seen();
+                return QStringLiteral("%1 at %2,%3 %4x%5, the view at %6,%7 %8x%9, scrolled %10 of %11, form %12").arg(now->objectName())
+                    .arg(a.x()).arg(a.y()).arg(a.width()).arg(a.height()).arg(v.x()).arg(v.y()).arg(v.width()).arg(v.height())
+                    .arg(scroll->verticalScrollBar()->value()).arg(scroll->verticalScrollBar()->maximum()).arg(scroll->widget()->height());
+            };
+            QTRY_VERIFY2(seen().contains(at()), qPrintable(where()));
             QVERIFY2(area.contains(at()), qPrintable(now->objectName()));
         }
         QTest::keyClick(now, Qt::Key_Tab);
