@@ -121,9 +121,10 @@ void printLibraries(const std::vector<Program>& programs)
     for (const Program& program : programs)
         mapped.push_back(librariesMapped(program.path));
     std::set<std::string> common;
-    for (const auto& [name, kib] : mapped.front())
-        if (std::all_of(mapped.begin(), mapped.end(), [&](const auto& m) { return m.count(name); }))
-            common.insert(name);
+    for (const auto& library : mapped.front())
+        if (std::all_of(mapped.begin(), mapped.end(),
+                [&](const auto& m) { return m.count(library.first) > 0; }))
+            common.insert(library.first);
     std::printf("shared libraries and plugins mapped at the first frame:\n  all %zu of them:", common.size());
     for (const std::string& name : common)
         std::printf(" %s", name.c_str());
