@@ -6,6 +6,11 @@
 //
 // The peak resident memory is the kernel's high-water mark of the process's resident set, the
 // VmHWM of /proc/PID/status, which wait4() hands back as ru_maxrss.
+//
+// Then each program runs once more with BENCH_SMAPS naming a file, into which it copies its
+// /proc/self/smaps at its first frame (exit_at_first_frame.h): the shared libraries and plugins
+// mapped then are printed, those that all map by name, and each program's others with the memory
+// of theirs resident.
 #include <sys/resource.h>
 #include <sys/wait.h>
 
@@ -14,8 +19,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <map>
+#include <set>
 #include <spawn.h>
+#include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -65,6 +75,73 @@ Run runOnce(const std::string& command)
     }
     return { std::chrono::duration<double, std::milli>(end - start).count(),
         double(usage.ru_maxrss) };
+}
+
+// The shared objects mapped at the first frame of a run of command, each with its resident KiB.
+std::map<std::string, long> librariesMapped(const std::string& command)
+{
+    char path[] = "/tmp/startup-smaps-XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0) {
+        std::perror("startup: mkstemp");
+        std::exit(2);
+    }
+    close(fd);
+    setenv("BENCH_SMAPS", path, 1);
+    runOnce(command);
+    unsetenv("BENCH_SMAPS");
+    std::map<std::string, long> libraries;
+    std::ifstream smaps(path);
+    std::string line, current;
+    while (std::getline(smaps, line)) {
+        std::istringstream words(line);
+        std::string first;
+        words >> first;
+        if (first.empty())
+            continue;
+        if (first.back() != ':') { // a mapping's first line: range, perms, offset, device, inode, path
+            std::string perms, offset, device, inode, file;
+            words >> perms >> offset >> device >> inode >> file;
+            current = file.find(".so") != std::string::npos ? file.substr(file.rfind('/') + 1) : "";
+            if (!current.empty())
+                libraries.emplace(current, 0);
+        } else if (first == "Rss:" && !current.empty()) {
+            long kib = 0;
+            words >> kib;
+            libraries[current] += kib;
+        }
+    }
+    std::remove(path);
+    return libraries;
+}
+
+void printLibraries(const std::vector<Program>& programs)
+{
+    std::vector<std::map<std::string, long>> mapped;
+    for (const Program& program : programs)
+        mapped.push_back(librariesMapped(program.path));
+    std::set<std::string> common;
+    for (const auto& library : mapped.front())
+        if (std::all_of(mapped.begin(), mapped.end(),
+                [&](const auto& m) { return m.count(library.first) > 0; }))
+            common.insert(library.first);
+    std::printf("shared libraries and plugins mapped at the first frame:\n  all %zu of them:", common.size());
+    for (const std::string& name : common)
+        std::printf(" %s", name.c_str());
+    std::printf("\n");
+    for (std::size_t i = 0; i < programs.size(); ++i) {
+        long total = 0;
+        for (const auto& [name, kib] : mapped[i])
+            total += kib;
+        std::printf("  %s (%zu, %ld KiB resident), besides:", programs[i].name.c_str(), mapped[i].size(), total);
+        bool none = true;
+        for (const auto& [name, kib] : mapped[i])
+            if (!common.count(name)) {
+                std::printf(" %s (%ld KiB)", name.c_str(), kib);
+                none = false;
+            }
+        std::printf(none ? " none\n" : "\n");
+    }
 }
 
 double median(std::vector<double> values)
@@ -135,5 +212,6 @@ int main(int argc, char* argv[])
                 last.name.c_str(), ms / lastMs, fastest(program) / fastest(last), kib / lastKiB);
         std::printf("\n");
     }
+    printLibraries(programs);
     return 0;
 }

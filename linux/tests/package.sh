@@ -51,6 +51,14 @@ if ! lintian --fail-on error --tag-display-limit 0 --info "$deb" >"$work/lintian
 fi
 grep -v 'root privileges' "$work/lintian" || true
 dpkg-deb -f "$deb" Section | grep -qx games || fail "the package is not in section games"
+# Zips and workbooks are linked in, without what Debian's shared libzip and libxlsxwriter would
+# bring into every start (libcrypto, libbz2, liblzma, libminizip): the game needs none of them and
+# its package names none.
+unwanted='libzip|libxlsxwriter|libminizip|libcrypto|libbz2'
+! readelf -d "$work/prefix/games/tavirna-melskost" | grep NEEDED | grep -Eq "$unwanted" ||
+    fail "the game needs a shared library of zips or workbooks: $(readelf -d "$work/prefix/games/tavirna-melskost" | grep -E "$unwanted")"
+! dpkg-deb -f "$deb" Depends | grep -Eq "$unwanted" ||
+    fail "the package depends on a library of zips or workbooks: $(dpkg-deb -f "$deb" Depends)"
 
 # Once the package's types are in a mime database, a round file is known by its type, and the
 # desktop entry is the one that opens it.
