@@ -350,6 +350,22 @@ void NightEditorTest::aNightOfSeparateFilesOpens()
     QVERIFY(editor.saveTo(one));
     QCOMPARE(commandline::checkNight(one), 0);
     QCOMPARE(commandline::checkNight(folder.filePath(QStringLiteral("petak.tavirna-kviz"))), 0);
+
+    // --check names a night's rounds as the night was named, not by their canonical paths.
+    const QString current = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(folder.path()));
+    app::Host host;
+    host.toConsole = toConsole;
+    for (const QString& night : { QStringLiteral("petak.tavirna-kviz"), QStringLiteral("./petak.tavirna-kviz") }) {
+        toldOnOutput.clear();
+        QCOMPARE(commandline::checkNight(night, commandline::Console(host)), 0);
+        const QString folderAsGiven = night.startsWith(u'.') ? QStringLiteral("./") : QString();
+        const QStringList lines = toldOnOutput.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 3);
+        QVERIFY2(lines[0].startsWith(folderAsGiven + QStringLiteral("ribar/ribar.tavirna: runda je ispravna")), qPrintable(lines[0]));
+        QVERIFY2(lines[1].startsWith(folderAsGiven + QStringLiteral("baka/baka.tavirna: runda je ispravna")), qPrintable(lines[1]));
+    }
+    QVERIFY(QDir::setCurrent(current));
 }
 
 void NightEditorTest::changesAreAskedAboutBeforeAClose()
