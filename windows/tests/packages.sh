@@ -122,6 +122,8 @@ check_installed() {
     [[ $target == "$installed\\tavirna-melskost.exe" ]] || fail "the editor's entry starts $target"
     strings -n 6 -el "$menu/Tavirna melskost/Napravi rundu.lnk" | grep -qx -- --edit \
         || fail "the editor's entry does not start the game with --edit"
+    # The uninstaller is the list of programs' to start, not the Start menu's, in no other language.
+    [[ ! -e "$menu/Tavirna melskost/Uninstall.lnk" ]] || fail "the Start menu has an entry of the uninstaller"
 
     wine reg query "${type_keys[0]}" 2>/dev/null | grep TavirnaMelskost.Runda >/dev/null \
         || fail "*.tavirna is not registered"
