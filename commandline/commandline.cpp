@@ -227,7 +227,8 @@ int checkNight(const QString& path, const Console& console)
     int status = 0;
     for (const QString& round : night.rounds) {
         const QString named = asGiven(path, round);
-        status |= night.open ? checkOpened(named, night.open(round), console) : checkOpened(named, files::openRound(round), console);
+        status |= night.open ? checkOpened(named, night.open(round), console)
+                             : checkOpened(named, files::openRound(round), console);
     }
     if (status != 0) {
         console.write(Stream::Error,

@@ -356,14 +356,19 @@ void NightEditorTest::aNightOfSeparateFilesOpens()
     QVERIFY(QDir::setCurrent(folder.path()));
     app::Host host;
     host.toConsole = toConsole;
-    for (const QString& night : { QStringLiteral("petak.tavirna-kviz"), QStringLiteral("./petak.tavirna-kviz") }) {
+    for (const QString& night :
+        { QStringLiteral("petak.tavirna-kviz"), QStringLiteral("./petak.tavirna-kviz") }) {
         toldOnOutput.clear();
         QCOMPARE(commandline::checkNight(night, commandline::Console(host)), 0);
         const QString folderAsGiven = night.startsWith(u'.') ? QStringLiteral("./") : QString();
         const QStringList lines = toldOnOutput.split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 3);
-        QVERIFY2(lines[0].startsWith(folderAsGiven + QStringLiteral("ribar/ribar.tavirna: runda je ispravna")), qPrintable(lines[0]));
-        QVERIFY2(lines[1].startsWith(folderAsGiven + QStringLiteral("baka/baka.tavirna: runda je ispravna")), qPrintable(lines[1]));
+        QVERIFY2(lines[0].startsWith(
+                     folderAsGiven + QStringLiteral("ribar/ribar.tavirna: runda je ispravna")),
+            qPrintable(lines[0]));
+        QVERIFY2(lines[1].startsWith(
+                     folderAsGiven + QStringLiteral("baka/baka.tavirna: runda je ispravna")),
+            qPrintable(lines[1]));
     }
     QVERIFY(QDir::setCurrent(current));
 }

@@ -26,7 +26,8 @@ bool startsWindow()
     for (int i = 1; i < count; ++i) {
         const wchar_t* argument = arguments[i];
         if (argument[0] == L'-' && std::wcscmp(argument, L"--edit") != 0
-            && std::wcscmp(argument, L"--edit-night") != 0 && std::wcscmp(argument, L"--projector") != 0)
+            && std::wcscmp(argument, L"--edit-night") != 0
+            && std::wcscmp(argument, L"--projector") != 0)
             window = false;
     }
     LocalFree(arguments);
@@ -43,7 +44,8 @@ const wchar_t* afterProgramName(const wchar_t* line)
             ++line;
         if (*line)
             ++line;
-    } else {
+    }
+    else {
         while (*line && *line != L' ' && *line != L'\t')
             ++line;
     }
@@ -97,8 +99,8 @@ int wmain()
         startup.hStdError = handOn(STD_ERROR_HANDLE);
     }
     PROCESS_INFORMATION process {};
-    if (!CreateProcessW(path.c_str(), line.data(), nullptr, nullptr, redirected, 0, nullptr, nullptr,
-            &startup, &process)) {
+    if (!CreateProcessW(path.c_str(), line.data(), nullptr, nullptr, redirected, 0, nullptr,
+            nullptr, &startup, &process)) {
         const std::wstring error = L"Nije moguce pokrenuti " + path + L"\n";
         DWORD written = 0;
         HANDLE console = GetStdHandle(STD_ERROR_HANDLE);
