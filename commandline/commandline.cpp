@@ -232,7 +232,7 @@ int checkNight(const QString& path, const Console& console)
     }
     if (status != 0) {
         console.write(Stream::Error,
-            qtservices::oneLine(path) + QStringLiteral(": kviz ne moze da se igra dok se runde ne isprave\n"));
+            qtservices::oneLine(QDir::toNativeSeparators(path)) + QStringLiteral(": kviz ne moze da se igra dok se runde ne isprave\n"));
         return status;
     }
     const QString teams = night.teams.empty() ? QStringLiteral("timovi se upisuju na pocetku")
@@ -241,7 +241,7 @@ int checkNight(const QString& path, const Console& console)
         ? QStringLiteral(", ") + counted(night.turnSeconds, "sekunda", "sekunde", "sekundi") + QStringLiteral(" za potez")
         : QString();
     console.write(Stream::Output,
-        qtservices::oneLine(path) + QStringLiteral(": kviz je ispravan: ")
+        qtservices::oneLine(QDir::toNativeSeparators(path)) + QStringLiteral(": kviz je ispravan: ")
             + counted(night.rounds.size(), "runda", "runde", "rundi") + QStringLiteral(", ") + teams + time + u'\n');
     return 0;
 }
