@@ -190,6 +190,24 @@ int checkRound(const QString& path, const Console& console)
 
 namespace {
 
+// A night's round named as the user named the night, not by its canonical path: the night's
+// folder as typed, then the round's path inside it, with the system's separators.
+QString asGiven(const QString& night, const QString& round)
+{
+    const QFileInfo info(night);
+    QString folder = night;
+    if (!info.isDir()) {
+        const qsizetype slash = std::max(night.lastIndexOf(u'/'), night.lastIndexOf(u'\\'));
+        folder = night.left(slash + 1);
+    }
+    const QString canonical = QFileInfo(folder.isEmpty() ? QStringLiteral(".") : folder).canonicalFilePath();
+    if (canonical.isEmpty() || !round.startsWith(canonical + u'/'))
+        return QDir::toNativeSeparators(round);
+    if (!folder.isEmpty() && !folder.endsWith(u'/') && !folder.endsWith(u'\\'))
+        folder += u'/';
+    return QDir::toNativeSeparators(folder + round.mid(canonical.size() + 1));
+}
+
 QString counted(qsizetype n, const char* one, const char* few, const char* many)
 {
     return QString::fromStdString(rules::counted(n, one, few, many));
@@ -207,11 +225,14 @@ int checkNight(const QString& path, const Console& console)
     const files::Night& night = std::get<files::Night>(opened);
     // A night's round is a round, even one named as a night.
     int status = 0;
-    for (const QString& round : night.rounds)
-        status |= night.open ? checkOpened(round, night.open(round), console) : checkRound(round, console);
+    for (const QString& round : night.rounds) {
+        const QString named = asGiven(path, round);
+        status |= night.open ? checkOpened(named, night.open(round), console)
+                             : checkOpened(named, files::openRound(round), console);
+    }
     if (status != 0) {
         console.write(Stream::Error,
-            qtservices::oneLine(path) + QStringLiteral(": kviz ne moze da se igra dok se runde ne isprave\n"));
+            qtservices::oneLine(QDir::toNativeSeparators(path)) + QStringLiteral(": kviz ne moze da se igra dok se runde ne isprave\n"));
         return status;
     }
     const QString teams = night.teams.empty() ? QStringLiteral("timovi se upisuju na pocetku")
@@ -220,7 +241,7 @@ int checkNight(const QString& path, const Console& console)
         ? QStringLiteral(", ") + counted(night.turnSeconds, "sekunda", "sekunde", "sekundi") + QStringLiteral(" za potez")
         : QString();
     console.write(Stream::Output,
-        qtservices::oneLine(path) + QStringLiteral(": kviz je ispravan: ")
+        qtservices::oneLine(QDir::toNativeSeparators(path)) + QStringLiteral(": kviz je ispravan: ")
             + counted(night.rounds.size(), "runda", "runde", "rundi") + QStringLiteral(", ") + teams + time + u'\n');
     return 0;
 }

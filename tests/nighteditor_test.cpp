@@ -241,7 +241,7 @@ void NightEditorTest::nightMadeSavedCheckedAndPlayed()
     QCOMPARE(editor.windowTitle(), QStringLiteral("petak.tavirna-kviz-paket - Napravi kviz[*]"));
     QVERIFY(!editor.isWindowModified());
 
-    // --check lists its rounds, inside the one file, and the night.
+    // --check lists its rounds, inside the one file, and the night, with the system's separators.
     app::Host host;
     host.toConsole = toConsole;
     toldOnOutput.clear();
@@ -250,13 +250,13 @@ void NightEditorTest::nightMadeSavedCheckedAndPlayed()
     QCOMPARE(toldOnError, QString());
     const QStringList lines = toldOnOutput.split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 3);
-    QVERIFY2(lines[0].startsWith(saved()
-                 + QStringLiteral("/01 nova.tavirna-paket: runda je ispravna: slika 1600 x 1200")),
+    QVERIFY2(lines[0].startsWith(QDir::toNativeSeparators(saved()
+                 + QStringLiteral("/01 nova.tavirna-paket: runda je ispravna: slika 1600 x 1200"))),
         qPrintable(lines[0]));
-    QVERIFY2(lines[1].startsWith(saved()
-                 + QStringLiteral("/02 baka.tavirna-paket: runda je ispravna: slika 1000 x 1250")),
+    QVERIFY2(lines[1].startsWith(QDir::toNativeSeparators(saved()
+                 + QStringLiteral("/02 baka.tavirna-paket: runda je ispravna: slika 1000 x 1250"))),
         qPrintable(lines[1]));
-    QCOMPARE(lines[2], saved() + QStringLiteral(": kviz je ispravan: 2 runde, 2 tima, 90 sekundi za potez"));
+    QCOMPARE(lines[2], QDir::toNativeSeparators(saved()) + QStringLiteral(": kviz je ispravan: 2 runde, 2 tima, 90 sekundi za potez"));
 
     // Played in the game's night window to its results: Plavi guess the first round at once,
     // Crveni pass the second.
@@ -350,6 +350,28 @@ void NightEditorTest::aNightOfSeparateFilesOpens()
     QVERIFY(editor.saveTo(one));
     QCOMPARE(commandline::checkNight(one), 0);
     QCOMPARE(commandline::checkNight(folder.filePath(QStringLiteral("petak.tavirna-kviz"))), 0);
+
+    // --check names a night's rounds as the night was named, not by their canonical paths, with
+    // the system's separators.
+    const QString current = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(folder.path()));
+    app::Host host;
+    host.toConsole = toConsole;
+    for (const QString& night :
+        { QStringLiteral("petak.tavirna-kviz"), QStringLiteral("./petak.tavirna-kviz") }) {
+        toldOnOutput.clear();
+        QCOMPARE(commandline::checkNight(night, commandline::Console(host)), 0);
+        const QString folderAsGiven = night.startsWith(u'.') ? QStringLiteral("./") : QString();
+        const QStringList lines = toldOnOutput.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 3);
+        QVERIFY2(lines[0].startsWith(QDir::toNativeSeparators(
+                     folderAsGiven + QStringLiteral("ribar/ribar.tavirna: runda je ispravna"))),
+            qPrintable(lines[0]));
+        QVERIFY2(lines[1].startsWith(QDir::toNativeSeparators(
+                     folderAsGiven + QStringLiteral("baka/baka.tavirna: runda je ispravna"))),
+            qPrintable(lines[1]));
+    }
+    QVERIFY(QDir::setCurrent(current));
 }
 
 void NightEditorTest::changesAreAskedAboutBeforeAClose()

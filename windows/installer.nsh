@@ -1,7 +1,8 @@
 ; What the installer does beyond CPack's own script, which nsis-template.cmake sets it into:
 ; it installs for the current user without asking for rights, or for everyone when run elevated;
 ; it offers a desktop shortcut; and its uninstaller, started as the list of installed programs
-; starts it silently, returns only once it is done.
+; starts it silently, returns only once it is done. Its texts are in installer-texts.nsh; no line
+; names the tool that made it.
 
 !include FileFunc.nsh
 !include LogicLib.nsh
@@ -9,6 +10,8 @@
 
 !define DEFAULT_DIR "@CPACK_NSIS_INSTALL_ROOT@\@CPACK_PACKAGE_INSTALL_DIRECTORY@"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\@CPACK_PACKAGE_INSTALL_REGISTRY_KEY@"
+
+BrandingText " "
 
 Var DesktopShortcut
 Var DesktopCheckbox
@@ -47,12 +50,12 @@ FunctionEnd
 ; The desktop shortcut, asked for on a page of its own; off unless chosen (or /DESKTOP given to
 ; a silent install).
 Function DesktopPage
-  !insertmacro MUI_HEADER_TEXT "Shortcuts" "Choose where @CPACK_NSIS_PACKAGE_NAME@ can be started from"
+  !insertmacro MUI_HEADER_TEXT "$(ShortcutsTitle)" "$(ShortcutsSubtitle)"
   nsDialogs::Create 1018
   Pop $0
-  ${NSD_CreateLabel} 0 0 100% 24u "A Start menu entry is always made. The game can be started from the desktop too:"
+  ${NSD_CreateLabel} 0 0 100% 24u "$(ShortcutsText)"
   Pop $0
-  ${NSD_CreateCheckbox} 0 30u 100% 12u "Create a &desktop shortcut"
+  ${NSD_CreateCheckbox} 0 30u 100% 12u "$(DesktopShortcut)"
   Pop $DesktopCheckbox
   ${If} $DesktopShortcut == 1
     ${NSD_Check} $DesktopCheckbox
@@ -87,7 +90,7 @@ Function un.onInit
       ClearErrors
       ExecShellWait "runas" "$INSTDIR\@CPACK_NSIS_UNINSTALL_NAME@.exe" "$2_?=$INSTDIR"
       ${If} ${Errors}
-        MessageBox MB_OK|MB_ICONSTOP "@CPACK_NSIS_PACKAGE_NAME@ was installed for all users: only an administrator can remove it." /SD IDOK
+        MessageBox MB_OK|MB_ICONSTOP "$(OnlyAdministrator)" /SD IDOK
         SetErrorLevel 5
       ${EndIf}
       Quit

@@ -2,7 +2,7 @@
 # from CPack's own with a few edits rather than copied whole, so that it keeps up with CMake. The
 # edits hand to installer.nsh, set in as text so that CPack fills in its @CPACK_...@ too, what
 # CPack decides otherwise: for whom the game is installed (CPack asks for an administrator, and
-# puts a user's copy into Documents), and the desktop shortcut's page. Every edit must find its text, or CMake stops here rather than make an
+# puts a user's copy into Documents), the desktop shortcut's page, and the languages. Every edit must find its text, or CMake stops here rather than make an
 # installer that silently lost one.
 
 set(nsis_dir ${PROJECT_BINARY_DIR}/windows/nsis)
@@ -48,6 +48,21 @@ edit("  Page custom InstallOptionsPage\n"
 # The context is chosen first, so that a previous install is looked for where this one goes.
 edit("  ReadRegStr $0 HKLM \"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\@CPACK_PACKAGE_INSTALL_REGISTRY_KEY@\" \"UninstallString\""
      "  Call ChooseInstallContext\n  ReadRegStr $0 SHCTX \"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\@CPACK_PACKAGE_INSTALL_REGISTRY_KEY@\" \"UninstallString\"")
+
+# The languages: Serbian in Latin letters, as the game is, first, which is the one for every
+# system but an English one; no other, so that a Serbian system in Cyrillic gets the Latin too.
+# The installer's own texts (installer-texts.nsh) after them, and CPack's own English messages
+# and its entry of the uninstaller in the Start menu (the list of programs has it) gone.
+file(READ ${CMAKE_CURRENT_LIST_DIR}/installer-texts.nsh texts)
+edit("  !insertmacro MUI_LANGUAGE \"English\" ;first language is the default language\n"
+     "  !insertmacro MUI_LANGUAGE \"SerbianLatin\"\n  !insertmacro MUI_LANGUAGE \"English\"\n\n${texts}\n")
+cut("  !insertmacro MUI_LANGUAGE \"Afrikaans\"" "  !insertmacro MUI_LANGUAGE \"Welsh\"\n")
+edit("  \"@CPACK_NSIS_PACKAGE_NAME@ is already installed. $\\n$\\nDo you want to uninstall the old version before installing the new one?\" \\\n"
+     "  \"$(AlreadyInstalled)\" \\\n")
+edit("MessageBox MB_OK|MB_ICONSTOP \"Uninstall failed.\"" "MessageBox MB_OK|MB_ICONSTOP \"$(UninstallFailed)\"")
+edit("!insertmacro MUI_HEADER_TEXT \"Install Options\" \"Choose options for installing @CPACK_NSIS_PACKAGE_NAME@\""
+     "!insertmacro MUI_HEADER_TEXT \"$(InstallOptionsTitle)\" \"$(InstallOptionsSubtitle)\"")
+edit("  CreateShortCut \"$SMPROGRAMS\\$STARTMENU_FOLDER\\Uninstall.lnk\" \"$INSTDIR\\@CPACK_NSIS_UNINSTALL_NAME@.exe\"\n" "")
 
 file(WRITE ${nsis_dir}/NSIS.template.in "${template}")
 list(PREPEND CMAKE_MODULE_PATH ${nsis_dir})

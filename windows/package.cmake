@@ -75,6 +75,9 @@ set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/windows/tavirna-melskost.ico)
 set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/windows/tavirna-melskost.ico)
 set(CPACK_NSIS_INSTALLED_ICON_NAME tavirna-melskost.exe)
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+# The finish page offers to start the game, from the top of the install folder.
+set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
+set(CPACK_NSIS_MUI_FINISHPAGE_RUN tavirna-melskost.exe)
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 # For the current user, or for everyone when run elevated; the desktop shortcut's page.
 include(${CMAKE_CURRENT_LIST_DIR}/nsis-template.cmake)

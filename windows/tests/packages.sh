@@ -96,7 +96,7 @@ shows_form1() {
 # not the path the test expects) starts the game; the types of round files and bundles.
 check_installed() {
     local file text
-    for file in tavirna-melskost.exe README.txt LICENSE.txt licenses/Qt/LGPL-3.0-only.txt \
+    for file in tavirna-melskost.exe tavirna-melskost.com README.txt LICENSE.txt licenses/Qt/LGPL-3.0-only.txt \
         licenses/Qt/RELINKING.txt licenses/Qt/3rdparty/freetype/docs/FTL.TXT \
         licenses/Qt/3rdparty/libjpeg/ijg-license.txt licenses/libxlsxwriter/copyright.txt \
         licenses/libxlsxwriter/MPL-2.0.txt examples/ribar/ribar.tavirna; do
@@ -108,6 +108,9 @@ check_installed() {
     done
     grep -q '^Pokretanje: tavirna-melskost.exe' "$installed_dir/README.txt" \
         || fail "README.txt is not the player's"
+    # The console twin answers for the executable beside it.
+    wine "$installed\\tavirna-melskost.com" --version 2>/dev/null | grep -q '^Tavirna melskost ' \
+        || fail "the installed tavirna-melskost.com does not answer --version"
 
     local target
     target=$(shortcut_target "$menu/Tavirna melskost/Tavirna melskost.lnk") \
@@ -119,6 +122,8 @@ check_installed() {
     [[ $target == "$installed\\tavirna-melskost.exe" ]] || fail "the editor's entry starts $target"
     strings -n 6 -el "$menu/Tavirna melskost/Napravi rundu.lnk" | grep -qx -- --edit \
         || fail "the editor's entry does not start the game with --edit"
+    # The uninstaller is the list of programs' to start, not the Start menu's, in no other language.
+    [[ ! -e "$menu/Tavirna melskost/Uninstall.lnk" ]] || fail "the Start menu has an entry of the uninstaller"
 
     wine reg query "${type_keys[0]}" 2>/dev/null | grep TavirnaMelskost.Runda >/dev/null \
         || fail "*.tavirna is not registered"
