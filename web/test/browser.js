@@ -37,7 +37,8 @@ function serve(dir, { quiet = false, requested = null } = {}) {
     });
 }
 
-// Chromium in an 800 x 700 viewport at scale 1; close() ends it and removes its profile.
+// Chromium in a 521 x 700 viewport at scale 1, in which the page draws Form1 at its own size, a CSS
+// pixel to each of its pixels (a wider one scales it up); close() ends it and removes its profile.
 async function launch(chromium) {
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), "tavirna-chromium-"));
     const flags = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
@@ -50,7 +51,7 @@ async function launch(chromium) {
         flags.push("--no-sandbox");
     const browser = await puppeteer.launch({
         executablePath: chromium, ignoreDefaultArgs: true, args: flags, pipe: true,
-        defaultViewport: { width: 800, height: 700, deviceScaleFactor: 1 },
+        defaultViewport: { width: 521, height: 700, deviceScaleFactor: 1 },
     });
     return {
         browser,

@@ -60,6 +60,8 @@ const scenarios = {
     keyboard: onSite(keyboardAlone),
     phones: onSite(phones),
     scaled_later: onSite(scaledLater),
+    targets: onSite(targets),
+    scaled_up: onSite(scaledUp),
     whole_words: onSite(wholeWords),
     unknown_round: onSite(unknownRound),
     licences: onSite(licences),
@@ -243,7 +245,8 @@ async function play(browser, origin, decoder) {
     await until("the first frame", () => page.evaluate(() => window.tavirnaFirstFrame));
     const box = await page.$eval("#screen", (e) => e.getBoundingClientRect().toJSON());
     check(box.width === 521 && box.height === 525, `Form1 is 521 x 525 (${box.width} x ${box.height})`);
-    check(Math.abs(box.x - (800 - 521) / 2) <= 0.5 && Math.abs(box.y - (700 - 525) / 2) <= 0.5,
+    const viewport = page.viewport();
+    check(Math.abs(box.x - (viewport.width - 521) / 2) <= 0.5 && Math.abs(box.y - (viewport.height - 525) / 2) <= 0.5,
         `Form1 is centred (at ${box.x}, ${box.y})`);
     const title = await page.title();
     check(title === "Tavirna melskost", `the title is "${title}"`);
@@ -485,10 +488,10 @@ async function phones(browser, origin) {
 }
 
 // The page scaled after its first frame, as a phone turned on its side, a desktop browser's window
-// made smaller than the game and a projector's full screen scale it: Form1 drawn as a page opened
-// at that size draws it, in the same device pixels, and a click or a tap on the guess button
-// opens its prompt. Full screen is compared with a page whose layout gives the game the whole
-// height from the start.
+// made smaller than the game (from a window that scales it up) and a projector's full screen (the
+// browser's bars gone) scale it: Form1 at the size and drawn as a page opened at that size draws
+// it, in the same device pixels, and a click or a tap on the guess button opens its prompt. Full
+// screen is compared with a page whose layout gives the game the whole height from the start.
 async function scaledLater(browser, origin, decoder) {
     const phone = { deviceScaleFactor: 3, isMobile: true, hasTouch: true };
     const desktop = { deviceScaleFactor: 1 };
@@ -497,8 +500,8 @@ async function scaledLater(browser, origin, decoder) {
           then: { width: 844, height: 390, ...phone } },
         { name: "a desktop browser's window made smaller than the game", shot: "smaller", first: { width: 800, height: 700, ...desktop },
           then: { width: 400, height: 400, ...desktop } },
-        { name: "full screen on a projector", shot: "full-screen", first: { width: 1920, height: 1080, ...desktop }, fullScreen: true,
-          wholeHeight: "#game { width: calc(100vh * 521 / 525) !important; }" },
+        { name: "full screen on a projector", shot: "full-screen", first: { width: 1920, height: 960, ...desktop },
+          then: { width: 1920, height: 1080, ...desktop }, fullScreen: true, wholeHeight: "#game { width: calc(100vh * 521 / 525) !important; }" },
     ];
     // Form1 as the page shows it once the program has drawn it at the canvas's size.
     const form1Shot = async (page) => {
@@ -534,7 +537,7 @@ async function scaledLater(browser, origin, decoder) {
         }
         await fresh.goto(origin + "/");
         await until("the first frame", () => fresh.evaluate(() => window.tavirnaFirstFrame));
-        const expected = (await form1Shot(fresh)).image;
+        const { box: expectedBox, image: expected } = await form1Shot(fresh);
         await fresh.close();
 
         const page = await watchedPage(browser, origin);
@@ -545,12 +548,11 @@ async function scaledLater(browser, origin, decoder) {
         if (fullScreen) {
             await page.click("#fullscreen");
             await until("full screen", () => page.evaluate(() => document.fullscreenElement !== null));
-        } else {
-            await page.setViewport(then);
         }
+        await page.setViewport(then);
         const { box, image } = await form1Shot(page);
         const scale = box.height / 525;
-        const expectedScale = fullScreen ? 1080 / 525 : Math.min(then.width / 521, then.height / 525);
+        const expectedScale = fullScreen ? then.height / 525 : expectedBox.height / 525;
         check(Math.abs(scale - expectedScale) <= 0.005, `${name}: Form1 is scaled by ${expectedScale.toFixed(3)} (${scale.toFixed(3)})`);
         // A window drawn cut off, blown up or from old pixels differs in a large part of it; old
         // pixels left where nothing paints (a band inside the picture's frame) in 0.4 % of it.
@@ -566,6 +568,201 @@ async function scaledLater(browser, origin, decoder) {
         await ((then || first).hasTouch ? page.touchscreen.tap(x, y) : page.mouse.click(x, y));
         const prompt = await until("the guess prompt", () => promptOn(page), 5000).catch(() => null);
         check(prompt && prompt.question === "Na slici je?", `${name}: a ${(then || first).hasTouch ? "tap" : "click"} on the guess button opens its prompt`);
+        await page.close();
+    }
+}
+
+// The boxes of the page's elements named by SELECTORS, in CSS pixels, by selector.
+const boxesOn = (page, selectors) => page.evaluate((selectors) => Object.fromEntries(selectors.map((selector) =>
+    [selector, document.querySelector(selector).getBoundingClientRect().toJSON()])), selectors);
+// A control of Form1 (in its own logical pixels) where the page shows it, in BOARD's CSS pixels.
+const onBoard = (board, control) => {
+    const scale = board.width / 521;
+    return { x: board.x + control.x * scale, y: board.y + control.y * scale,
+        width: control.width * scale, height: control.height * scale };
+};
+const middleOf = (box) => [box.x + box.width / 2, box.y + box.height / 2];
+// Whether two boxes share more than a hair of their area.
+const overlap = (a, b) => Math.min(a.x + a.width, b.x + b.width) - Math.max(a.x, b.x) > 0.5
+    && Math.min(a.y + a.height, b.y + b.height) - Math.max(a.y, b.y) > 0.5;
+const shortly = (box) => `${box.width.toFixed(1)} x ${box.height.toFixed(1)} at ${box.x.toFixed(1)}, ${box.y.toFixed(1)}`;
+const inside = (box, { width, height }) => box.x >= -0.5 && box.y >= -0.5
+    && box.x + box.width <= width + 0.5 && box.y + box.height <= height + 0.5;
+// The page's own controls in the corners around the game.
+const cornerControls = { "Otvori rundu": "#open-round", "Ceo ekran": "#fullscreen", "Licence": "#licences" };
+
+// On touch, every target of the page's own is one that a finger can hit, at least 44 x 44 CSS
+// pixels, on the smallest phone, a common one and a tablet: "Otvori rundu", "Ceo ekran" and
+// "Licence", the prompt's field and buttons, and "Igraj ponovo"; each whole on the screen, the
+// corners' none over the game, and the prompt's "Otkazi" acting on a tap. The game's own buttons
+// are as large as the board's scale makes them, and the board is as wide as the screen: on a
+// phone the question button stays smaller (Form1's layout), on the tablet it is a target too.
+// Prints a table of viewports by targets.
+async function targets(browser, origin) {
+    const viewports = [{ width: 320, height: 568, deviceScaleFactor: 2 }, { width: 390, height: 844, deviceScaleFactor: 3 },
+        { width: 820, height: 1180, deviceScaleFactor: 2 }];
+    const rows = new Map();
+    for (const viewport of viewports) {
+        const size = `${viewport.width} x ${viewport.height}`;
+        const page = await watchedPage(browser, origin);
+        await page.setViewport({ ...viewport, isMobile: true, hasTouch: true });
+        await page.goto(origin + "/");
+        await until("the first frame", () => page.evaluate(() => window.tavirnaFirstFrame));
+        await settle(page);
+        const board = (await boxesOn(page, ["#screen"]))["#screen"];
+        const corners = await boxesOn(page, Object.values(cornerControls));
+        const found = Object.fromEntries(Object.entries(cornerControls).map(([name, selector]) => [name, corners[selector]]));
+        const question = onBoard(board, question1), guess = onBoard(board, guessButton);
+        found.Pitanje1 = question;
+        found["Tavirna melskost"] = guess;
+        await page.touchscreen.tap(...middleOf(guess));
+        const prompt = await until("the guess prompt", () => promptOn(page), 5000).catch(() => null);
+        if (prompt) {
+            const parts = await boxesOn(page, ["#prompt-field", "#prompt-ok", "#prompt-cancel"]);
+            Object.assign(found, { "the prompt's field": parts["#prompt-field"], "U redu": parts["#prompt-ok"],
+                "Otkazi": parts["#prompt-cancel"] });
+            await page.touchscreen.tap(...middleOf(parts["#prompt-cancel"]));
+            const closed = await until("the prompt to close", () => promptClosed(page), 5000).catch(() => false);
+            check(closed, `at ${size} a tap on the prompt's "Otkazi" closes it`);
+        }
+        check(prompt, `at ${size} a tap on the guess button opens its prompt`);
+        // The end of the game as the program tells it, for the page's "Igraj ponovo".
+        await page.evaluate(() => window.dispatchEvent(new Event("tavirna-game-over")));
+        found["Igraj ponovo"] = (await boxesOn(page, ["#again"]))["#again"];
+
+        const game = ["Pitanje1", "Tavirna melskost"];
+        for (const [name, box] of Object.entries(found)) {
+            if (!rows.has(name))
+                rows.set(name, new Map());
+            rows.get(name).set(size, box);
+            const large = box.width >= 44 - 0.01 && box.height >= 44 - 0.01;
+            if (!game.includes(name) || viewport.width >= 820)
+                check(large && inside(box, viewport), `at ${size} "${name}" is a target of 44 x 44 or more, whole on the screen (${shortly(box)})`);
+        }
+        for (const name of Object.keys(cornerControls))
+            check(!overlap(found[name], board), `at ${size} "${name}" is not over the game (${shortly(found[name])}, the game ${shortly(board)})`);
+        check(Math.abs(board.width - viewport.width) <= 0.5 && inside(board, viewport),
+            `at ${size} the game is as wide as the screen, and whole (${board.width.toFixed(1)} x ${board.height.toFixed(1)})`);
+        await page.close();
+    }
+    // The table of CSS sizes, as the page lays them out.
+    const columns = viewports.map((v) => `${v.width} x ${v.height}`);
+    console.log(["target".padEnd(20), ...columns.map((c) => c.padStart(16))].join(""));
+    for (const [name, sizes] of rows) {
+        console.log([name.padEnd(20), ...columns.map((c) => (sizes.has(c)
+            ? `${sizes.get(c).width.toFixed(1)} x ${sizes.get(c).height.toFixed(1)}` : "-").padStart(16))].join(""));
+    }
+}
+
+// IMAGE (from decode()) drawn at WIDTH x HEIGHT by the browser, smoothly, as a browser stretches a
+// canvas whose backing store is smaller than its CSS size.
+async function stretched(decoder, image, width, height) {
+    const base64 = await decoder.evaluate(async (base64, from, width, height) => {
+        const data = Uint8ClampedArray.from(atob(base64), (c) => c.charCodeAt(0));
+        const source = new OffscreenCanvas(from.width, from.height);
+        source.getContext("2d").putImageData(new ImageData(data, from.width, from.height), 0, 0);
+        const canvas = new OffscreenCanvas(width, height);
+        const context = canvas.getContext("2d");
+        context.imageSmoothingEnabled = true;
+        context.drawImage(source, 0, 0, width, height);
+        const pixels = context.getImageData(0, 0, width, height).data;
+        let text = "";
+        for (let i = 0; i < pixels.length; i += 0x8000)
+            text += String.fromCharCode(...pixels.subarray(i, i + 0x8000));
+        return btoa(text);
+    }, image.data.toString("base64"), { width: image.width, height: image.height }, width, height);
+    return { width, height, data: Buffer.from(base64, "base64") };
+}
+
+// How sharp IMAGE is in the part of Form1 that RECT gives (in its logical pixels; the image is
+// of all of Form1): the mean square of the steps between neighbouring pixels' brightness. An edge
+// drawn at the screen's pixels is one step; the same edge stretched from fewer pixels is several
+// smaller steps, whose squares add up to less.
+function sharpness(image, rect) {
+    const scale = image.width / 521;
+    const left = Math.round(rect.x * scale), top = Math.round(rect.y * scale);
+    const right = Math.round((rect.x + rect.width) * scale), bottom = Math.round((rect.y + rect.height) * scale);
+    const light = (x, y) => {
+        const i = (y * image.width + x) * 4;
+        return 0.299 * image.data[i] + 0.587 * image.data[i + 1] + 0.114 * image.data[i + 2];
+    };
+    let sum = 0, count = 0;
+    for (let y = top; y < bottom - 1; ++y) {
+        for (let x = left; x < right - 1; ++x) {
+            const here = light(x, y);
+            sum += (light(x + 1, y) - here) ** 2 + (light(x, y + 1) - here) ** 2;
+            ++count;
+        }
+    }
+    return sum / count;
+}
+
+// The board scaled up to fill a tablet, a Chromebook and a projector's window (not full screen):
+// whole on the screen, as wide or as tall as it, none of the page's controls over it; drawn at the
+// screen's pixels, its canvas's backing store its CSS size times the pixel ratio and its buttons
+// and texts sharper than Form1 at its own size stretched to that size; and a tap or a click on
+// the question button and on the guess button (which lies beyond the window's unscaled size in
+// the canvas) opening its prompt.
+async function scaledUp(browser, origin, decoder) {
+    // Form1 at its own size, a CSS pixel to each of its pixels.
+    const own = await (async () => {
+        const page = await watchedPage(browser, origin);
+        await page.goto(origin + "/");
+        await until("the first frame", () => page.evaluate(() => window.tavirnaFirstFrame));
+        await settle(page);
+        const board = (await boxesOn(page, ["#screen"]))["#screen"];
+        const { image } = await drawnShot(page, decoder, { clip: board });
+        await page.close();
+        return image;
+    })();
+    // Form1's buttons and score, below its picture (which is a photograph scaled smoothly either way).
+    const controls = { x: 10, y: 360, width: 500, height: 65 };
+    const cases = [
+        { name: "an iPad", viewport: { width: 820, height: 1180, deviceScaleFactor: 2, isMobile: true, hasTouch: true } },
+        { name: "a Chromebook", viewport: { width: 1366, height: 768, deviceScaleFactor: 1 } },
+        { name: "a projector's window", viewport: { width: 1920, height: 1080, deviceScaleFactor: 1 } },
+    ];
+    for (const { name, viewport } of cases) {
+        const at = `${name} (${viewport.width} x ${viewport.height})`;
+        const page = await watchedPage(browser, origin);
+        await page.setViewport(viewport);
+        await page.goto(origin + "/");
+        await until("the first frame", () => page.evaluate(() => window.tavirnaFirstFrame));
+        await until("the program scaled to the canvas", () => page.$eval("#screen", (c) =>
+            Math.abs(c.width - Math.floor(c.getBoundingClientRect().width * devicePixelRatio)) <= 1));
+        await settle(page);
+        const board = (await boxesOn(page, ["#screen"]))["#screen"];
+        const corners = await boxesOn(page, Object.values(cornerControls));
+        const fills = Math.abs(board.width - viewport.width) <= 0.5 || Math.abs(board.height - viewport.height) <= 0.5;
+        check(fills && inside(board, viewport) && board.width > 521 * 1.4,
+            `on ${at} the game fills the screen's width or height, whole (${board.width.toFixed(1)} x ${board.height.toFixed(1)}, `
+            + `scaled by ${(board.width / 521).toFixed(3)})`);
+        const covering = Object.entries(cornerControls).filter(([, selector]) => overlap(corners[selector], board));
+        check(covering.length === 0, `on ${at} none of the page's controls is over the game (${covering.map(([n]) => n).join(", ")})`);
+        const backing = await page.$eval("#screen", (c) => [c.width, c.height]);
+        const ratio = viewport.deviceScaleFactor;
+        check(Math.abs(backing[0] - board.width * ratio) <= ratio && Math.abs(backing[1] - board.height * ratio) <= ratio,
+            `on ${at} the canvas is drawn at the screen's pixels (${backing.join(" x ")} for ${board.width.toFixed(1)} x `
+            + `${board.height.toFixed(1)} at ratio ${ratio})`);
+
+        const shot = (await drawnShot(page, decoder, { clip: board })).image;
+        const drawn = sharpness(shot, controls);
+        const blurred = sharpness(await stretched(decoder, own, shot.width, shot.height), controls);
+        check(drawn > 1.3 * blurred, `on ${at} the game is drawn sharp at its scale (sharpness ${drawn.toFixed(0)}, `
+            + `Form1 at its own size stretched ${blurred.toFixed(0)})`);
+        fs.writeFileSync(path.join(args.shots, `web-scaled-up-${viewport.width}x${viewport.height}.png`),
+            (await drawnShot(page, decoder)).png);
+
+        const press = (box) => viewport.hasTouch ? page.touchscreen.tap(...middleOf(box)) : page.mouse.click(...middleOf(box));
+        for (const [button, question] of [[question1, "Ko je najbolji Srpski teniser?"], [guessButton, "Na slici je?"]]) {
+            await press(onBoard(board, button));
+            const prompt = await until("the prompt", () => promptOn(page), 5000).catch(() => null);
+            check(prompt && prompt.question === question,
+                `on ${at} a ${viewport.hasTouch ? "tap" : "click"} on the button of "${question}" opens its prompt (${JSON.stringify(prompt)})`);
+            await page.keyboard.press("Escape");
+            await until("the prompt to close", () => promptClosed(page));
+            await settle(page);
+        }
         await page.close();
     }
 }
