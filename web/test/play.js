@@ -592,20 +592,23 @@ const inside = (box, { width, height }) => box.x >= -0.5 && box.y >= -0.5
 const cornerControls = { "Otvori rundu": "#open-round", "Ceo ekran": "#fullscreen", "Licence": "#licences" };
 
 // On touch, every target of the page's own is one that a finger can hit, at least 44 x 44 CSS
-// pixels, on the smallest phone, a common one and a tablet: "Otvori rundu", "Ceo ekran" and
-// "Licence", the prompt's field and buttons, and "Igraj ponovo"; each whole on the screen, the
-// corners' none over the game, and the prompt's "Otkazi" acting on a tap. The game's own buttons
-// are as large as the board's scale makes them, and the board is as wide as the screen: on a
-// phone the question button stays smaller (Form1's layout), on the tablet it is a target too.
-// Prints a table of viewports by targets.
+// pixels, on the smallest phone, a common one upright and on its side, a tablet and a touch
+// Chromebook: "Otvori rundu", "Ceo ekran" and "Licence", the prompt's field and buttons, and
+// "Igraj ponovo"; each whole on the screen, the corners' none over the game, and the prompt's
+// "Otkazi" acting on a tap. The game's own buttons are as large as the board's scale makes them,
+// and the board is as wide or as tall as the screen: on a phone the question button stays smaller
+// (Form1's layout), where the board is scaled up it is a target too. Prints a table of
+// viewports by targets.
 async function targets(browser, origin) {
-    const viewports = [{ width: 320, height: 568, deviceScaleFactor: 2 }, { width: 390, height: 844, deviceScaleFactor: 3 },
-        { width: 820, height: 1180, deviceScaleFactor: 2 }];
+    const phone = { isMobile: true, hasTouch: true };
+    const viewports = [{ width: 320, height: 568, deviceScaleFactor: 2, ...phone }, { width: 390, height: 844, deviceScaleFactor: 3, ...phone },
+        { width: 844, height: 390, deviceScaleFactor: 3, ...phone }, { width: 820, height: 1180, deviceScaleFactor: 2, ...phone },
+        { width: 1366, height: 768, deviceScaleFactor: 1, isMobile: false, hasTouch: true }];
     const rows = new Map();
     for (const viewport of viewports) {
         const size = `${viewport.width} x ${viewport.height}`;
         const page = await watchedPage(browser, origin);
-        await page.setViewport({ ...viewport, isMobile: true, hasTouch: true });
+        await page.setViewport(viewport);
         await page.goto(origin + "/");
         await until("the first frame", () => page.evaluate(() => window.tavirnaFirstFrame));
         await settle(page);
@@ -636,13 +639,13 @@ async function targets(browser, origin) {
                 rows.set(name, new Map());
             rows.get(name).set(size, box);
             const large = box.width >= 44 - 0.01 && box.height >= 44 - 0.01;
-            if (!game.includes(name) || viewport.width >= 820)
+            if (!game.includes(name) || board.width > 521)
                 check(large && inside(box, viewport), `at ${size} "${name}" is a target of 44 x 44 or more, whole on the screen (${shortly(box)})`);
         }
         for (const name of Object.keys(cornerControls))
             check(!overlap(found[name], board), `at ${size} "${name}" is not over the game (${shortly(found[name])}, the game ${shortly(board)})`);
-        check(Math.abs(board.width - viewport.width) <= 0.5 && inside(board, viewport),
-            `at ${size} the game is as wide as the screen, and whole (${board.width.toFixed(1)} x ${board.height.toFixed(1)})`);
+        const fills = Math.abs(board.width - viewport.width) <= 0.5 || Math.abs(board.height - viewport.height) <= 0.5;
+        check(fills && inside(board, viewport), `at ${size} the game is as wide or as tall as the screen, and whole (${shortly(board)})`);
         await page.close();
     }
     // The table of CSS sizes, as the page lays them out.
