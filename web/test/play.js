@@ -3,7 +3,8 @@
 // JPEG, a wrong answer, a correct one, a correct guess, and the page's end of the game), an example
 // round's first frame and first question, the built-in round for an empty ?round=, a whole game
 // with the keyboard alone, phones upright and on their side, the page scaled after its first frame
-// (a phone turned, a smaller window, full screen), whole words committed on the desktop, Android,
+// (a phone turned, a smaller window, full screen), every target's size on touch, the game scaled up on
+// a tablet, a Chromebook and a projector's window, whole words committed on the desktop, Android,
 // an iPhone and a touch Chromebook, an unknown round refused, the licences, rounds in one file (on
 // the site, chosen, dropped, refused), a quiz night (on the site, its results downloaded as a
 // workbook, chosen with its rounds,
