@@ -98,6 +98,12 @@ struct Host {
     qtservices::ProgramEnd endGame = {};
     // The rules' prompt; empty, Qt's dialog.
     qtservices::Prompt prompt = {};
+    // Every message, the rules' and the night's; empty, Qt's message box.
+    qtservices::MessageBox messageBox = {};
+    // Tells the player that the round or night asked for cannot be played, and why, where the
+    // platform has more to offer than the message (a page: the built-in round), in its place;
+    // empty, the message alone. The program then ends with status 1.
+    void (*refused)(const QString& why) = nullptr;
     // Asks for the teams' names once, as the player types them, each name apart (blanks and empty
     // names included); none when the player cancels. typed is what it gave the time before, which
     // was refused, or none the first time.

@@ -19,7 +19,6 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
@@ -56,15 +55,8 @@ QString teamName(const files::Night& night, int team)
 // loses nothing. The number of the answer given.
 int ask(QWidget* parent, const QString& question, std::initializer_list<QString> answers)
 {
-    QMessageBox box(QMessageBox::Question, qtservices::toQString(rules::dialogTitle), question, QMessageBox::NoButton, parent);
-    std::vector<QPushButton*> buttons;
-    for (const QString& answer : answers)
-        buttons.push_back(box.addButton(answer, QMessageBox::ActionRole));
-    box.setDefaultButton(buttons.front());
-    box.setEscapeButton(buttons.front());
-    box.exec();
-    const auto given = std::find(buttons.begin(), buttons.end(), box.clickedButton());
-    return given == buttons.end() ? 0 : int(given - buttons.begin());
+    return qtservices::showMessageBox(
+        parent, { qtservices::Message::Question, qtservices::toQString(rules::dialogTitle), question, answers });
 }
 
 // The keys that go on from a screen of the night's own as its button does: those of a keyboard
@@ -92,9 +84,7 @@ QPushButton* bigButton(const QString& name, const QString& text)
 
 void tell(QWidget* parent, const QString& text)
 {
-    QMessageBox box(QMessageBox::Warning, qtservices::toQString(rules::dialogTitle), text, QMessageBox::Ok, parent);
-    box.button(QMessageBox::Ok)->setText(qtservices::toQString(rules::okButton));
-    box.exec();
+    qtservices::showMessageBox(parent, { qtservices::Message::Warning, qtservices::toQString(rules::dialogTitle), text, {} });
 }
 
 // Where a kept night stopped, and each team's total: "Runda 3 od 4, na potezu: Plavi" and
@@ -457,7 +447,7 @@ void NightWindow::playTurn()
         }
         if (current_.opened)
             break;
-        QMessageBox::warning(this, qtservices::toQString(rules::dialogTitle),
+        tell(this,
             QStringLiteral("Runda %1 ne moze da se igra, pa se preskace za sve timove.\n\n%2")
                 .arg(turn.round + 1)
                 .arg(current_.error));

@@ -9,7 +9,6 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionHeader>
@@ -272,8 +271,8 @@ bool Results::save()
         { QStringLiteral("Sacuvaj rezultate"), name,
             { std::move(book), { QStringLiteral("Tabela (*.csv)"), QStringLiteral(".csv"), "text/csv", csv(), {} } } });
     if (done.end == Saved::Failed)
-        QMessageBox::warning(this, qtservices::toQString(rules::dialogTitle),
-            QStringLiteral("Tabela ne moze da se sacuva: ") + done.error);
+        qtservices::showMessageBox(this, { qtservices::Message::Warning, qtservices::toQString(rules::dialogTitle),
+            QStringLiteral("Tabela ne moze da se sacuva: ") + done.error, {} });
     if (done.end != Saved::Written)
         return false;
     saved_ = true;

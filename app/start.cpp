@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QFont>
-#include <QMessageBox>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -101,6 +100,7 @@ void setUpApplication(const Host& host)
     board::installAccessibility();
     qtservices::translateQt();
     qtservices::installPrompt(host.prompt);
+    qtservices::installMessageBox(host.messageBox);
 }
 
 std::unique_ptr<QApplication> startApplication(int& argc, char** argv, const Host& host, const QString& refused)
@@ -112,7 +112,10 @@ std::unique_ptr<QApplication> startApplication(int& argc, char** argv, const Hos
         host.started();
     if (refused.isEmpty())
         return app;
-    QMessageBox::critical(nullptr, qtservices::toQString(rules::dialogTitle), refused);
+    if (host.refused)
+        host.refused(refused);
+    else
+        qtservices::showMessageBox(nullptr, { qtservices::Message::Critical, qtservices::toQString(rules::dialogTitle), refused, {} });
     return nullptr;
 }
 

@@ -4,8 +4,6 @@
 #include "rules/night.h"
 #include "rules/quiz.h"
 
-#include <QMessageBox>
-#include <QPushButton>
 
 namespace app {
 
@@ -13,9 +11,7 @@ namespace {
 
 void tell(QWidget* parent, const QString& problem)
 {
-    QMessageBox box(QMessageBox::NoIcon, qtservices::toQString(rules::dialogTitle), problem, QMessageBox::Ok, parent);
-    box.button(QMessageBox::Ok)->setText(qtservices::toQString(rules::okButton));
-    box.exec();
+    qtservices::showMessageBox(parent, { qtservices::Message::Plain, qtservices::toQString(rules::dialogTitle), problem, {} });
 }
 
 } // namespace

@@ -11,10 +11,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTranslator>
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace qtservices {
 
@@ -24,6 +27,12 @@ Prompt& installedPrompt()
 {
     static Prompt prompt;
     return prompt;
+}
+
+MessageBox& installedMessageBox()
+{
+    static MessageBox box;
+    return box;
 }
 
 // Each new prompt's buttons get new icons from the style where it gives buttons icons (X11 does),
@@ -51,6 +60,41 @@ void shareButtonIcons(QDialogButtonBox& buttons)
 } // namespace
 
 void installPrompt(Prompt prompt) { installedPrompt() = std::move(prompt); }
+
+void installMessageBox(MessageBox box) { installedMessageBox() = std::move(box); }
+
+int showMessageBox(QWidget* window, const Message& message, const std::optional<QFont>& font, const PlaceDialog& place)
+{
+    if (const MessageBox& installed = installedMessageBox())
+        return installed(window, message, font);
+    static constexpr QMessageBox::Icon icons[] = { QMessageBox::NoIcon, QMessageBox::Question, QMessageBox::Warning,
+        QMessageBox::Critical };
+    // The box deletes itself when closed, or goes with the window if the window goes first.
+    auto* box = new QMessageBox(icons[message.kind], message.title, message.text, QMessageBox::NoButton, window);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    std::vector<QAbstractButton*> buttons;
+    if (message.answers.isEmpty()) {
+        buttons.push_back(box->addButton(QMessageBox::Ok));
+        buttons.front()->setText(toQString(rules::okButton));
+    }
+    for (const QString& answer : message.answers)
+        buttons.push_back(box->addButton(answer, QMessageBox::ActionRole));
+    box->setDefaultButton(qobject_cast<QPushButton*>(buttons.front()));
+    box->setEscapeButton(buttons.front());
+    if (font)
+        box->setFont(*font);
+    if (place) {
+        box->adjustSize();
+        place(*box);
+    }
+    int given = 0;
+    QObject::connect(box, &QMessageBox::buttonClicked, box, [&given, buttons](QAbstractButton* button) {
+        const auto clicked = std::find(buttons.begin(), buttons.end(), button);
+        given = clicked == buttons.end() ? 0 : int(clicked - buttons.begin());
+    });
+    box->exec();
+    return given;
+}
 
 void translateQt()
 {
@@ -121,18 +165,7 @@ std::optional<QString> QtServices::ask(const QString& prompt, const QString& tit
 
 void QtServices::showMessage(std::u16string_view message, std::u16string_view title)
 {
-    // The box deletes itself when closed, or goes with the window if the window goes first.
-    auto* box = new QMessageBox(
-        QMessageBox::NoIcon, toQString(title), toQString(message), QMessageBox::Ok, window_);
-    box->button(QMessageBox::Ok)->setText(toQString(rules::okButton));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    if (font_)
-        box->setFont(*font_);
-    if (place_) {
-        box->adjustSize();
-        place_(*box);
-    }
-    box->exec();
+    showMessageBox(window_, { Message::Plain, toQString(title), toQString(message), {} }, font_, place_);
 }
 
 void QtServices::endProgram()

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -30,6 +31,30 @@ using Prompt = std::function<std::optional<QString>(
 // dialog (a page in its own text field); empty, Qt's dialog again. Set once, at start-up, as the
 // platform is for the whole process.
 void installPrompt(Prompt prompt);
+
+// A message, with its answers as buttons in that order: the first is the default, and what Escape
+// and a close box answer, so that a key pressed by mistake loses nothing. No answers: the rules'
+// "U redu" alone. Its kind is the icon that the desktop shows beside it.
+struct Message {
+    enum Kind { Plain, Question, Warning, Critical };
+    Kind kind = Plain;
+    QString title;
+    QString text;
+    QStringList answers;
+};
+
+// Shows a message modal over the window (none: over none) and returns once it is closed: the
+// number of the answer given. font is as the prompt's.
+using MessageBox = std::function<int(QWidget* window, const Message& message, const std::optional<QFont>& font)>;
+
+// The message box of every message from now on, where the platform shows one otherwise than with
+// Qt's (a page, in its own dialog); empty, Qt's again. Set once, at start-up, as the prompt is.
+void installMessageBox(MessageBox box);
+
+// Shows the message in the message box installed, or in Qt's, placed by place where one is given:
+// the number of the answer given.
+int showMessageBox(
+    QWidget* window, const Message& message, const std::optional<QFont>& font = std::nullopt, const PlaceDialog& place = {});
 
 // Installs on the application the game's Serbian for Qt's own texts in the dialogs that it opens
 // (the file dialog and its questions, the standard buttons, a text field's menu), which Qt does

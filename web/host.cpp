@@ -1,5 +1,6 @@
 // The page's host: what a browser lacks or does otherwise. The page has no system fonts, only
-// Qt's own; its prompt is a text field of the page's own; a file is saved as a browser saves one,
+// Qt's own; its prompt and its messages are dialogs of the page's own, and a round or night
+// refused is told by the page, which offers the built-in round instead; a file is saved as a browser saves one,
 // to its downloads; a quiz night is kept in the browser's IndexedDB; it has a full screen of its
 // own; and the program cannot end, since the tab stays open.
 #include "app/host.h"
@@ -11,6 +12,8 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QScreen>
 #include <QWidget>
 #include <cstdint>
@@ -36,6 +39,19 @@ EM_ASYNC_JS(char*, askPage, (const char* title, const char* question, const char
     stringToUTF8(answer, text, size);
     return text;
 });
+
+// The page's own message box (window.tavirnaMessage): Qt's, drawn in the canvas, is nothing that a
+// screen reader hears, and the page's Qt could not close one shown before its event loop ran.
+// The answers are a JSON array of texts; the number of the one given comes back. typeSize as the
+// prompt's.
+EM_ASYNC_JS(int, showPageMessage, (const char* title, const char* text, const char* answers, double typeSize), {
+    return await window.tavirnaMessage(UTF8ToString(title), UTF8ToString(text), JSON.parse(UTF8ToString(answers)),
+        typeSize);
+});
+
+// The page tells why the round or night cannot be played, forgets it where it was chosen, and
+// offers the built-in round (window.tavirnaRefused). Not waited for: the program ends after it.
+EM_JS(void, refuseInPage, (const char* why), { window.tavirnaRefused(UTF8ToString(why)); });
 
 // The page saves a file as a browser does, to its downloads.
 EM_JS(void, downloadFile, (const char* name, const char* type, const char* bytes, int size), {
@@ -142,17 +158,36 @@ std::optional<QString> askInPage(const QString& prompt, const QString& title, do
     return text;
 }
 
-// The rules' prompt, in the page above whatever window asks; in the type that the window gives
-// its dialogs (a quiz night's, as large as its totals), as large as Qt would draw it there: the
-// window is drawn at its screen's scale, and the screen's pixels are the canvas's CSS pixels.
+// The type that the window gives its dialogs (a quiz night's, as large as its totals) in the
+// page's CSS pixels, as large as Qt would draw it there: the window is drawn at its screen's
+// scale, and the screen's pixels are the canvas's CSS pixels. 0 where it gives none.
+double typeInPage(QWidget* window, const std::optional<QFont>& font)
+{
+    if (!font || !window)
+        return 0;
+    const qreal pixels = font->pixelSize() > 0 ? font->pixelSize() : font->pointSizeF() * window->logicalDpiY() / 72;
+    return pixels * app::screenScale(*window->screen());
+}
+
+// The rules' prompt, in the page above whatever window asks, in the type that the window gives.
 std::optional<QString> askRulesInPage(
     QWidget& window, const QString& prompt, const QString& title, const std::optional<QFont>& font)
 {
-    if (!font)
-        return askInPage(prompt, title);
-    const qreal pixels = font->pixelSize() > 0 ? font->pixelSize() : font->pointSizeF() * window.logicalDpiY() / 72;
-    return askInPage(prompt, title, pixels * app::screenScale(*window.screen()));
+    return askInPage(prompt, title, typeInPage(&window, font));
 }
+
+int tellInPage(QWidget* window, const qtservices::Message& message, const std::optional<QFont>& font)
+{
+    QJsonArray answers = QJsonArray::fromStringList(message.answers);
+    if (answers.isEmpty())
+        answers.append(qtservices::toQString(rules::okButton));
+    const QByteArray json = QJsonDocument(answers).toJson(QJsonDocument::Compact);
+    const int given = showPageMessage(message.title.toUtf8().constData(), message.text.toUtf8().constData(), json.constData(),
+        typeInPage(window, font));
+    return given >= 0 && given < answers.size() ? given : 0;
+}
+
+void refusedInPage(const QString& why) { refuseInPage(why.toUtf8().constData()); }
 
 // The page's prompt holds one line: the names separated by commas. Nothing typed is no names.
 std::optional<QStringList> askTeamsInPage(QWidget*, const QStringList&)
@@ -218,6 +253,8 @@ const app::Host& app::platformHost()
         .opening = web::fitWindowToCanvas,
         .endGame = endInPage,
         .prompt = askRulesInPage,
+        .messageBox = tellInPage,
+        .refused = refusedInPage,
         .askTeams = askTeamsInPage,
         .saveFile = download,
         // Not the desktop's folder, which would be the page's memory, gone with the tab.

@@ -16,6 +16,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <cstdint>
+#include <emscripten/bind.h>
 #include <emscripten/val.h>
 #include <string>
 
@@ -36,6 +37,9 @@ void announceFirstFrame()
 namespace {
 
 emscripten::val toJs(const QString& text) { return emscripten::val(text.toStdString()); }
+
+// The id of the page's mirror of an object, for as long as the object lives.
+std::string mirrorId(const QObject* object) { return "a11y-" + std::to_string(reinterpret_cast<std::uintptr_t>(object)); }
 
 emscripten::val shownTexts()
 {
@@ -112,7 +116,7 @@ void describe(QAccessibleInterface& object, emscripten::val& nodes)
         return;
     }
     auto node = emscripten::val::object();
-    node.set("id", "a11y-" + std::to_string(reinterpret_cast<std::uintptr_t>(object.object())));
+    node.set("id", mirrorId(object.object()));
     node.set("role", emscripten::val(role));
     node.set("name", toJs(object.text(QAccessible::Name)));
     node.set("description", toJs(object.text(QAccessible::Description)));
@@ -136,6 +140,25 @@ emscripten::val accessibleWindows()
     }
     return windows;
 }
+
+// A screen reader's activation of a button that the page mirrors (a double tap on a phone is a
+// click on the mirror, which the canvas never sees): the program's button is clicked, once the
+// page's call is done, as the program cannot wait inside one. A mirror of a button gone, hidden,
+// disabled or under a modal window presses nothing.
+void pressMirrored(const std::string& id)
+{
+    for (QWidget* widget : QApplication::allWidgets()) {
+        auto* button = qobject_cast<QAbstractButton*>(widget);
+        if (!button || mirrorId(button) != id || !button->isVisible() || !button->isEnabled())
+            continue;
+        if (const QWidget* modal = QApplication::activeModalWidget(); modal && button->window() != modal)
+            return;
+        QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
+        return;
+    }
+}
+
+EMSCRIPTEN_BINDINGS(tavirna_page) { emscripten::function("tavirnaPress", &pressMirrored); }
 
 } // namespace
 

@@ -21,7 +21,8 @@ void announceFirstFrame();
 // desktop (window/accessibility.cpp), as a tree of roles, names, descriptions, values and
 // states, which the page mirrors for the browser's accessibility tree, since Qt 6.4 gives a page
 // none. Both are pushed rather than asked for, as the page cannot call into the program while a
-// dialog waits; the page is told "tavirna-shown" after each push.
+// dialog waits; the page is told "tavirna-shown" after each push. A button's mirror, activated
+// by a screen reader, clicks the button through the module's tavirnaPress(id).
 void publishShownTexts();
 
 // Scales the program so that WINDOW fills the canvas, whatever size the page gives the canvas, and

@@ -67,6 +67,7 @@ const scenarios = {
     unknown_round: onSite(unknownRound),
     licences: onSite(licences),
     bundles,
+    refused,
     nights,
     nights_outside: nightsOutside,
     offline,
@@ -190,7 +191,23 @@ async function watchedPage(browser, origin) {
 
 // What the program's windows show, as it tells the page (web/page.h).
 const shownOn = (page) => page.evaluate(() => window.tavirnaShown || []);
-const dialogOn = async (page) => (await shownOn(page)).find((w) => w.className !== "board::Form1");
+// The program's message as the page shows it (web/index.html), as a window that the program tells
+// of: its text and its buttons, in order; with the button focused, and each button's size in CSS
+// pixels. Null while it is closed.
+const messageOn = (page) => page.evaluate(() => {
+    const dialog = document.getElementById("message");
+    if (!dialog.open)
+        return null;
+    const buttons = [...dialog.querySelectorAll("#message-buttons button")];
+    return { className: "page message", title: document.getElementById("message-title").textContent,
+        texts: [{ name: "message-text", text: document.getElementById("message-text").textContent },
+            ...buttons.map((b) => ({ name: "message-button", text: b.textContent }))],
+        focused: buttons.indexOf(document.activeElement),
+        sizes: buttons.map((b) => [b.getBoundingClientRect().width, b.getBoundingClientRect().height]) };
+});
+// The dialog open over the game: the page's message, or a window of the program's own.
+const dialogOn = async (page) => (await messageOn(page))
+    || (await shownOn(page)).find((w) => w.className !== "board::Form1");
 // The page's prompt as it shows (web/index.html), or null while it is closed; sizes are the
 // question's, the field's and the first button's type, in CSS pixels.
 const promptOn = (page) => page.evaluate(() => {
@@ -236,7 +253,26 @@ async function accessibleNodes(page) {
             .map((c) => c.name?.value || "").join(""),
         active: active !== undefined && n.backendDOMNodeId === active,
         focused: property(n, "focused")?.value === true,
+        live: property(n, "live")?.value || "",
+        modal: property(n, "modal")?.value === true,
     }));
+}
+
+// Activates the node of ROLE and NAME in the accessibility tree as a screen reader does (a phone's
+// double tap is a click on its element); false where there is none.
+async function activateHeard(page, role, name) {
+    const client = await page.target().createCDPSession();
+    try {
+        const { nodes } = await client.send("Accessibility.getFullAXTree");
+        const node = nodes.find((n) => !n.ignored && n.role?.value === role && n.name?.value === name);
+        if (!node)
+            return false;
+        const { object } = await client.send("DOM.resolveNode", { backendNodeId: node.backendDOMNodeId });
+        await client.send("Runtime.callFunctionOn", { objectId: object.objectId, functionDeclaration: "function () { this.click(); }" });
+        return true;
+    } finally {
+        await client.detach();
+    }
 }
 const nodeOf = (nodes, role, name) => nodes.find((n) => n.role === role && n.name === name);
 
@@ -293,8 +329,20 @@ async function play(browser, origin, decoder) {
         `the prompt has the desktop's title, its field has the focus, its buttons are Serbian (${JSON.stringify(opened)})`);
     nodes = await accessibleNodes(page);
     const field = nodeOf(nodes, "textbox", "Ko je najbolji Srpski teniser?");
-    check(nodeOf(nodes, "dialog", "Tavirna melskost") && field && field.focused,
-        `the prompt is heard as a dialog, its field named by the question and focused (${JSON.stringify(field)})`);
+    check(nodeOf(nodes, "dialog", "Tavirna melskost")?.modal && field && field.focused,
+        `the prompt is heard as a modal dialog, its field named by the question and focused (${JSON.stringify(field)})`);
+    const promptSaid = await until("the prompt said", async () => (await accessibleNodes(page)).find((n) =>
+        n.live === "polite" && n.text === "Ko je najbolji Srpski teniser?"), 5000).catch(() => null);
+    check(promptSaid, "the prompt's question is said in a live region");
+    await page.keyboard.press("Escape");
+    await until("the prompt to close", () => promptClosed(page));
+    await settle(page);
+
+    // A screen reader's activation of the mirrored "Pitanje1" presses the program's button.
+    const activated = await activateHeard(page, "button", "Pitanje1");
+    const pressed = activated && await until("the prompt of the mirror's press", () => promptOn(page), 5000).catch(() => null);
+    check(pressed && pressed.question === "Ko je najbolji Srpski teniser?",
+        `activating the mirrored "Pitanje1" opens its prompt (${JSON.stringify(pressed)})`);
     await page.keyboard.press("Escape");
     await until("the prompt to close", () => promptClosed(page));
     await settle(page);
@@ -314,7 +362,8 @@ async function play(browser, origin, decoder) {
     check(await score() === "5", `the score shows "5" ("${await score()}")`);
     nodes = await accessibleNodes(page);
     const scoreNode = nodeOf(nodes, "status", "Broj poena");
-    check(scoreNode && scoreNode.text === "5", `the new score is heard, as a status ("${scoreNode && scoreNode.text}")`);
+    check(scoreNode && scoreNode.text === "5" && scoreNode.live === "polite",
+        `the new score is heard, as a status, which is said when it changes (${JSON.stringify(scoreNode)})`);
     check(nodeOf(nodes, "image", "Slika pod 2 pokrivaca"), "the picture is heard with one cover fewer");
     const news = await page.$eval("#news", (e) => e.textContent);
     check(news === "Slika pod 2 pokrivaca", `the uncovered picture is announced ("${news}")`);
@@ -330,7 +379,18 @@ async function play(browser, origin, decoder) {
     });
     const expected = "BRAVO! POGODAK! Osvojeno 85 poena";
     check(message.texts.some((t) => t.text === expected), `the message says "${expected}" (${JSON.stringify(message.texts)})`);
-    check(message.texts.some((t) => t.text === "U redu"), `the message's button says "U redu" (${JSON.stringify(message.texts)})`);
+    check(message.texts.some((t) => t.text === "U redu") && message.focused === 0,
+        `the message's button says "U redu" and has the focus (${JSON.stringify(message)})`);
+    // Heard as a modal alert, named by its title and described by its text, and said in a live
+    // region of its own.
+    const heard = await until("the message heard", async () => {
+        const now = await accessibleNodes(page);
+        const alert = now.find((n) => n.role === "alertdialog");
+        const said = now.find((n) => n.live === "polite" && n.text === expected);
+        return alert && said ? { alert, said } : null;
+    }, 5000).catch(async () => ({ nodes: (await accessibleNodes(page)).filter((n) => n.role === "alertdialog" || n.live) }));
+    check(heard.alert && heard.alert.name === "Tavirna melskost" && heard.alert.description === expected && heard.alert.modal
+        && heard.said, `the result is heard as a modal alert and said in a live region (${JSON.stringify(heard)})`);
     fs.writeFileSync(path.join(args.shots, "web-message.png"), (await drawnShot(page, decoder)).png);
     check(!(await page.evaluate(() => window.tavirnaGameOver)), "the game is not over while the message is open");
     await page.keyboard.press("Enter");
@@ -966,6 +1026,98 @@ async function bundles(browser) {
             document.body.dispatchEvent(new DragEvent("drop", { dataTransfer: data, bubbles: true, cancelable: true }));
         }, fs.readFileSync(good).toString("base64"))]);
         await plays("dropped on the page");
+    });
+}
+
+// A round or night refused by the program: a bad round in one file by ?round=, a bad night by
+// ?night= and a photo chosen with "Otvori rundu", each told in one line in the page's message,
+// heard as an alert, closed by its button, by Return and by Escape (on a phone, its button a
+// finger's size), and then offering the built-in round, played to its end from there. The photo
+// chosen is forgotten: its address and its copy in the browser gone, a reload plays the built-in
+// round.
+async function refused(browser) {
+    const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+    await onSiteCopy(browser, (site) => {
+        fs.mkdirSync(path.join(site, "runde"));
+        fs.writeFileSync(path.join(site, "runde", "los.tavirna-paket"), "PK\x03\x04 and no zip");
+        fs.writeFileSync(path.join(site, "runde", "los.tavirna-kviz"), "rounds = 7\n");
+    }, async (page, origin) => {
+        const cases = [
+            { how: "its button", close: (box) => page.mouse.click(box.x + box.width / 2, box.y + box.height / 2),
+              address: "?round=runde/los.tavirna-paket", line: "Ova runda ne moze da se igra. los.tavirna-paket: to nije paket runde" },
+            { how: "Return", close: () => page.keyboard.press("Enter"),
+              address: "?night=runde/los.tavirna-kviz", line: "Ovaj kviz ne moze da se igra. los.tavirna-kviz:" },
+            { how: "Escape", close: () => page.keyboard.press("Escape"), viewport: phone,
+              address: "?round=runde/los.tavirna-paket", line: "Ova runda ne moze da se igra. los.tavirna-paket: to nije paket runde" },
+        ];
+        // The refusal told, closed and its offer shown; the offer's button, focused.
+        const refusal = async (what, line, close, viewport) => {
+            const told = await until(`the refusal of ${what}`, () => messageOn(page));
+            const text = told.texts[0].text;
+            check(text.startsWith(line) && !text.includes("\n") && JSON.stringify(told.texts.slice(1).map((t) => t.text)) === '["U redu"]'
+                && told.focused === 0, `${what} is refused in one line, its "U redu" focused (${JSON.stringify(told)})`);
+            if (viewport)
+                check(told.sizes.every(([w, h]) => w >= 44 && h >= 44), `on a phone, its button is at least 44 x 44 (${JSON.stringify(told.sizes)})`);
+            const nodes = await accessibleNodes(page);
+            const alert = nodes.find((n) => n.role === "alertdialog");
+            check(alert && alert.name === "Tavirna melskost" && alert.description === text && alert.modal,
+                `${what}'s refusal is heard as a modal alert (${JSON.stringify(alert)})`);
+            const button = await page.$eval("#message-buttons button", (b) => b.getBoundingClientRect().toJSON());
+            await close.close(button);
+            const offer = await until(`the built-in round offered after ${what}`, () => page.evaluate(() => {
+                const problem = document.getElementById("problem");
+                return !document.getElementById("message").open && getComputedStyle(problem).display !== "none"
+                    && document.activeElement.id === "built-in" ? problem.innerText : null;
+            }), 5000).catch(() => null);
+            check(offer && offer.includes(text) && offer.includes("Igraj ugrađenu rundu"),
+                `${what}'s refusal closed by ${close.how} offers the built-in round, focused ("${offer}")`);
+            return offer;
+        };
+        for (const test of cases) {
+            await page.setViewport(test.viewport || { width: 800, height: 700 });
+            await page.goto(origin + "/" + test.address);
+            await refusal(test.address, test.line, test, test.viewport);
+        }
+
+        // From the offer, the built-in round, played to its end.
+        await Promise.all([page.waitForNavigation(), page.click("#built-in")]);
+        await page.setViewport({ width: 800, height: 700 });
+        await until("the built-in round's first frame", () => page.evaluate(() => window.tavirnaFirstFrame));
+        await settle(page);
+        check(await page.evaluate(() => location.search) === "", "the offer plays the page without the round");
+        let box = await page.$eval("#screen", (e) => e.getBoundingClientRect().toJSON());
+        let prompt = await answer(page, box, question1, "Bresan Valmirec");
+        check(prompt.question === "Ko je najbolji Srpski teniser?" && await scoreOn(page) === "5",
+            `the built-in round plays (${JSON.stringify(prompt)}, score ${await scoreOn(page)})`);
+        await page.mouse.click(box.x + guessButton.x + guessButton.width / 2, box.y + guessButton.y + guessButton.height / 2);
+        await until("the guess prompt", () => promptOn(page));
+        await page.keyboard.type("Drela Tomsetova");
+        await page.keyboard.press("Enter");
+        const result = await until("the result", () => messageOn(page));
+        check(result.texts[0].text === "BRAVO! POGODAK! Osvojeno 85 poena", `the built-in round ends in its result (${JSON.stringify(result)})`);
+        await page.keyboard.press("Enter");
+        await until("the end of the game", () => page.evaluate(() => window.tavirnaGameOver));
+        check(true, "the built-in round is played to its end after a refusal");
+
+        // A photo chosen as a round: refused, forgotten, and a reload plays the built-in round.
+        await chooseFiles(page, origin, [path.join(args.images, "picture4.jpg")]);
+        await refusal("a photo chosen", "Ova runda ne moze da se igra. picture4.jpg:", { how: "Return", close: () => page.keyboard.press("Enter") });
+        await page.evaluate(() => window.tavirnaForgotten);
+        const left = await page.evaluate(() => new Promise((resolve) => {
+            const open = indexedDB.open("tavirna-melskost", 1);
+            open.onsuccess = () => {
+                const request = open.result.transaction("izabrana").objectStore("izabrana").get("runda");
+                request.onsuccess = () => { open.result.close(); resolve({ search: location.search, kept: request.result !== undefined }); };
+            };
+        }));
+        check(left.search === "" && !left.kept, `the photo chosen is forgotten: the address and the browser's copy (${JSON.stringify(left)})`);
+        await page.reload();
+        await until("the first frame after the reload", () => page.evaluate(() => window.tavirnaFirstFrame));
+        await settle(page);
+        box = await page.$eval("#screen", (e) => e.getBoundingClientRect().toJSON());
+        prompt = await answer(page, box, question1, "Bresan Valmirec");
+        check(!(await messageOn(page)) && prompt.question === "Ko je najbolji Srpski teniser?",
+            `a reload after the photo refused plays the built-in round (${JSON.stringify(prompt)})`);
     });
 }
 
