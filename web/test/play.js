@@ -1029,8 +1029,9 @@ async function bundles(browser) {
     });
 }
 
-// A round or night refused by the program: a bad round in one file by ?round=, a bad night by
-// ?night= and a photo chosen with "Otvori rundu", each told in one line in the page's message,
+// A round or night refused by the program: a bad round in one file by ?round=, nights at fault
+// in their keys and in their TOML by ?night= (each a fault that the page once ended on) and a
+// photo chosen with "Otvori rundu", each told in one line in the page's message,
 // heard as an alert, closed by its button, by Return and by Escape (on a phone, its button a
 // finger's size), and then offering the built-in round, played to its end from there. The photo
 // chosen is forgotten: its address and its copy in the browser gone, a reload plays the built-in
@@ -1040,7 +1041,9 @@ async function refused(browser) {
     await onSiteCopy(browser, (site) => {
         fs.mkdirSync(path.join(site, "runde"));
         fs.writeFileSync(path.join(site, "runde", "los.tavirna-paket"), "PK\x03\x04 and no zip");
+        // Faults that the night's reading throws and catches: of its keys, and of its TOML.
         fs.writeFileSync(path.join(site, "runde", "los.tavirna-kviz"), "rounds = 7\n");
+        fs.writeFileSync(path.join(site, "runde", "prekinut.tavirna-kviz"), "rounds = [\n");
     }, async (page, origin) => {
         const cases = [
             { how: "its button", close: (box) => page.mouse.click(box.x + box.width / 2, box.y + box.height / 2),
@@ -1048,7 +1051,7 @@ async function refused(browser) {
             { how: "Return", close: () => page.keyboard.press("Enter"),
               address: "?night=runde/los.tavirna-kviz", line: "Ovaj kviz ne moze da se igra. los.tavirna-kviz:" },
             { how: "Escape", close: () => page.keyboard.press("Escape"), viewport: phone,
-              address: "?round=runde/los.tavirna-paket", line: "Ova runda ne moze da se igra. los.tavirna-paket: to nije paket runde" },
+              address: "?night=runde/prekinut.tavirna-kviz", line: "Ovaj kviz ne moze da se igra. prekinut.tavirna-kviz:1:12: datoteka se zavrsava usred vrednosti" },
         ];
         // The refusal told, closed and its offer shown; the offer's button, focused.
         const refusal = async (what, line, close, viewport) => {
