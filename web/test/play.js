@@ -654,9 +654,9 @@ const cornerControls = { "Otvori rundu": "#open-round", "Ceo ekran": "#fullscree
 
 // On touch, every target of the page's own is one that a finger can hit, at least 44 x 44 CSS
 // pixels, on the smallest phone, a common one upright and on its side, a tablet and a touch
-// Chromebook: "Otvori rundu", "Ceo ekran" and "Licence", the prompt's field and buttons, and
-// "Igraj ponovo"; each whole on the screen, the corners' none over the game, and the prompt's
-// "Otkazi" acting on a tap. The game's own buttons are as large as the board's scale makes them,
+// Chromebook: "Otvori rundu", "Ceo ekran" and "Licence", the prompt's field and buttons, the
+// message's "U redu", and "Igraj ponovo"; each whole on the screen, the corners' none over the
+// game, and the prompt's "Otkazi" and the message's "U redu" acting on a tap. The game's own buttons are as large as the board's scale makes them,
 // and the board is as wide or as tall as the screen: on a phone the question button stays smaller
 // (Form1's layout), where the board is scaled up it is a target too. Prints a table of
 // viewports by targets.
@@ -690,6 +690,12 @@ async function targets(browser, origin) {
             check(closed, `at ${size} a tap on the prompt's "Otkazi" closes it`);
         }
         check(prompt, `at ${size} a tap on the guess button opens its prompt`);
+        // The page's message, as the program shows its result, closed by a tap on its "U redu".
+        await page.evaluate(() => { window.tavirnaMessage("Tavirna melskost", "BRAVO! POGODAK! Osvojeno 85 poena", ["U redu"], 0); });
+        found["the message's U redu"] = (await boxesOn(page, ["#message-buttons button"]))["#message-buttons button"];
+        await page.touchscreen.tap(...middleOf(found["the message's U redu"]));
+        check(await until("the message to close", async () => !(await messageOn(page)), 5000).catch(() => false),
+            `at ${size} a tap on the message's "U redu" closes it`);
         // The end of the game as the program tells it, for the page's "Igraj ponovo".
         await page.evaluate(() => window.dispatchEvent(new Event("tavirna-game-over")));
         found["Igraj ponovo"] = (await boxesOn(page, ["#again"]))["#again"];
@@ -1048,10 +1054,10 @@ async function refused(browser) {
         const cases = [
             { how: "its button", close: (box) => page.mouse.click(box.x + box.width / 2, box.y + box.height / 2),
               address: "?round=runde/los.tavirna-paket", line: "Ova runda ne moze da se igra. los.tavirna-paket: to nije paket runde" },
-            { how: "Return", close: () => page.keyboard.press("Enter"),
-              address: "?night=runde/los.tavirna-kviz", line: "Ovaj kviz ne moze da se igra. los.tavirna-kviz:" },
             { how: "Escape", close: () => page.keyboard.press("Escape"), viewport: phone,
               address: "?night=runde/prekinut.tavirna-kviz", line: "Ovaj kviz ne moze da se igra. prekinut.tavirna-kviz:1:12: datoteka se zavrsava usred vrednosti" },
+            { how: "Return", close: () => page.keyboard.press("Enter"),
+              address: "?night=runde/los.tavirna-kviz", line: "Ovaj kviz ne moze da se igra. los.tavirna-kviz:" },
         ];
         // The refusal told, closed and its offer shown; the offer's button, focused.
         const refusal = async (what, line, close, viewport) => {
@@ -1077,14 +1083,15 @@ async function refused(browser) {
             return offer;
         };
         for (const test of cases) {
-            await page.setViewport(test.viewport || { width: 800, height: 700 });
+            await page.setViewport(test.viewport || { width: 521, height: 700 });
             await page.goto(origin + "/" + test.address);
             await refusal(test.address, test.line, test, test.viewport);
         }
 
         // From the offer, the built-in round, played to its end.
+        // (The last case is at the page's own size, a CSS pixel to each of Form1's: a viewport
+        // changed from a phone's reloads the page.)
         await Promise.all([page.waitForNavigation(), page.click("#built-in")]);
-        await page.setViewport({ width: 800, height: 700 });
         await until("the built-in round's first frame", () => page.evaluate(() => window.tavirnaFirstFrame));
         await settle(page);
         check(await page.evaluate(() => location.search) === "", "the offer plays the page without the round");
