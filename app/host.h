@@ -100,9 +100,9 @@ struct Host {
     qtservices::Prompt prompt = {};
     // Every message, the rules' and the night's; empty, Qt's message box.
     qtservices::MessageBox messageBox = {};
-    // Tells the player that the round or night asked for cannot be played, and why, where the
-    // platform has more to offer than the message (a page: the built-in round), in its place;
-    // empty, the message alone. The program then ends with status 1.
+    // Tells the player, in place of the message, that the round or night asked for cannot be
+    // played, and why, where the platform offers more than a message (a page: the built-in
+    // round); empty, the message box. The program ends with status 1 after it.
     void (*refused)(const QString& why) = nullptr;
     // Asks for the teams' names once, as the player types them, each name apart (blanks and empty
     // names included); none when the player cancels. typed is what it gave the time before, which

@@ -4,7 +4,6 @@
 #include "rules/night.h"
 #include "rules/quiz.h"
 
-
 namespace app {
 
 namespace {

@@ -72,14 +72,14 @@ int showMessageBox(QWidget* window, const Message& message, const std::optional<
     // The box deletes itself when closed, or goes with the window if the window goes first.
     auto* box = new QMessageBox(icons[message.kind], message.title, message.text, QMessageBox::NoButton, window);
     box->setAttribute(Qt::WA_DeleteOnClose);
-    std::vector<QAbstractButton*> buttons;
+    std::vector<QPushButton*> buttons;
     if (message.answers.isEmpty()) {
         buttons.push_back(box->addButton(QMessageBox::Ok));
         buttons.front()->setText(toQString(rules::okButton));
     }
     for (const QString& answer : message.answers)
         buttons.push_back(box->addButton(answer, QMessageBox::ActionRole));
-    box->setDefaultButton(qobject_cast<QPushButton*>(buttons.front()));
+    box->setDefaultButton(buttons.front());
     box->setEscapeButton(buttons.front());
     if (font)
         box->setFont(*font);

@@ -1,8 +1,8 @@
 // The page's host: what a browser lacks or does otherwise. The page has no system fonts, only
 // Qt's own; its prompt and its messages are dialogs of the page's own, and a round or night
-// refused is told by the page, which offers the built-in round instead; a file is saved as a browser saves one,
-// to its downloads; a quiz night is kept in the browser's IndexedDB; it has a full screen of its
-// own; and the program cannot end, since the tab stays open.
+// refused is told by the page, which offers the built-in round instead; a file is saved as a
+// browser saves one, to its downloads; a quiz night is kept in the browser's IndexedDB; it has a
+// full screen of its own; and the program cannot end, since the tab stays open.
 #include "app/host.h"
 #include "app/screenscale.h"
 #include "qtservices/qttext.h"
