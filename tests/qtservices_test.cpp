@@ -41,6 +41,9 @@ private Q_SLOTS:
     void dialogsAreInTheTypeTheWindowGives_data();
     void dialogsAreInTheTypeTheWindowGives();
     void anInstalledPromptAsksInsteadOfQtsDialog();
+    void aQuestionAnswersWithTheButtonGiven_data();
+    void aQuestionAnswersWithTheButtonGiven();
+    void anInstalledMessageBoxShowsEveryMessage();
 
 private:
     std::unique_ptr<QWidget> window;
@@ -291,6 +294,81 @@ void QtServicesTest::anInstalledPromptAsksInsteadOfQtsDialog()
         dialog.accept();
     });
     QCOMPARE(services.prompt(u"Pitanje?", u"Naslov"), u"Dijalog");
+}
+
+void QtServicesTest::aQuestionAnswersWithTheButtonGiven_data()
+{
+    QTest::addColumn<int>("how"); // the button clicked, or -1 for Escape, -2 for Return
+    QTest::addColumn<int>("given");
+    QTest::newRow("the first clicked") << 0 << 0;
+    QTest::newRow("the last clicked") << 2 << 2;
+    QTest::newRow("Escape, the first") << -1 << 0;
+    QTest::newRow("Return, the first") << -2 << 0;
+}
+
+// Qt's box of a question: its answers as buttons in their order, the first the default, and the
+// number of the one given back; Escape and Return answer the first, so that a key pressed by
+// mistake loses nothing.
+void QtServicesTest::aQuestionAnswersWithTheButtonGiven()
+{
+    QFETCH(int, how);
+    QFETCH(int, given);
+    const QStringList answers { QStringLiteral("Nazad"), QStringLiteral("Sacuvaj tabelu..."), QStringLiteral("Zatvori") };
+    const ModalAnswer<QMessageBox> answered([&](QMessageBox& box) {
+        QCOMPARE(box.windowTitle(), QStringLiteral("Naslov"));
+        QCOMPARE(box.text(), QStringLiteral("Zatvoriti?"));
+        QCOMPARE(box.icon(), QMessageBox::Question);
+        QCOMPARE(box.parentWidget(), window.get());
+        for (const QString& answer : answers)
+            QVERIFY2(buttonNamed(box, answer), qPrintable(answer));
+        QCOMPARE(box.buttons().size(), answers.size());
+        QCOMPARE(box.defaultButton(), buttonNamed(box, answers.front()));
+        if (how >= 0)
+            QTest::mouseClick(buttonNamed(box, answers[how]), Qt::LeftButton);
+        else
+            QTest::keyClick(&box, how == -1 ? Qt::Key_Escape : Qt::Key_Return);
+    });
+    QCOMPARE(qtservices::showMessageBox(window.get(), { qtservices::Message::Question, QStringLiteral("Naslov"),
+                                                          QStringLiteral("Zatvoriti?"), answers }),
+        given);
+}
+
+// A platform that shows messages otherwise (a page, in its own dialog) is given each: the rules'
+// with the window and the type it gives its dialogs, and a question with its answers, whose
+// answer comes back; Qt's box is back once it is taken away.
+void QtServicesTest::anInstalledMessageBoxShowsEveryMessage()
+{
+    std::vector<qtservices::Message> shown;
+    QWidget* shownIn = nullptr;
+    std::optional<QFont> shownWith;
+    qtservices::installMessageBox([&](QWidget* in, const qtservices::Message& message, const std::optional<QFont>& font) {
+        shown.push_back(message);
+        shownIn = in;
+        shownWith = font;
+        return int(message.answers.size()) - 1;
+    });
+    const auto cleared = qScopeGuard([] { qtservices::installMessageBox({}); });
+    QFont large = window->font();
+    large.setPointSize(31);
+    QtServices(window.get(), {}, {}, large).showMessage(u"BRAVO! POGODAK! Osvojeno 100 poena", u"Tavirna melskost");
+    QCOMPARE(shown.size(), 1u);
+    QCOMPARE(shown[0].title, QStringLiteral("Tavirna melskost"));
+    QCOMPARE(shown[0].text, QStringLiteral("BRAVO! POGODAK! Osvojeno 100 poena"));
+    QVERIFY(shown[0].answers.isEmpty());
+    QCOMPARE(shownIn, window.get());
+    QCOMPARE(shownWith, large);
+    QVERIFY(!QApplication::activeModalWidget());
+    const QStringList answers { QStringLiteral("Nastavi"), QStringLiteral("Od pocetka") };
+    QCOMPARE(qtservices::showMessageBox(nullptr, { qtservices::Message::Question, QStringLiteral("Naslov"),
+                                                   QStringLiteral("Nastaviti?"), answers }),
+        1);
+    QCOMPARE(shown.back().answers, answers);
+    QCOMPARE(shownIn, nullptr);
+
+    qtservices::installMessageBox({});
+    const ModalAnswer<QMessageBox> told([](QMessageBox& box) { box.accept(); });
+    QtServices(window.get()).showMessage(u"Poruka", u"Naslov");
+    QCOMPARE(shown.size(), 2u);
 }
 
 QTEST_MAIN(QtServicesTest)
