@@ -3,9 +3,10 @@
 # package, against a Qt that scripts/qt-from-source.sh built: of that Qt's version, static, with
 # its features (for size, and only what the game uses) and the caller's flags (its toolchain).
 # Keeps it in the cache (scripts/cmake-cached.sh) and prints the folder it is installed in, for
-# QT_ADDITIONAL_PACKAGES_PREFIX_PATH; with the module's licence texts and source package there, as
-# qtbase's are. A module that needs another is given its prefix in the flags (CMAKE_PREFIX_PATH,
-# with the Qt's, and QT_ADDITIONAL_PACKAGES_PREFIX_PATH).
+# QT_ADDITIONAL_PACKAGES_PREFIX_PATH; with the module's licence texts, the notices of the
+# third-party code inside it and its source package there, as qtbase's are. A module that needs
+# another is given its prefix in the flags (CMAKE_PREFIX_PATH, with the Qt's, and
+# QT_ADDITIONAL_PACKAGES_PREFIX_PATH).
 #   scripts/qt-module-from-source.sh NAME PACKAGE QT_PREFIX [CMAKE FLAGS...]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -29,6 +30,13 @@ prefix=$("$here/cmake-cached.sh" "${package#qt6-}-$name" "${version%%[+~-]*}" "$
 if [[ ! -d $prefix/licenses && -d $source/LICENSES ]]; then
     cp -r "$source/LICENSES" "$prefix/licenses.partial"
     mv "$prefix/licenses.partial" "$prefix/licenses"
+fi
+if [[ ! -d $prefix/licenses/3rdparty ]]; then
+    rm -rf "$prefix/licenses/3rdparty.partial"
+    mkdir -p "$prefix/licenses"
+    python3 "$here/qt-notices.py" "$source" "$prefix/licenses/3rdparty.partial"
+    mkdir -p "$prefix/licenses/3rdparty.partial"
+    mv "$prefix/licenses/3rdparty.partial" "$prefix/licenses/3rdparty"
 fi
 echo "$package $version" >"$prefix/source-package.txt"
 echo "$prefix"

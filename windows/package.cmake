@@ -32,6 +32,24 @@ install(FILES /usr/share/doc/libzip-dev/copyright DESTINATION licenses/libzip RE
 # tmpfileplus is under the MPL 2.0, whose text Debian's notice only points to.
 install(FILES /usr/share/doc/libxlsxwriter-dev/copyright DESTINATION licenses/libxlsxwriter RENAME copyright.txt)
 install(FILES /usr/share/common-licenses/MPL-2.0 DESTINATION licenses/libxlsxwriter RENAME MPL-2.0.txt)
+# Once the executable links phones (a night played with phones): libqrencode's notice, with the
+# LGPL 2.1 that it only points to, and those of Qt's HTTP server and WebSockets and of the
+# third-party code inside them (scripts/qt-module-from-source.sh). Qt Network is Qt's LGPL, and
+# has no third-party code in this build. Qt's HTTP server is under the GPL 3 alone.
+if(TARGET phones)
+    install(FILES /usr/share/doc/libqrencode-dev/copyright DESTINATION licenses/libqrencode RENAME copyright.txt)
+    install(FILES /usr/share/common-licenses/LGPL-2.1 DESTINATION licenses/libqrencode RENAME LGPL-2.1.txt)
+    foreach(module HttpServer WebSockets)
+        string(TOLOWER ${module} folder)
+        cmake_path(GET Qt6${module}_DIR PARENT_PATH module_prefix)
+        cmake_path(GET module_prefix PARENT_PATH module_prefix)
+        cmake_path(GET module_prefix PARENT_PATH module_prefix)
+        install(FILES /usr/share/doc/qt6-${folder}-dev/copyright DESTINATION licenses/Qt/${folder} RENAME copyright.txt)
+        if(EXISTS ${module_prefix}/licenses/3rdparty)
+            install(DIRECTORY ${module_prefix}/licenses/3rdparty DESTINATION licenses/Qt/${folder})
+        endif()
+    endforeach()
+endif()
 
 set(CPACK_GENERATOR ZIP NSIS)
 # Signed where a certificate is given (sign.cmake).
