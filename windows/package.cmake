@@ -10,6 +10,22 @@ set(qt_source_package "qt6-base ${Qt6Core_VERSION}")
 if(EXISTS ${QT6_INSTALL_PREFIX}/source-package.txt)
     file(STRINGS ${QT6_INSTALL_PREFIX}/source-package.txt qt_source_package LIMIT_COUNT 1)
 endif()
+# Once the executable links phones, what RELINKING.txt says of the libraries that it brings (its
+# own line ends: configure_file makes only the template's CR LF).
+set(phones_relinking "")
+if(TARGET phones)
+    string(JOIN "\r\n" phones_relinking ""
+        ""
+        "A night played with phones links three libraries more, statically too: Qt's HTTP"
+        "server, under the GPL version 3 alone (licenses/Qt/httpserver), so that the executable"
+        "that contains it is distributed under the GPL 3, whose text is in this folder (the"
+        "game's own code stays under the MIT licence, which allows that); Qt WebSockets, under"
+        "the LGPL 3 (licenses/Qt/websockets); and libqrencode, under the LGPL 2.1 or later"
+        "(licenses/libqrencode). windows/build.sh builds them from Debian's qt6-httpserver,"
+        "qt6-websockets and qrencode source packages (scripts/qt-module-from-source.sh and"
+        "scripts/qrencode-from-source.sh); to relink with others, build them the same way and"
+        "name them to CMake in QT_ADDITIONAL_PACKAGES_PREFIX_PATH and TAVIRNA_QRENCODE_PREFIX.")
+endif()
 configure_file(windows/README.txt windows/README.txt @ONLY NEWLINE_STYLE CRLF)
 configure_file(windows/RELINKING.txt windows/RELINKING.txt @ONLY NEWLINE_STYLE CRLF)
 configure_file(LICENSE windows/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
