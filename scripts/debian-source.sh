@@ -4,8 +4,9 @@
 # runs with source lists of its own, the deb-src twins of the machine's deb lines, and with lists
 # and caches in the cache folder: the machine's apt setup and state stay as they are.
 # With --tar-only, only the upstream tarball that Debian's source is made of, unpacked without
-# Debian's part: for a package whose Debian part carries no patch (and an archive that serves only
-# the tarball); apt checks it against the archive's index as it does the whole source.
+# Debian's part (its packaging and patches): for a build that has no use for them, from an archive
+# that may serve the tarball alone; apt checks it against the archive's index as it does the whole
+# source.
 #   scripts/debian-source.sh PACKAGE VERSION [--tar-only]
 set -euo pipefail
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/tavirna-melskost

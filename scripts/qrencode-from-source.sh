@@ -2,8 +2,9 @@
 # Builds libqrencode of the host's version from Debian's source package, static, for a platform
 # that Debian ships no libqrencode for (the address of a night played with phones, as a QR code):
 # the library alone, with no tools, PNG or iconv (the program draws the code itself). Keeps it in
-# the cache (scripts/cmake-cached.sh) and prints the folder it is installed in. Debian's part of the
-# source carries no patch, so the upstream tarball that it is made of is enough.
+# the cache (scripts/cmake-cached.sh) and prints the folder it is installed in. Of the upstream
+# tarball of Debian's source alone, without Debian's packaging, which a build of the library alone
+# has no use for; windows/tests/phones_libraries.sh holds its codes against Debian's own build's.
 #   scripts/qrencode-from-source.sh NAME [CMAKE FLAGS...]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
