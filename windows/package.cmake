@@ -10,9 +10,10 @@ set(qt_source_package "qt6-base ${Qt6Core_VERSION}")
 if(EXISTS ${QT6_INSTALL_PREFIX}/source-package.txt)
     file(STRINGS ${QT6_INSTALL_PREFIX}/source-package.txt qt_source_package LIMIT_COUNT 1)
 endif()
-# Once the executable links phones, what RELINKING.txt says of the libraries that it brings (its
-# own line ends: configure_file makes only the template's CR LF).
+# Once the executable links phones, what RELINKING.txt and the README say of the libraries that it
+# brings (their own line ends: configure_file makes only the template's CR LF).
 set(phones_relinking "")
+set(phones_readme "")
 if(TARGET phones)
     string(JOIN "\r\n" phones_relinking ""
         ""
@@ -25,6 +26,11 @@ if(TARGET phones)
         "qt6-websockets and qrencode source packages (scripts/qt-module-from-source.sh and"
         "scripts/qrencode-from-source.sh); to relink with others, build them the same way and"
         "name them to CMake in QT_ADDITIONAL_PACKAGES_PREFIX_PATH and TAVIRNA_QRENCODE_PREFIX.")
+    string(JOIN "\r\n" phones_readme ""
+        "Za vece sa telefonima igra ima u sebi i Qt-ov HTTP server, pod licencom GPL 3"
+        "(zato se igra u ovom obliku deli pod GPL 3; licenses\\Qt\\httpserver),"
+        "Qt WebSockets, pod LGPL 3 (licenses\\Qt\\websockets), i libqrencode, pod LGPL 2.1"
+        "ili kasnijom (licenses\\libqrencode).")
 endif()
 configure_file(windows/README.txt windows/README.txt @ONLY NEWLINE_STYLE CRLF)
 configure_file(windows/RELINKING.txt windows/RELINKING.txt @ONLY NEWLINE_STYLE CRLF)
