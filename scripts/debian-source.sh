@@ -3,11 +3,16 @@
 # Debian's patches applied, and prints where it is; what it does goes to standard error. apt-get
 # runs with source lists of its own, the deb-src twins of the machine's deb lines, and with lists
 # and caches in the cache folder: the machine's apt setup and state stay as they are.
-#   scripts/debian-source.sh PACKAGE VERSION
+# With --tar-only, only the upstream tarball that Debian's source is made of, unpacked without
+# Debian's part (its packaging and patches): for a build that has no use for them, from an archive
+# that may serve the tarball alone; apt checks it against the archive's index as it does the whole
+# source.
+#   scripts/debian-source.sh PACKAGE VERSION [--tar-only]
 set -euo pipefail
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/tavirna-melskost
-package=$1 version=$2
-source=$cache/source/$package-$version
+package=$1 version=$2 tar_only=${3-}
+[[ -z $tar_only || $tar_only == --tar-only ]] || { echo "Unknown option $tar_only" >&2; exit 2; }
+source=$cache/source/$package-$version${tar_only:+-tar}
 if [[ -f $source/.unpacked ]]; then
     echo "$source"
     exit 0
@@ -46,10 +51,18 @@ download=$cache/source/download-$package
 rm -rf "$download" "$source" "$source.partial"
 mkdir -p "$download"
 private_apt update >"$download/update.log" 2>&1 || { tail -20 "$download/update.log" >&2; exit 1; }
-(cd "$download" && private_apt source --download-only "$package=$version") >"$download/source.log" 2>&1 \
+(cd "$download" && private_apt source --download-only $tar_only "$package=$version") >"$download/source.log" 2>&1 \
     || { tail -20 "$download/source.log" >&2; exit 1; }
-dpkg-source -x "$download/${package}_${version#*:}.dsc" "$source.partial" >"$download/unpack.log" 2>&1 \
-    || { tail -20 "$download/unpack.log" >&2; exit 1; }
+if [[ -n $tar_only ]]; then
+    upstream=${version#*:}
+    tarballs=("$download/${package}_${upstream%-*}".orig.tar.*)
+    [[ ${#tarballs[@]} == 1 && -f ${tarballs[0]} ]] || { echo "No one upstream tarball of $package $version" >&2; exit 1; }
+    mkdir "$source.partial"
+    tar -xf "${tarballs[0]}" -C "$source.partial" --strip-components=1 --no-same-owner
+else
+    dpkg-source -x "$download/${package}_${version#*:}.dsc" "$source.partial" >"$download/unpack.log" 2>&1 \
+        || { tail -20 "$download/unpack.log" >&2; exit 1; }
+fi
 mv "$source.partial" "$source"
 touch "$source/.unpacked"
 rm -rf "$download"

@@ -15,13 +15,21 @@ toolchain=$root/windows/toolchain.cmake
 # Qt 6.4.2's traps: FEATURE_opengl=OFF still leaves dynamic OpenGL on, and so it is INPUT_opengl;
 # Direct2D off with DirectWrite 3 on does not link; Debian's source has no wintab.h, which the
 # tablet events need.
+# With Network, for the phones' night: TCP on the local network and plain HTTP, so no TLS at all
+# (neither Schannel nor OpenSSL), and none of its other protocols, caches or lookups. Only what
+# links Qt6::Network carries it; the game's own executable does not.
 windows_qt=$(scripts/qt-from-source.sh mingw-w64-x86_64 \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DINPUT_opengl=no \
     -DFEATURE_vulkan=OFF \
     -DFEATURE_direct2d=OFF \
     -DFEATURE_directwrite3=OFF \
-    -DFEATURE_tabletevent=OFF)
+    -DFEATURE_tabletevent=OFF \
+    -DFEATURE_network=ON \
+    -DFEATURE_ssl=OFF -DFEATURE_schannel=OFF -DFEATURE_openssl=OFF -DFEATURE_sspi=OFF \
+    -DFEATURE_udpsocket=OFF -DFEATURE_sctp=OFF -DFEATURE_socks5=OFF -DFEATURE_localserver=OFF \
+    -DFEATURE_dnslookup=OFF -DFEATURE_networkdiskcache=OFF -DFEATURE_topleveldomain=OFF \
+    -DFEATURE_networklistmanager=OFF)
 
 # GoogleTest for the same compiler, from the source that Debian's googletest package ships.
 gtest_version=$(dpkg-query -W -f='${Version}' googletest)
@@ -39,9 +47,25 @@ windows_libzip=$(scripts/libzip-from-source.sh mingw-w64-x86_64 "$windows_qt" \
 windows_xlsxwriter=$(scripts/xlsxwriter-from-source.sh mingw-w64-x86_64 "$windows_qt" \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain")
 
+# A night played with phones: libqrencode for the address's QR code, and Qt's HTTP server and
+# WebSockets, each a module of its own beside qtbase, built once the game has phones/.
+windows_qrencode=$(scripts/qrencode-from-source.sh mingw-w64-x86_64 -DCMAKE_TOOLCHAIN_FILE="$toolchain")
+prefixes="$windows_qt;$windows_gtest"
+qt_modules=
+if [[ -d phones ]]; then
+    windows_websockets=$(scripts/qt-module-from-source.sh mingw-w64-x86_64 qt6-websockets "$windows_qt" \
+        -DCMAKE_TOOLCHAIN_FILE="$toolchain")
+    windows_httpserver=$(scripts/qt-module-from-source.sh mingw-w64-x86_64 qt6-httpserver "$windows_qt" \
+        -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_PREFIX_PATH="$windows_qt;$windows_websockets" \
+        -DQT_ADDITIONAL_PACKAGES_PREFIX_PATH="$windows_websockets")
+    qt_modules="$windows_websockets;$windows_httpserver"
+    prefixes+=";$qt_modules"
+fi
+
 scripts/configure-with-qt.sh "$preset" "$windows_qt" \
-    -DCMAKE_PREFIX_PATH="$windows_qt;$windows_gtest" -Dlibzip_DIR="$windows_libzip/lib/cmake/libzip" \
-    -DTAVIRNA_XLSXWRITER_PREFIX="$windows_xlsxwriter"
+    -DCMAKE_PREFIX_PATH="$prefixes" -Dlibzip_DIR="$windows_libzip/lib/cmake/libzip" \
+    -DTAVIRNA_XLSXWRITER_PREFIX="$windows_xlsxwriter" -DTAVIRNA_QRENCODE_PREFIX="$windows_qrencode" \
+    -DQT_ADDITIONAL_PACKAGES_PREFIX_PATH="$qt_modules"
 cmake --build --preset "$preset"
 (cd "build/$preset" && cpack -G ZIP && cpack -G NSIS)
 cmake --build --preset "$preset" --target msi

@@ -10,6 +10,28 @@ set(qt_source_package "qt6-base ${Qt6Core_VERSION}")
 if(EXISTS ${QT6_INSTALL_PREFIX}/source-package.txt)
     file(STRINGS ${QT6_INSTALL_PREFIX}/source-package.txt qt_source_package LIMIT_COUNT 1)
 endif()
+# Once the executable links phones, what RELINKING.txt and the README say of the libraries that it
+# brings (their own line ends: configure_file makes only the template's CR LF).
+set(phones_relinking "")
+set(phones_readme "")
+if(TARGET phones)
+    string(JOIN "\r\n" phones_relinking ""
+        ""
+        "A night played with phones links three libraries more, statically too: Qt's HTTP"
+        "server, under the GPL version 3 alone (licenses/Qt/httpserver), so that the executable"
+        "that contains it is distributed under the GPL 3, whose text is in this folder (the"
+        "game's own code stays under the MIT licence, which allows that); Qt WebSockets, under"
+        "the LGPL 3 (licenses/Qt/websockets); and libqrencode, under the LGPL 2.1 or later"
+        "(licenses/libqrencode). windows/build.sh builds them from Debian's qt6-httpserver,"
+        "qt6-websockets and qrencode source packages (scripts/qt-module-from-source.sh and"
+        "scripts/qrencode-from-source.sh); to relink with others, build them the same way and"
+        "name them to CMake in QT_ADDITIONAL_PACKAGES_PREFIX_PATH and TAVIRNA_QRENCODE_PREFIX.")
+    string(JOIN "\r\n" phones_readme ""
+        "Za vece sa telefonima igra ima u sebi i Qt-ov HTTP server, pod licencom GPL 3"
+        "(zato se igra u ovom obliku deli pod GPL 3; licenses\\Qt\\httpserver),"
+        "Qt WebSockets, pod LGPL 3 (licenses\\Qt\\websockets), i libqrencode, pod LGPL 2.1"
+        "ili kasnijom (licenses\\libqrencode).")
+endif()
 configure_file(windows/README.txt windows/README.txt @ONLY NEWLINE_STYLE CRLF)
 configure_file(windows/RELINKING.txt windows/RELINKING.txt @ONLY NEWLINE_STYLE CRLF)
 configure_file(LICENSE windows/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
@@ -32,6 +54,24 @@ install(FILES /usr/share/doc/libzip-dev/copyright DESTINATION licenses/libzip RE
 # tmpfileplus is under the MPL 2.0, whose text Debian's notice only points to.
 install(FILES /usr/share/doc/libxlsxwriter-dev/copyright DESTINATION licenses/libxlsxwriter RENAME copyright.txt)
 install(FILES /usr/share/common-licenses/MPL-2.0 DESTINATION licenses/libxlsxwriter RENAME MPL-2.0.txt)
+# Once the executable links phones (a night played with phones): libqrencode's notice, with the
+# LGPL 2.1 that it only points to, and those of Qt's HTTP server and WebSockets and of the
+# third-party code inside them (scripts/qt-module-from-source.sh). Qt Network is Qt's LGPL, and
+# has no third-party code in this build. Qt's HTTP server is under the GPL 3 alone.
+if(TARGET phones)
+    install(FILES /usr/share/doc/libqrencode-dev/copyright DESTINATION licenses/libqrencode RENAME copyright.txt)
+    install(FILES /usr/share/common-licenses/LGPL-2.1 DESTINATION licenses/libqrencode RENAME LGPL-2.1.txt)
+    foreach(module HttpServer WebSockets)
+        string(TOLOWER ${module} folder)
+        cmake_path(GET Qt6${module}_DIR PARENT_PATH module_prefix)
+        cmake_path(GET module_prefix PARENT_PATH module_prefix)
+        cmake_path(GET module_prefix PARENT_PATH module_prefix)
+        install(FILES /usr/share/doc/qt6-${folder}-dev/copyright DESTINATION licenses/Qt/${folder} RENAME copyright.txt)
+        if(EXISTS ${module_prefix}/licenses/3rdparty)
+            install(DIRECTORY ${module_prefix}/licenses/3rdparty DESTINATION licenses/Qt/${folder})
+        endif()
+    endforeach()
+endif()
 
 set(CPACK_GENERATOR ZIP NSIS)
 # Signed where a certificate is given (sign.cmake).
