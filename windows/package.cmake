@@ -189,16 +189,12 @@ string(JOIN "\n" CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS
     "  DeleteRegKey /ifempty SHCTX \"Software\\${TAVIRNA_VENDOR}\""
     "  System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'")
 
-# The MSI for administrators, from the ZIP's files (msi.sh): cmake --build . --target msi once
-# cpack has made the ZIP, as build.sh does.
-set(msi_version ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.0)
-if(NOT PROJECT_VERSION_PATCH STREQUAL "")
-    set(msi_version ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH})
-endif()
+# The MSI for administrators, from the ZIP's files (msi.sh), of the version in windows/CMakeLists.txt:
+# cmake --build . --target msi once cpack has made the ZIP, as build.sh does.
 configure_file(windows/tavirna-melskost.wxs.in windows/tavirna-melskost.wxs @ONLY)
 add_custom_target(msi
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/msi.sh ${PROJECT_BINARY_DIR}/${CPACK_PACKAGE_FILE_NAME}.zip
             ${PROJECT_BINARY_DIR}/windows/tavirna-melskost.wxs
-            ${PROJECT_BINARY_DIR}/${CPACK_PACKAGE_FILE_NAME}.msi "${TAVIRNA_DISPLAY_NAME}"
+            ${PROJECT_BINARY_DIR}/${CPACK_PACKAGE_FILE_NAME}.msi "${TAVIRNA_DISPLAY_NAME}" ${msi_version}
     COMMENT "Making ${CPACK_PACKAGE_FILE_NAME}.msi"
     VERBATIM)
