@@ -59,16 +59,19 @@ string(JOIN "\n" CPACK_NSIS_DELETE_ICONS_EXTRA
 
 # The installer is 64-bit like the game: Debian ships NSIS's amd64-unicode stubs and plugins, and a
 # 64-bit-only Windows (or Wine) cannot start NSIS's default 32-bit one. It carries the game's
-# version information too.
+# version information too, described in the game's language (2074, Serbian in Latin letters, as
+# NSIS's SerbianLatin is), which the installer's properties and Windows' prompt for rights show;
+# the uninstaller carries the same.
+set(installer_language 2074)
 string(JOIN "\n" CPACK_NSIS_DEFINES
     "Target amd64-unicode"
     "VIProductVersion ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.0.0"
-    "VIAddVersionKey ProductName \"${TAVIRNA_DISPLAY_NAME}\""
-    "VIAddVersionKey ProductVersion ${PROJECT_VERSION}"
-    "VIAddVersionKey CompanyName \"${TAVIRNA_VENDOR}\""
-    "VIAddVersionKey FileDescription \"${TAVIRNA_DISPLAY_NAME} installer\""
-    "VIAddVersionKey FileVersion ${PROJECT_VERSION}"
-    "VIAddVersionKey LegalCopyright \"${TAVIRNA_COPYRIGHT}\"")
+    "VIAddVersionKey /LANG=${installer_language} ProductName \"${TAVIRNA_DISPLAY_NAME}\""
+    "VIAddVersionKey /LANG=${installer_language} ProductVersion ${PROJECT_VERSION}"
+    "VIAddVersionKey /LANG=${installer_language} CompanyName \"${TAVIRNA_VENDOR}\""
+    "VIAddVersionKey /LANG=${installer_language} FileDescription \"Instalacija i uklanjanje igre ${TAVIRNA_DISPLAY_NAME}\""
+    "VIAddVersionKey /LANG=${installer_language} FileVersion ${PROJECT_VERSION}"
+    "VIAddVersionKey /LANG=${installer_language} LegalCopyright \"${TAVIRNA_COPYRIGHT}\"")
 set(CPACK_NSIS_PACKAGE_NAME "${TAVIRNA_DISPLAY_NAME}")
 set(CPACK_NSIS_DISPLAY_NAME "${TAVIRNA_DISPLAY_NAME}")
 set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/windows/tavirna-melskost.ico)
