@@ -59,9 +59,8 @@ string(JOIN "\n" CPACK_NSIS_DELETE_ICONS_EXTRA
 
 # The installer is 64-bit like the game: Debian ships NSIS's amd64-unicode stubs and plugins, and a
 # 64-bit-only Windows (or Wine) cannot start NSIS's default 32-bit one. It carries the game's
-# version information too, described in the game's language (2074, Serbian in Latin letters, as
-# NSIS's SerbianLatin is), which the installer's properties and Windows' prompt for rights show;
-# the uninstaller carries the same.
+# version information too, in the game's language (2074: Serbian in Latin letters, as NSIS's
+# SerbianLatin), and so does the uninstaller, which gets the same.
 set(installer_language 2074)
 string(JOIN "\n" CPACK_NSIS_DEFINES
     "Target amd64-unicode"
