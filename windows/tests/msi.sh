@@ -78,7 +78,7 @@ before=$(listing)
 chosen='C:\Programi\Tavirna melskost'
 chosen_dir=$prefix/drive_c/Programi/Tavirna\ melskost
 program_files="$prefix/drive_c/Program Files/Tavirna melskost"
-# The game is where the entry says and nowhere else, and its Start menu entry starts it there.
+# The game is in the chosen folder and nowhere else, and its Start menu entry starts it there.
 installed_at() {
     [[ -f $chosen_dir/tavirna-melskost.exe ]] || fail "$1: the game is not in $chosen"
     [[ ! -e $program_files ]] || fail "$1: the game is in Program Files too"
