@@ -1,7 +1,8 @@
 ; What the installer does beyond CPack's own script, which nsis-template.cmake sets it into:
 ; it installs for the current user without asking for rights, or for everyone when run elevated;
-; it offers a desktop shortcut; and its uninstaller, started as the list of installed programs
-; starts it silently, returns only once it is done. Its texts are in installer-texts.nsh; no line
+; it offers a desktop shortcut; its finish page starts the game as the user, without the
+; installer's rights; and its uninstaller, started as the list of installed programs starts it
+; silently, returns only once it is done. Its texts are in installer-texts.nsh; no line
 ; names the tool that made it.
 
 !include FileFunc.nsh
@@ -44,6 +45,20 @@ Function ChooseInstallContext
   ${GetOptions} $R0 "/DESKTOP" $R1
   ${IfNot} ${Errors}
     StrCpy $DesktopShortcut 1
+  ${EndIf}
+FunctionEnd
+
+; The finish page's start of the game. An elevated installer (everyone's install) would hand the
+; game its administrator's rights, and the game's files and settings would then be made with
+; them: Explorer, the user's own shell, which runs without them, starts it instead.
+!define MUI_FINISHPAGE_RUN_FUNCTION StartGame
+Function StartGame
+  UserInfo::GetAccountType
+  Pop $0
+  ${If} $0 == "Admin"
+    Exec '"$WINDIR\explorer.exe" "$INSTDIR\@CPACK_NSIS_MUI_FINISHPAGE_RUN@"'
+  ${Else}
+    Exec '"$INSTDIR\@CPACK_NSIS_MUI_FINISHPAGE_RUN@"'
   ${EndIf}
 FunctionEnd
 

@@ -99,16 +99,18 @@ string(JOIN "\n" CPACK_NSIS_DELETE_ICONS_EXTRA
 
 # The installer is 64-bit like the game: Debian ships NSIS's amd64-unicode stubs and plugins, and a
 # 64-bit-only Windows (or Wine) cannot start NSIS's default 32-bit one. It carries the game's
-# version information too.
+# version information too, in the game's language (2074: Serbian in Latin letters, as NSIS's
+# SerbianLatin), and so does the uninstaller, which gets the same.
+set(installer_language 2074)
 string(JOIN "\n" CPACK_NSIS_DEFINES
     "Target amd64-unicode"
     "VIProductVersion ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.0.0"
-    "VIAddVersionKey ProductName \"${TAVIRNA_DISPLAY_NAME}\""
-    "VIAddVersionKey ProductVersion ${PROJECT_VERSION}"
-    "VIAddVersionKey CompanyName \"${TAVIRNA_VENDOR}\""
-    "VIAddVersionKey FileDescription \"${TAVIRNA_DISPLAY_NAME} installer\""
-    "VIAddVersionKey FileVersion ${PROJECT_VERSION}"
-    "VIAddVersionKey LegalCopyright \"${TAVIRNA_COPYRIGHT}\"")
+    "VIAddVersionKey /LANG=${installer_language} ProductName \"${TAVIRNA_DISPLAY_NAME}\""
+    "VIAddVersionKey /LANG=${installer_language} ProductVersion ${PROJECT_VERSION}"
+    "VIAddVersionKey /LANG=${installer_language} CompanyName \"${TAVIRNA_VENDOR}\""
+    "VIAddVersionKey /LANG=${installer_language} FileDescription \"Instalacija i uklanjanje igre ${TAVIRNA_DISPLAY_NAME}\""
+    "VIAddVersionKey /LANG=${installer_language} FileVersion ${PROJECT_VERSION}"
+    "VIAddVersionKey /LANG=${installer_language} LegalCopyright \"${TAVIRNA_COPYRIGHT}\"")
 set(CPACK_NSIS_PACKAGE_NAME "${TAVIRNA_DISPLAY_NAME}")
 set(CPACK_NSIS_DISPLAY_NAME "${TAVIRNA_DISPLAY_NAME}")
 set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/windows/tavirna-melskost.ico)
@@ -229,16 +231,12 @@ string(JOIN "\n" CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS
     "  DeleteRegKey /ifempty SHCTX \"Software\\${TAVIRNA_VENDOR}\""
     "  System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'")
 
-# The MSI for administrators, from the ZIP's files (msi.sh): cmake --build . --target msi once
-# cpack has made the ZIP, as build.sh does.
-set(msi_version ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.0)
-if(NOT PROJECT_VERSION_PATCH STREQUAL "")
-    set(msi_version ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH})
-endif()
+# The MSI for administrators, from the ZIP's files (msi.sh), of the version in windows/CMakeLists.txt:
+# cmake --build . --target msi once cpack has made the ZIP, as build.sh does.
 configure_file(windows/tavirna-melskost.wxs.in windows/tavirna-melskost.wxs @ONLY)
 add_custom_target(msi
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/msi.sh ${PROJECT_BINARY_DIR}/${CPACK_PACKAGE_FILE_NAME}.zip
             ${PROJECT_BINARY_DIR}/windows/tavirna-melskost.wxs
-            ${PROJECT_BINARY_DIR}/${CPACK_PACKAGE_FILE_NAME}.msi "${TAVIRNA_DISPLAY_NAME}"
+            ${PROJECT_BINARY_DIR}/${CPACK_PACKAGE_FILE_NAME}.msi "${TAVIRNA_DISPLAY_NAME}" ${msi_version}
     COMMENT "Making ${CPACK_PACKAGE_FILE_NAME}.msi"
     VERBATIM)

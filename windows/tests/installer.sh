@@ -2,7 +2,7 @@
 # Makes the installer with cpack -G NSIS and plays both of its installs in a new Wine prefix, as
 # an administrator's deployment (elevated, as Wine always is) and as a pupil without rights
 # (/CURRENTUSER, what a double-click does for one) get them: the installer carries the game's
-# version; a silent install puts the game, its README, its licences, an uninstaller, a Start menu
+# version, described in Serbian; a silent install puts the game, its README, its licences, an uninstaller, a Start menu
 # entry (and a desktop shortcut only where asked for), the type of a round file and a complete
 # entry in the list of installed programs in place, for everyone or for the user alone; the
 # Start menu entry's own target starts the game, and an example round opened as Explorer opens it
@@ -18,10 +18,12 @@ source "$(dirname "$0")/packages.sh"
 start_work installer
 make_packages NSIS
 installer=$(package_file exe)
-# grep reads the whole of it: with -q it would stop at the match, and windres, writing on, would
-# die of SIGPIPE, which pipefail takes for a missing match.
-"$windres" -i "$installer" -O rc | grep "VALUE \"ProductVersion\", \"$version\"" >/dev/null \
+info=$("$windres" -i "$installer" -O rc) || fail "windres cannot read the installer"
+grep -F "VALUE \"ProductVersion\", \"$version\"" <<<"$info" >/dev/null \
     || fail "the installer has no version information $version"
+# Described in the game's language, for the uninstaller too, which carries the same.
+grep -F 'VALUE "FileDescription", "Instalacija i uklanjanje igre Tavirna melskost"' <<<"$info" >/dev/null \
+    || fail "the installer is not described in Serbian: $(grep -F FileDescription <<<"$info")"
 
 # The list of installed programs' entry: it must hold each of VALUES ("NAME TYPE DATA").
 check_entry() {

@@ -2,8 +2,8 @@
 # own, as build.sh does, and those that install the game into a Wine prefix of their own,
 # $work/wine, as a player or an administrator would (the installer, the MSI), check what a
 # Windows user gets: the files, the Start menu entry, the type of a round file, and nothing left
-# after uninstalling. Uses $cpack and $config (CPack and its CPackConfig.cmake), $msi_sh, $wxs and
-# $name for the MSI, $wine_sh (windows/wine.sh); tests/xplay.sh sourced.
+# after uninstalling. Uses $cpack and $config (CPack and its CPackConfig.cmake), $msi_sh, $wxs,
+# $name and $msi_version for the MSI, $wine_sh (windows/wine.sh); tests/xplay.sh sourced.
 
 # Makes the test's work folder anew: $PWD/NAME. Its home is the user's too, where Wine links the
 # user's desktop, and Wine's copies of the Start menu for Linux's own are not made: nothing
@@ -57,9 +57,11 @@ package_file() {
     [[ -f $file ]] || fail "cpack made no .$1"
     echo "$file"
 }
-# Makes $work/game.msi from the ZIP, as build.sh does.
+# Makes $work/game.msi from the ZIP, as build.sh does, of the build's version ($msi_version); or
+# MSI of VERSION, as a test makes the versions of an upgrade from one build.
 make_msi() {
-    bash "$msi_sh" "$(package_file zip)" "$wxs" "$work/game.msi" "$name" >"$work/msi.log" 2>&1 \
+    local version=${1:-$msi_version} msi=${2:-$work/game.msi}
+    bash "$msi_sh" "$(package_file zip)" "$wxs" "$msi" "$name" "$version" >"$work/msi.log" 2>&1 \
         || { cat "$work/msi.log" >&2; fail "msi.sh failed"; }
 }
 

@@ -3,9 +3,9 @@
 # here a throwaway self-signed one made for the test: cpack makes the ZIP and the installer, and
 # msi.sh the MSI, with TAVIRNA_SIGNING_CERT and TAVIRNA_SIGNING_PASSWORD_FILE set; the executable
 # inside the ZIP, the installer and the MSI must carry valid signatures by that certificate.
-#   signing.sh CPACK CPackConfig.cmake MSI_SH WXS NAME
+#   signing.sh CPACK CPackConfig.cmake MSI_SH WXS NAME MSI_VERSION
 set -euo pipefail
-cpack=$1 config=$2 msi_sh=$3 wxs=$4 name=$5
+cpack=$1 config=$2 msi_sh=$3 wxs=$4 name=$5 msi_version=$6
 source "$(dirname "$0")/../../tests/xplay.sh"
 
 source "$(dirname "$0")/packages.sh"
