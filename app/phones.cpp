@@ -91,6 +91,7 @@ NightPhones::NightPhones(NightWindow& window, std::unique_ptr<phonesport::Room> 
     : window_(window)
     , room_(std::move(room))
     , told_(window.night_.teams.size())
+    , toldCount_(window.night_.teams.size(), 0)
 {
     soon_.setSingleShot(true);
     soon_.setInterval(0);
@@ -168,12 +169,15 @@ phonesport::RoomState NightPhones::stateNow() const
         team.total = standing.total;
         team.place = standing.place;
         team.told = told_[std::size_t(standing.team)];
+        team.toldCount = toldCount_[std::size_t(standing.team)];
     }
     state.rounds = int(w.night_.rounds.size());
     state.hostBusy = QApplication::activeModalWidget() != nullptr;
     if (w.play_.over() || w.pages_->currentWidget() == w.results_) {
         state.stage = phonesport::Stage::Results;
         state.round = state.rounds;
+        // The last round's, which the room saw last.
+        state.answer = w.revealAnswer_->text();
         return state;
     }
     const rules::Turn turn = w.play_.current();
@@ -205,6 +209,13 @@ phonesport::RoomState NightPhones::stateNow() const
     return state;
 }
 
+void NightPhones::tell(int team, const QString& told)
+{
+    told_[std::size_t(team)] = told;
+    ++toldCount_[std::size_t(team)];
+    follow();
+}
+
 QString NightPhones::refusal(int team) const
 {
     const phonesport::RoomState state = stateNow();
@@ -229,11 +240,8 @@ QString NightPhones::ask(int team, int question, const QString& answer)
         if (!refusal(team).isEmpty() || stateNow().question != question)
             return;
         const bool right = window_.board_->askTyped(question, typed);
-        told_[std::size_t(team)] = right ? QStringLiteral("Tacno! +%1 poena").arg(rules::pointsPerQuestion)
-                                         : QStringLiteral("Netacno: \"%1\" nije odgovor na pitanje %2.")
-                                               .arg(qtservices::toQString(typed))
-                                               .arg(question + 1);
-        follow();
+        tell(team, right ? QStringLiteral("Tacno! +%1 poena").arg(rules::pointsPerQuestion)
+                         : QStringLiteral("Netacno: \"%1\" nije odgovor na pitanje %2.").arg(qtservices::toQString(typed)).arg(question + 1));
     });
     return {};
 }
@@ -249,15 +257,12 @@ QString NightPhones::guess(int team, const QString& answer)
         board::Form1* board = window_.board_.get();
         // The message waits for the host: the phone is told as it shows.
         const auto rewarded = connect(board, &board::Form1::guessRewarded, this, [this, team, board] {
-            told_[std::size_t(team)] = QStringLiteral("Pogodak! Osvojeno %1 poena")
-                                           .arg(rules::pointsOfGuess(board->guessedUnder(), *board));
-            follow();
+            tell(team, QStringLiteral("Pogodak! Osvojeno %1 poena").arg(rules::pointsOfGuess(board->guessedUnder(), *board)));
         });
         const bool right = board->guessTyped(typed);
         if (!right) {
             disconnect(rewarded);
-            told_[std::size_t(team)] = QStringLiteral("Netacno: na slici nije \"%1\".").arg(qtservices::toQString(typed));
-            follow();
+            tell(team, QStringLiteral("Netacno: na slici nije \"%1\".").arg(qtservices::toQString(typed)));
         }
     });
     return {};

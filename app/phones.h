@@ -49,7 +49,10 @@ private:
 
     NightWindow& window_;
     std::unique_ptr<phonesport::Room> room_;
+    void tell(int team, const QString& told);
+
     std::vector<QString> told_;
+    std::vector<int> toldCount_;
     QTimer soon_;
     QTimer tick_; // the time left, and what the keyboard changed on the board
     QWidget* joinPage_ = nullptr;

@@ -27,6 +27,7 @@ struct TeamShown {
     int place = 0; // from 1; teams of one total share it
     // What came of the team's last answer, in its players' words; empty before any.
     QString told;
+    int toldCount = 0; // how many times it was told, so that the same words are told again
 };
 
 struct RoomState {

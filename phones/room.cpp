@@ -385,7 +385,8 @@ private:
             { QStringLiteral("round"), state_.round }, { QStringLiteral("rounds"), state_.rounds },
             { QStringLiteral("onTurn"), state_.onTurn }, { QStringLiteral("busy"), state_.hostBusy },
             { QStringLiteral("secondsLeft"), state_.secondsLeft },
-            { QStringLiteral("told"), std::size_t(phone.team) < state_.teams.size() ? state_.teams[std::size_t(phone.team)].told : QString() } };
+            { QStringLiteral("told"), state_.teams[std::size_t(phone.team)].told },
+            { QStringLiteral("toldCount"), state_.teams[std::size_t(phone.team)].toldCount } };
         if (onTurn && state_.stage == Stage::Turn) {
             message.insert(QStringLiteral("question"), state_.question);
             message.insert(QStringLiteral("questionPrompt"), state_.questionPrompt);

@@ -87,20 +87,24 @@ async function answerOn(p, button, typed) {
 // The question on the phone's button now: "Pitanje N: ...".
 const question = async (p) => (await text(p, "ask")).replace(/:.*/, "");
 
+// What the phone was last told of its answers, and how many times it was told.
+const toldCount = (p) => p.page.$eval("#told", (e) => e.dataset.count || "0");
+
 async function ask(p, typed) {
     const before = await question(p);
-    const told = await text(p, "told");
+    const count = await toldCount(p);
     await answerOn(p, "#ask", typed);
+    await until(p.name + " told of its answer", async () => (await toldCount(p)) !== count);
+    const now = await text(p, "told");
+    check(typed === undefined ? /^Tacno! \+5 poena$/.test(now) : /^Netacno/.test(now), p.name + ": " + now);
     if (typed === undefined) // the board takes the cover off, and the phone follows it
         await until(p.name + " past " + before, async () => (await question(p)) !== before || !(await shown(p, "play")));
-    else
-        await until(p.name + " told wrong", async () => (await text(p, "told")) !== told && /^Netacno/.test(await text(p, "told")));
 }
 
 async function guess(p, typed) {
-    const told = await text(p, "told");
+    const count = await toldCount(p);
     await answerOn(p, "#guess", typed);
-    await until(p.name + " told of its guess", async () => (await text(p, "told")) !== told);
+    await until(p.name + " told of its guess", async () => (await toldCount(p)) !== count);
     const now = await text(p, "told");
     check(typed === undefined ? /^Pogodak! Osvojeno \d+ poena$/.test(now) : /^Netacno/.test(now), p.name + ": " + now);
     if (typed === undefined)

@@ -383,6 +383,7 @@ void PhonesTest::hostileClientsChangeNothing()
     red.send(QStringLiteral("join %1 2").arg(code));
     QTRY_VERIFY(!watcher.last(QStringLiteral("joined")).isEmpty() && !red.last(QStringLiteral("joined")).isEmpty());
     QVERIFY(!watcher.last(QStringLiteral("joined")).value(QStringLiteral("lead")).toBool());
+    const QString token = blue.last(QStringLiteral("joined")).value(QStringLiteral("token")).toString();
     const struct {
         Client* from;
         QString line;
@@ -418,7 +419,7 @@ void PhonesTest::hostileClientsChangeNothing()
     // The room still takes its own team's answer: question 1 asked from the lead's phone.
     Client lead(url);
     QVERIFY(lead.waitOpen());
-    lead.send(QStringLiteral("rejoin %1 %2").arg(code, blue.last(QStringLiteral("joined")).value(QStringLiteral("token")).toString()));
+    lead.send(QStringLiteral("rejoin %1 %2").arg(code, token));
     QTRY_VERIFY(lead.last(QStringLiteral("joined")).value(QStringLiteral("lead")).toBool());
     lead.send(QStringLiteral("ask 1 \u0161tap"));
     QTRY_COMPARE(window->board()->scoreText(), std::u16string(u"5"));
