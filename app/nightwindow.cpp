@@ -360,9 +360,12 @@ void NightWindow::buildTeams()
     keepFault_->hide();
     column->addWidget(keepFault_);
     column->addWidget(pass_);
-    column->addWidget(undo_);
+    // The host's own hand, in one row, so that the buttons above keep their places.
+    auto* hostRow = new QHBoxLayout;
+    hostRow->addWidget(undo_);
     if (QPushButton* phones = buildPhonesButton())
-        column->addWidget(phones);
+        hostRow->addWidget(phones);
+    column->addLayout(hostRow);
     row->addWidget(panel);
     pages_->addWidget(page);
     turnsPage_ = page;
