@@ -57,10 +57,12 @@ public:
                 joined = true;
             else if (message.value(QStringLiteral("t")) == QStringLiteral("state"))
                 state = message;
+
         });
         socket.open(url);
     }
     QWebSocket socket;
+    QElapsedTimer sent; // since its last message
     bool joined = false;
     QJsonObject state;
 };
@@ -181,6 +183,10 @@ int main(int argc, char* argv[])
                 at = clock.nsecsElapsed();
                 redrawn = true;
             });
+            // No faster than a team's players, whom the room holds to two messages a second.
+            if (lead.sent.isValid())
+                QTest::qWait(int(std::max<qint64>(0, 550 - lead.sent.elapsed())));
+            lead.sent.start();
             const qint64 sent = clock.nsecsElapsed();
             lead.socket.sendTextMessage(QStringLiteral("ask %1 %2").arg(question + 1).arg(right[question]));
             waitUntil([&] { return redrawn; });
