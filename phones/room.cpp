@@ -62,6 +62,10 @@ QList<QHostAddress> localAddresses()
             if (isPrivate(entry.ip()) && !found.contains(entry.ip()))
                 found << entry.ip();
     }
+    // IPv4 first after loopback: the address shown is the first, and a school's Wi-Fi gives
+    // phones IPv4 where it gives them anything.
+    std::stable_partition(found.begin() + 1, found.end(),
+        [](const QHostAddress& address) { return address.protocol() == QAbstractSocket::IPv4Protocol; });
     return found;
 }
 
