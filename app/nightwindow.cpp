@@ -871,6 +871,8 @@ void NightWindow::showPhonesJoin()
     if (turnPlace_->currentWidget() != phones_->joinPage())
         beforeJoin_ = turnPlace_->currentWidget();
     turnPlace_->setCurrentWidget(phones_->joinPage());
+    // A turn's time runs while its board is shown, and the join screen covers it.
+    clock_.stop();
     phones_->joinPage()->findChild<QPushButton*>(QStringLiteral("phonesContinue"))->setFocus();
     followPhones();
 }
@@ -882,6 +884,9 @@ void NightWindow::hidePhonesJoin()
     QWidget* back = beforeJoin_;
     const bool stillThere = back && (back == betweenTurns_ || back == reveal_ || back == board_.get());
     turnPlace_->setCurrentWidget(stillThere ? back : (board_ ? board_.get() : betweenTurns_));
+    // The board that the join screen covered has its whole time again.
+    if (board_ && turnPlace_->currentWidget() == board_.get())
+        startClock();
     if (QWidget* focus = turnPlace_->currentWidget() == board_.get() ? board_->findChild<QPushButton*>(QStringLiteral("Command1"))
                          : turnPlace_->currentWidget() == reveal_      ? static_cast<QWidget*>(further_)
                                                                        : static_cast<QWidget*>(begin_))

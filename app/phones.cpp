@@ -108,6 +108,8 @@ void NightPhones::buildJoinPage()
 {
     joinPage_ = new QWidget;
     joinPage_->setObjectName(QStringLiteral("phonesJoin"));
+    joinPage_->setAccessibleName(QStringLiteral("Telefoni se povezuju na adresi %1, kod sobe %2")
+                                     .arg(room_->address(), room_->code()));
     auto* column = new QVBoxLayout(joinPage_);
     column->setContentsMargins(nightlook::gap, nightlook::gap, nightlook::gap, nightlook::gap);
     column->addWidget(label(QStringLiteral("phonesTitle"), nightlook::roomPoints, true,

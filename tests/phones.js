@@ -2,7 +2,7 @@
 // each scenario joins its teams, plays its turns by taps and typing as players do, and checks
 // what each phone shows. The host is the test that started this (tests/phones_test.cpp): it
 // reads the events printed here ("event NAME") where it must act on the night's window.
-//   node phones.js --chromium CHROMIUM --url URL --answers ANSWERS.json --scenario NAME
+//   node phones.js --chromium CHROMIUM --url URL --answers ANSWERS.json --scenario NAME [--shots DIR]
 "use strict";
 const fs = require("fs");
 const path = require("path");
@@ -59,6 +59,14 @@ async function join(p, team) {
 
 async function ourTurn(p) {
     await until(p.name + "'s turn", () => shown(p, "play"));
+}
+
+// The phone's screen, where the test was given a folder for it.
+async function shoot(p, name) {
+    if (!args.shots)
+        return;
+    await p.page.bringToFront();
+    await p.page.screenshot({ path: path.join(args.shots, "phone-" + name + ".png") });
 }
 
 // Every target a finger takes is large, and the page fits the phone's width.
@@ -125,9 +133,12 @@ const scenarios = {
         await join(red, "Crveni");
         await ourTurn(blue);
         await checkTargets(blue);
+        await shoot(blue, "turn");
+        await shoot(red, "waiting");
         check(!(await shown(red, "play")), "the team not on turn has nothing to answer");
         check(/Na potezu: Plavi/.test(await text(red, "status")), "the other team is told whose turn it is");
         await ask(blue, "kamen");
+        await shoot(blue, "wrong");
         await ask(blue);
         await guess(blue);
         await ourTurn(red);
@@ -140,6 +151,7 @@ const scenarios = {
         for (const p of [blue, red])
             process.stdout.write("standings " + p.name + " " + JSON.stringify(await results(p)) + "\n");
         await checkTargets(blue);
+        await shoot(blue, "results");
     },
 
     // Every team plays the round in turn, each on its own phone: nothing that one team types
@@ -150,6 +162,8 @@ const scenarios = {
         await join(blue, "Plavi");
         await join(red, "Crveni");
         await ourTurn(blue);
+        const left = await text(blue, "time");
+        check(/^1:(30|2\d)$/.test(left), "the phone shows the turn's time left: " + left);
         await ask(blue, "tajna plavih");
         await ask(blue);
         check(!(await shown(red, "play")), "the other team has nothing to answer");

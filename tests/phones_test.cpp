@@ -50,8 +50,9 @@ QByteArray nightText(bool everyTeam, const QStringList& rounds)
         text += '"' + round.toUtf8() + "\", ";
     text.chop(2);
     text += "]\nteams = [\"Plavi\", \"Crveni\"]\n";
+    // Where every team plays every round, each turn has its time too.
     if (everyTeam)
-        text += "every_team_every_round = true\n";
+        text += "every_team_every_round = true\nturn_seconds = 90\n";
     return text;
 }
 
@@ -248,7 +249,7 @@ private:
         phones.start(QStringLiteral("node"),
             { QStringLiteral(TAVIRNA_PHONES_SCRIPT), QStringLiteral("--chromium"), QStringLiteral(TAVIRNA_CHROMIUM),
                 QStringLiteral("--url"), url, QStringLiteral("--answers"), answersFor(rounds), QStringLiteral("--scenario"),
-                scenario });
+                scenario, QStringLiteral("--shots"), QStringLiteral(TAVIRNA_PHONES_SHOTS) });
         const bool ended = QTest::qWaitFor([&] { return phones.state() == QProcess::NotRunning; },
             int(scaledDeadline(std::chrono::seconds(100)).count()));
         if (!ended)
