@@ -1,6 +1,7 @@
 #include "app/nightwindow.h"
 
 #include "app/nightlook.h"
+#include "app/phones.h"
 #include "app/results.h"
 #include "app/screenscale.h"
 #include "app/start.h"
@@ -349,7 +350,12 @@ void NightWindow::buildTeams()
     keepFault_->hide();
     column->addWidget(keepFault_);
     column->addWidget(pass_);
-    column->addWidget(undo_);
+    // The host's own hand, in one row, so that the buttons above keep their places.
+    auto* hostRow = new QHBoxLayout;
+    hostRow->addWidget(undo_);
+    if (QPushButton* phones = buildPhonesButton())
+        hostRow->addWidget(phones);
+    column->addLayout(hostRow);
     row->addWidget(panel);
     pages_->addWidget(page);
     turnsPage_ = page;
@@ -556,6 +562,7 @@ void NightWindow::showReveal()
     pass_->setEnabled(false);
     turnPlace_->setCurrentWidget(reveal_);
     further_->setFocus();
+    followPhones();
 }
 
 void NightWindow::showRevealedPicture()
@@ -572,6 +579,7 @@ void NightWindow::showBetweenTurns()
     pass_->setEnabled(false);
     turnPlace_->setCurrentWidget(betweenTurns_);
     begin_->setFocus();
+    followPhones();
 }
 
 // The teams as they stand at the turn: whose it is, the round and the totals; the totals as a
@@ -593,6 +601,7 @@ QString NightWindow::showTeams(rules::Turn turn)
         totals_[team]->setText(QString::number(totals[team]));
         said << full + u' ' + QString::number(totals[team]) + QStringLiteral(" poena");
     }
+    followPhones();
     return said.join(QStringLiteral(", "));
 }
 
@@ -702,6 +711,7 @@ void NightWindow::showResults()
     results_->findChild<QPushButton*>(QStringLiteral("saveResults"))->setFocus();
     if (!isVisible())
         show();
+    followPhones();
 }
 
 void NightWindow::keepState()
@@ -804,6 +814,82 @@ void NightWindow::keyPressEvent(QKeyEvent* event)
         QWidget::keyPressEvent(event);
 }
 
+// The page has no room for phones: it is one itself.
+QPushButton* NightWindow::buildPhonesButton()
+{
+#ifdef Q_OS_WASM
+    return nullptr;
+#else
+    phonesButton_ = new QPushButton(QStringLiteral("Igraj sa &telefonima"));
+    phonesButton_->setObjectName(QStringLiteral("phones"));
+    phonesButton_->setFont(sized(11));
+    phonesButton_->setAutoDefault(false);
+    phonesButton_->setAccessibleDescription(QStringLiteral("Timovi odgovaraju sa svojih telefona, preko lokalne mreze"));
+    connect(phonesButton_, &QPushButton::clicked, this, [this] {
+        if (phones_)
+            showPhonesJoin();
+        else
+            startPhones();
+    });
+    return phonesButton_;
+#endif
+}
+
+bool NightWindow::startPhones()
+{
+    if (phones_) {
+        showPhonesJoin();
+        return true;
+    }
+    QString error;
+    phones_ = NightPhones::open(*this, error);
+    if (!phones_) {
+        tell(this, error);
+        return false;
+    }
+    turnPlace_->addWidget(phones_->joinPage());
+    if (phonesButton_) {
+        phonesButton_->setText(QStringLiteral("&Telefoni: kod %1").arg(phones_->room().code()));
+        phonesButton_->setAccessibleDescription(QStringLiteral("Prikazuje kako se telefoni povezuju"));
+    }
+    showPhonesJoin();
+    return true;
+}
+
+void NightWindow::showPhonesJoin()
+{
+    if (turnPlace_->currentWidget() != phones_->joinPage())
+        beforeJoin_ = turnPlace_->currentWidget();
+    turnPlace_->setCurrentWidget(phones_->joinPage());
+    // A turn's time runs while its board is shown, and the join screen covers it.
+    clock_.stop();
+    phones_->joinPage()->findChild<QPushButton*>(QStringLiteral("phonesContinue"))->setFocus();
+    followPhones();
+}
+
+// Back to what the join screen stood in for: the turn's board, the next team's name or the
+// round's answer, whichever is still the night's.
+void NightWindow::hidePhonesJoin()
+{
+    QWidget* back = beforeJoin_;
+    const bool stillThere = back && (back == betweenTurns_ || back == reveal_ || back == board_.get());
+    turnPlace_->setCurrentWidget(stillThere ? back : (board_ ? board_.get() : betweenTurns_));
+    // The board that the join screen covered has its whole time again.
+    if (board_ && turnPlace_->currentWidget() == board_.get())
+        startClock();
+    if (QWidget* focus = turnPlace_->currentWidget() == board_.get() ? board_->findChild<QPushButton*>(QStringLiteral("Command1"))
+                         : turnPlace_->currentWidget() == reveal_      ? static_cast<QWidget*>(further_)
+                                                                       : static_cast<QWidget*>(begin_))
+        focus->setFocus();
+    followPhones();
+}
+
+void NightWindow::followPhones()
+{
+    if (phones_)
+        phones_->follow();
+}
+
 int runNight(int& argc, char** argv, files::NightToPlay night, const Host& host)
 {
     const auto app = startApplication(argc, argv, host,
@@ -826,6 +912,8 @@ int runNight(int& argc, char** argv, files::NightToPlay night, const Host& host)
         if (night.projector)
             window->setProjector(true);
         window->start();
+        if (night.phones)
+            window->startPhones();
         QGuiApplication::setQuitOnLastWindowClosed(true);
     });
     return QApplication::exec();

@@ -23,6 +23,7 @@ class Form1;
 
 namespace app {
 
+class NightPhones;
 class Results;
 
 // A quiz night's window: Form1's board for the turn being played and, beside it, the teams: whose
@@ -51,6 +52,12 @@ public:
     // told of and passed over for every team.
     void start();
 
+    // The night served to the teams' phones on the local network from now on, its QR code and
+    // address shown in the board's place until the host goes on; where it cannot be, the host is
+    // told why and the night goes on from the keyboard alone. Whether it is.
+    bool startPhones();
+    NightPhones* phones() const { return phones_.get(); }
+
     // Full screen, everything scaled to fill it sharp, or back to a window.
     void setProjector(bool on);
     bool isProjector() const { return projector_; }
@@ -71,6 +78,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    friend class NightPhones;
+    QPushButton* buildPhonesButton();
+    void showPhonesJoin();
+    void hidePhonesJoin();
+    void followPhones();
+
     void keepState();
     void buildTeams();
     void buildBetweenTurns();
@@ -158,6 +171,9 @@ private:
     QWidget* turnsPage_ = nullptr;
     QLabel* keepFault_ = nullptr;
     Results* results_ = nullptr;
+    std::unique_ptr<NightPhones> phones_;
+    QPushButton* phonesButton_ = nullptr;
+    QWidget* beforeJoin_ = nullptr; // what the join screen shows in place of, to go back to
 };
 
 // The night as it is kept between the program's starts, with its state now.

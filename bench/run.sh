@@ -20,7 +20,7 @@ if [[ ${BENCH_INSIDE_X:-} != 1 ]]; then
     scripts/install-packages.sh packages.txt tests/packages.txt
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset" --target startup startup_game startup_baseline latency hostile \
-        night tavirna-melskost >/dev/null
+        night phones_bench tavirna-melskost >/dev/null
     export BENCH_INSIDE_X=1
     exec bash tests/in_xvfb.sh "$0" "${args[@]}"
 fi
@@ -52,5 +52,7 @@ for platform in xcb offscreen; do
 done
 # A quiz night of 50 rounds: from a round's end to the next round's first frame, and memory.
 quiet "$bench/night" "$root/examples" --rounds "$((games < 50 ? 5 : 50))"
+# A night with phones: an answer sent on a phone to the board redrawn, and the host's memory.
+quiet "$bench/phones" "$root/examples" --answers "$((games < 50 ? 9 : 200))"
 # Every hostile photo and round of the tests' kind, checked by the game: time and peak memory.
 quiet "$bench/hostile" "build/$preset/tavirna-melskost"

@@ -24,9 +24,12 @@ public:
     {
     }
 
+    // Where the answer was typed elsewhere, it is the prompt's answer, and no dialog opens.
+    void answerWith(std::optional<std::u16string> typed) { typed_ = std::move(typed); }
+
     std::u16string prompt(std::u16string_view prompt, std::u16string_view title) override
     {
-        std::u16string answer = dialogs_.prompt(prompt, title);
+        std::u16string answer = typed_ ? *typed_ : dialogs_.prompt(prompt, title);
         answered_ = !answer.empty();
         return answer;
     }
@@ -45,6 +48,7 @@ public:
 private:
     rules::Services& dialogs_;
     std::function<void()> beforeMessage_;
+    std::optional<std::u16string> typed_;
     bool answered_ = false;
     bool told_ = false;
 };
@@ -84,7 +88,7 @@ Form1::Form1(const rules::Round& round, qtservices::ProgramEnd end)
     for (const rules::Question& question : round_.questions)
         connect(button(question.button), &QPushButton::clicked, this,
             [this, &question] { ask(question); });
-    connect(ui_->Command1, &QPushButton::clicked, this, &Form1::guess);
+    connect(ui_->Command1, &QPushButton::clicked, this, [this] { guess(); });
 
     ui_->Command1->setFocus();
 }
@@ -126,6 +130,15 @@ QPushButton* Form1::button(rules::QuestionButton button) const
 
 void Form1::hideQuestionButton(rules::QuestionButton button) { this->button(button)->hide(); }
 
+bool Form1::isQuestionOn(rules::QuestionButton button) const { return !this->button(button)->isHidden(); }
+
+bool Form1::askTyped(int question, std::u16string typed)
+{
+    return ask(round_.questions[std::size_t(question)], std::move(typed));
+}
+
+bool Form1::guessTyped(std::u16string typed) { return guess(std::move(typed)); }
+
 std::u16string Form1::scoreText() const { return qtservices::toText(ui_->Label1->text()); }
 
 void Form1::setScoreText(std::u16string_view text)
@@ -137,28 +150,38 @@ void Form1::setScoreText(std::u16string_view text)
 // dialog is open, they outlive it and answer the rule with the empty text.
 // The window is touched after the rule only where the prompt was answered, which it is not once
 // the window has gone. A right answer always raises the score.
-void Form1::ask(const rules::Question& question)
+bool Form1::ask(const rules::Question& question, std::optional<std::u16string> typed)
 {
     qtservices::QtServices services(this, end_, place_, dialogFont_);
     Watched watched(services);
+    watched.answerWith(std::move(typed));
     const std::u16string before = scoreText();
     rules::askQuestion(question, *this, watched);
-    if (watched.answered() && scoreText() == before)
+    if (!watched.answered())
+        return false;
+    if (scoreText() == before) {
         Q_EMIT answeredWrong();
+        return false;
+    }
+    return true;
 }
 
 // A right guess always shows its message; after it, the program may have ended, and nothing
 // here touches the window.
-void Form1::guess()
+bool Form1::guess(std::optional<std::u16string> typed)
 {
     qtservices::QtServices services(this, end_, place_, dialogFont_);
     Watched watched(services, [this] { Q_EMIT guessRewarded(); });
+    watched.answerWith(std::move(typed));
     guessedUnder_ = rules::topmostVisibleLayer(*this);
     rules::guess(round_.guess, *this, watched);
-    if (watched.answered() && !watched.told()) {
+    if (watched.told())
+        return true;
+    if (watched.answered()) {
         Q_EMIT answeredWrong();
         Q_EMIT guessedWrong();
     }
+    return false;
 }
 
 } // namespace board

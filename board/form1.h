@@ -55,6 +55,15 @@ public:
     void setLayerImage(rules::Layer layer, const QPixmap& image);
     Picture& picture(rules::Layer layer) const;
 
+    // The question of that number (from 0, as the round lists them) asked, and the guess, answered
+    // with a text typed elsewhere (on a team's phone) instead of in the prompt: the same rules on
+    // this board, and the same signals; the guess's message is shown as ever. Whether the
+    // answer counted.
+    bool askTyped(int question, std::u16string typed);
+    bool guessTyped(std::u16string typed);
+    // Whether the question's button is still on the board.
+    bool isQuestionOn(rules::QuestionButton button) const;
+
     bool isLayerVisible(rules::Layer layer) const override;
     void hideLayer(rules::Layer layer) override;
     void hideQuestionButton(rules::QuestionButton button) override;
@@ -73,8 +82,8 @@ Q_SIGNALS:
 
 private:
     QPushButton* button(rules::QuestionButton button) const;
-    void ask(const rules::Question& question);
-    void guess();
+    bool ask(const rules::Question& question, std::optional<std::u16string> typed = std::nullopt);
+    bool guess(std::optional<std::u16string> typed = std::nullopt);
 
     const rules::Round& round_;
     const qtservices::ProgramEnd end_;

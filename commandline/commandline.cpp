@@ -27,7 +27,8 @@ QString helpText(const QString& program)
 {
     return QStringLiteral(
         "Upotreba: %1 [RUNDA.tavirna | PAKET.tavirna-paket]\n"
-        "          %1 [--projector] KVIZ.tavirna-kviz-paket | KVIZ.tavirna-kviz | FOLDER | RUNDA...\n"
+        "          %1 [--projector] [--phones] KVIZ.tavirna-kviz-paket | KVIZ.tavirna-kviz | FOLDER |\n"
+        "             RUNDA...\n"
         "          %1 --check RUNDA.tavirna | KVIZ.tavirna-kviz-paket | KVIZ.tavirna-kviz\n"
         "          %1 --pack RUNDA.tavirna PAKET.tavirna-paket\n"
         "          %1 --unpack PAKET.tavirna-paket FOLDER\n"
@@ -53,6 +54,8 @@ QString helpText(const QString& program)
         "  --edit-night [KVIZ]    otvara prozor u kome se pravi ili menja kviz, koji se\n"
         "                         cuva sa svim rundama u jednoj datoteci\n"
         "  --projector            igra kviz preko celog ekrana, uvecan (F11)\n"
+        "  --phones               timovi odgovaraju sa svojih telefona, preko lokalne\n"
+        "                         mreze (adresa i QR kod su na projektoru)\n"
         "  -h, --help             prikazuje ovu pomoc\n"
         "  -v, --version          prikazuje verziju\n")
         .arg(program);
@@ -74,7 +77,8 @@ Command readCommandLine(const QStringList& arguments)
     const QCommandLineOption edit(QStringLiteral("edit"));
     const QCommandLineOption editNight(QStringLiteral("edit-night"));
     const QCommandLineOption projector(QStringLiteral("projector"));
-    parser.addOptions({ help, version, check, pack, unpack, import, edit, editNight, projector });
+    const QCommandLineOption phones(QStringLiteral("phones"));
+    parser.addOptions({ help, version, check, pack, unpack, import, edit, editNight, projector, phones });
     parser.addPositionalArgument(QStringLiteral("RUNDA"), QString());
 
     const QString program = QStringLiteral("tavirna-melskost");
@@ -126,9 +130,11 @@ Command readCommandLine(const QStringList& arguments)
     const bool night = rounds.size() > 1
         || (rounds.size() == 1 && files::isNight(rounds[0]));
     if (night)
-        return { Command::PlayNight, {}, {}, rounds, parser.isSet(projector) };
-    if (parser.isSet(projector))
-        return refuse(QStringLiteral("uz --projector ide kviz: datoteka kviza, folder sa rundama ili vise rundi"));
+        return { Command::PlayNight, {}, {}, rounds, parser.isSet(projector), parser.isSet(phones) };
+    for (const QCommandLineOption* option : { &projector, &phones })
+        if (parser.isSet(*option))
+            return refuse(QStringLiteral("uz --%1 ide kviz: datoteka kviza, folder sa rundama ili vise rundi")
+                              .arg(option->names().constFirst()));
     return { Command::Play, rounds.value(0), {}, {} };
 }
 
@@ -397,6 +403,7 @@ std::variant<int, files::RoundToPlay, EditRound, files::NightToPlay> obeyCommand
             named << (info.exists() ? info.canonicalFilePath() : info.absoluteFilePath());
         }
         files::NightToPlay night { files::nightOf(command.rounds), command.projector, {}, named.join(u'\n') };
+        night.phones = command.phones;
         if (command.rounds.size() == 1) {
             auto opened = files::openNight(command.rounds[0]);
             if (auto* refused = std::get_if<QString>(&opened)) {

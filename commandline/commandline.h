@@ -13,7 +13,7 @@ namespace commandline {
 
 // What the game is asked to do by its command line:
 //   tavirna-melskost [RUNDA.tavirna]     plays the built-in round, or that one
-//   tavirna-melskost [--projector] KVIZ.tavirna-kviz | FOLDER | RUNDA.tavirna RUNDA.tavirna ...
+//   tavirna-melskost [--projector] [--phones] KVIZ.tavirna-kviz | FOLDER | RUNDA.tavirna RUNDA.tavirna ...
 //   tavirna-melskost --check RUNDA.tavirna [--check DRUGA.tavirna ...]
 //   tavirna-melskost --pack RUNDA.tavirna PAKET.tavirna-paket
 //   tavirna-melskost --unpack PAKET.tavirna-paket FOLDER
@@ -30,6 +30,7 @@ struct Command {
     // Pack, Unpack and Import, what is read and where to.
     QStringList rounds;
     bool projector = false; // for PlayNight
+    bool phones = false; // for PlayNight: the teams answer from their phones
 };
 
 // Makes the one file of a round and its photograph, at out, which must not exist yet: the round

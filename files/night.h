@@ -64,6 +64,7 @@ struct NightToPlay {
     // What tells this night from any other, by which its state is kept between the program's
     // starts (the canonical path of its file or folder, or of each round named); empty, none is.
     QString key;
+    bool phones = false; // whether the teams answer from their phones from the start
 };
 
 } // namespace files

@@ -53,17 +53,8 @@ web_qt=$(scripts/qt-from-source.sh wasm-emscripten --edit web/qt-fonts.sh --edit
     -DFEATURE_testlib=OFF \
     -DFEATURE_filedialog=OFF)
 
-# puppeteer-core drives Debian's Chromium in the browser test; it is kept in the cache, at a
-# version that runs on Debian 12's node, and downloads no browser of its own.
-puppeteer_version=24.43.1
-node_dir=$cache/npm-puppeteer-core-$puppeteer_version
-if [[ ! -f $node_dir/.complete ]]; then
-    rm -rf "$node_dir"
-    mkdir -p "$node_dir"
-    npm install --prefix "$node_dir" --no-audit --no-fund --no-save --silent \
-        "puppeteer-core@$puppeteer_version"
-    touch "$node_dir/.complete"
-fi
+# puppeteer-core drives Debian's Chromium in the browser test; it is kept in the cache.
+node_modules=$(scripts/puppeteer-core.sh)
 
 # libzip, for a round in one file, against the zlib inside that Qt.
 # CMake's check of a type's size reads a number that a WebAssembly program cannot give it
@@ -79,7 +70,7 @@ web_xlsxwriter=$(scripts/xlsxwriter-from-source.sh wasm-emscripten "$web_qt" \
     -DCMAKE_BUILD_TYPE=MinSizeRel)
 
 export TAVIRNA_WEB_QT=$web_qt
-scripts/configure-with-qt.sh "$preset" "$web_qt" -DTAVIRNA_NODE_MODULES="$node_dir/node_modules" \
+scripts/configure-with-qt.sh "$preset" "$web_qt" -DTAVIRNA_NODE_MODULES="$node_modules" \
     -Dlibzip_DIR="$web_libzip/lib/cmake/libzip" -DTAVIRNA_XLSXWRITER_PREFIX="$web_xlsxwriter"
 targets=()
 [[ $# -eq 0 ]] || targets=(--target "$@")

@@ -98,6 +98,8 @@ run "$work/van.tavirna-kviz"
 expect 1 '^$' "^$work/van.tavirna-kviz:2:11: runda mora da bude u folderu kviza: \"../bad.tavirna\"\$" no display, a bad night
 run --projector "$good"
 expect 1 '^$' '^tavirna-melskost: uz --projector ide kviz' --projector with a round
+run --phones "$good"
+expect 1 '^$' '^tavirna-melskost: uz --phones ide kviz' --phones with a round
 run --projector "$good" "$good"
 expect 1 '^$' '^tavirna-melskost: nema ekrana na kome bi se otvorio prozor$' no display, a night of two rounds
 # A folder of rounds is held to a night's file's rule: a round that leads out of it is refused

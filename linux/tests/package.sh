@@ -32,6 +32,15 @@ appstreamcli validate --no-net --explain "$share/metainfo/$id.metainfo.xml" ||
 # It finds Qt where the system keeps it, not by a path of the build's.
 ! readelf -d "$work/prefix/games/tavirna-melskost" | grep -Eq 'R(UN)?PATH' ||
     fail "the installed executable carries a RUNPATH"
+# The room of phones is a module of its own, beside the game, and the game itself needs none of
+# the network's libraries nor QR codes', so that a night without phones never maps them.
+module=$work/prefix/lib/tavirna-melskost/tavirna-melskost-phones.so
+[[ -f $module ]] || fail "no room of phones in lib/tavirna-melskost/"
+! readelf -d "$module" | grep -Eq 'R(UN)?PATH' || fail "the room of phones carries a RUNPATH"
+readelf -d "$module" | grep NEEDED | grep -q 'libQt6HttpServer' || fail "the room of phones does not serve with Qt's HTTP server"
+network='libQt6Network|libQt6HttpServer|libQt6WebSockets|libqrencode'
+! readelf -d "$work/prefix/games/tavirna-melskost" | grep NEEDED | grep -Eq "$network" ||
+    fail "the game needs a library of the network at its start: $(readelf -d "$work/prefix/games/tavirna-melskost" | grep -E "$network")"
 for size in 16 32 48 64 128 256; do
     icon=$share/icons/hicolor/${size}x${size}/apps/$id.png
     file "$icon" | grep -q "PNG image data, $size x $size," || fail "$icon is not $size x $size"
@@ -59,6 +68,13 @@ unwanted='libzip|libxlsxwriter|libminizip|libcrypto|libbz2'
     fail "the game needs a shared library of zips or workbooks: $(readelf -d "$work/prefix/games/tavirna-melskost" | grep -E "$unwanted")"
 ! dpkg-deb -f "$deb" Depends | grep -Eq "$unwanted" ||
     fail "the package depends on a library of zips or workbooks: $(dpkg-deb -f "$deb" Depends)"
+
+# The package brings what the room of phones needs.
+for library in libqt6httpserver6 libqt6websockets6 libqrencode4; do
+    dpkg-deb -f "$deb" Depends | grep -q "$library" || fail "the package does not depend on $library: $(dpkg-deb -f "$deb" Depends)"
+done
+dpkg-deb -c "$deb" >"$work/contents"
+grep -q ' ./usr/lib/tavirna-melskost/tavirna-melskost-phones.so$' "$work/contents" || fail "the package has no room of phones"
 
 # Once the package's types are in a mime database, a round file is known by its type, and the
 # desktop entry is the one that opens it.

@@ -6,7 +6,8 @@
 # example night; the reading of a table of rounds, seeded with tables/, up to a length past the
 # 1 MiB that a table may have; and the checking and decoding of a photograph, seeded with the
 # small photos in tests/photo_fuzz/photos/; and the reading of a round and of a night in one
-# file, seeded with the bundles in tests/bundle_fuzz/bundles/. An input that
+# file, seeded with the bundles in tests/bundle_fuzz/bundles/; and a line from a team's phone,
+# seeded with phones/, up to a length past the 512 bytes that a line may have. An input that
 # breaks a promise is kept beside the seeds, for the ordinary suite to replay once it is
 # committed, and fails the run.
 #   run.sh [SECONDS] [PRESET]     (fuzz unless given; CI passes ci-fuzz)
@@ -18,7 +19,7 @@ preset=${2:-fuzz}
 cd "$root"
 
 cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" --target rules_fuzz round_fuzz night_fuzz table_fuzz photo_fuzz bundle_fuzz >/dev/null
+cmake --build --preset "$preset" --target rules_fuzz round_fuzz night_fuzz table_fuzz photo_fuzz bundle_fuzz phone_fuzz >/dev/null
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -63,6 +64,8 @@ fuzz photo_fuzz "$root/tests/photo_fuzz/photos" "" 65536 2048 >"$work/photo.out"
 photo=$!
 fuzz bundle_fuzz "$root/tests/bundle_fuzz/bundles" "" 65536 512 >"$work/bundle.out" 2>&1 &
 bundle=$!
+fuzz phone_fuzz "$here/phones" "$here/phones.dict" 600 512 >"$work/phone.out" 2>&1 &
+phone=$!
 status=0
 wait "$rules" || status=1
 wait "$round" || status=1
@@ -70,7 +73,8 @@ wait "$night" || status=1
 wait "$table" || status=1
 wait "$photo" || status=1
 wait "$bundle" || status=1
-cat "$work/rules.out" "$work/round.out" "$work/night.out" "$work/table.out" "$work/photo.out" "$work/bundle.out"
+wait "$phone" || status=1
+cat "$work/rules.out" "$work/round.out" "$work/night.out" "$work/table.out" "$work/photo.out" "$work/bundle.out" "$work/phone.out"
 if [[ $status -ne 0 ]]; then
     echo "fuzzing: FAILED" >&2
     exit 1
