@@ -814,10 +814,10 @@ void NightWindow::keyPressEvent(QKeyEvent* event)
         QWidget::keyPressEvent(event);
 }
 
-// The page has no room for phones: it is one itself.
+// Only where the room of phones is built (not in a page, which is a phone itself).
 QPushButton* NightWindow::buildPhonesButton()
 {
-#ifdef Q_OS_WASM
+#ifndef TAVIRNA_PHONES
     return nullptr;
 #else
     phonesButton_ = new QPushButton(QStringLiteral("Igraj sa &telefonima"));

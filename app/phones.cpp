@@ -36,7 +36,7 @@ phonesport::OpenRoom openRoomEntry(QString& error)
 #ifdef TAVIRNA_PHONES_STATIC
     Q_UNUSED(error);
     return &tavirna_open_phones_room;
-#elif QT_CONFIG(library)
+#elif defined(TAVIRNA_PHONES) && QT_CONFIG(library)
     const QString name = QStringLiteral("tavirna-melskost-phones.so");
     QStringList places;
     if (!phonesModule().isEmpty())

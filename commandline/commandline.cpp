@@ -22,12 +22,27 @@ namespace commandline {
 
 namespace {
 
+// Only where the room of phones is built (app/phones.h); elsewhere --phones is an option unknown.
+#ifdef TAVIRNA_PHONES
+constexpr bool phonesBuilt = true;
+#else
+constexpr bool phonesBuilt = false;
+#endif
+
+QString phonesUsage() { return phonesBuilt ? QStringLiteral(" [--phones]") : QString(); }
+QString phonesHelp()
+{
+    return phonesBuilt ? QStringLiteral("  --phones               timovi odgovaraju sa svojih telefona, preko lokalne\n"
+                                        "                         mreze (adresa i QR kod su na projektoru)\n")
+                       : QString();
+}
+
 // Qt's own help text is in English, like its option descriptions; the game speaks Serbian.
 QString helpText(const QString& program)
 {
     return QStringLiteral(
         "Upotreba: %1 [RUNDA.tavirna | PAKET.tavirna-paket]\n"
-        "          %1 [--projector] [--phones] KVIZ.tavirna-kviz-paket | KVIZ.tavirna-kviz | FOLDER |\n"
+        "          %1 [--projector]%2 KVIZ.tavirna-kviz-paket | KVIZ.tavirna-kviz | FOLDER |\n"
         "             RUNDA...\n"
         "          %1 --check RUNDA.tavirna | KVIZ.tavirna-kviz-paket | KVIZ.tavirna-kviz\n"
         "          %1 --pack RUNDA.tavirna PAKET.tavirna-paket\n"
@@ -54,11 +69,10 @@ QString helpText(const QString& program)
         "  --edit-night [KVIZ]    otvara prozor u kome se pravi ili menja kviz, koji se\n"
         "                         cuva sa svim rundama u jednoj datoteci\n"
         "  --projector            igra kviz preko celog ekrana, uvecan (F11)\n"
-        "  --phones               timovi odgovaraju sa svojih telefona, preko lokalne\n"
-        "                         mreze (adresa i QR kod su na projektoru)\n"
+        "%3"
         "  -h, --help             prikazuje ovu pomoc\n"
         "  -v, --version          prikazuje verziju\n")
-        .arg(program);
+        .arg(program, phonesUsage(), phonesHelp());
 }
 
 } // namespace
@@ -78,7 +92,9 @@ Command readCommandLine(const QStringList& arguments)
     const QCommandLineOption editNight(QStringLiteral("edit-night"));
     const QCommandLineOption projector(QStringLiteral("projector"));
     const QCommandLineOption phones(QStringLiteral("phones"));
-    parser.addOptions({ help, version, check, pack, unpack, import, edit, editNight, projector, phones });
+    parser.addOptions({ help, version, check, pack, unpack, import, edit, editNight, projector });
+    if (phonesBuilt)
+        parser.addOption(phones);
     parser.addPositionalArgument(QStringLiteral("RUNDA"), QString());
 
     const QString program = QStringLiteral("tavirna-melskost");
@@ -130,9 +146,10 @@ Command readCommandLine(const QStringList& arguments)
     const bool night = rounds.size() > 1
         || (rounds.size() == 1 && files::isNight(rounds[0]));
     if (night)
-        return { Command::PlayNight, {}, {}, rounds, parser.isSet(projector), parser.isSet(phones) };
+        return { Command::PlayNight, {}, {}, rounds, parser.isSet(projector),
+            phonesBuilt && parser.isSet(phones) };
     for (const QCommandLineOption* option : { &projector, &phones })
-        if (parser.isSet(*option))
+        if ((option != &phones || phonesBuilt) && parser.isSet(*option))
             return refuse(QStringLiteral("uz --%1 ide kviz: datoteka kviza, folder sa rundama ili vise rundi")
                               .arg(option->names().constFirst()));
     return { Command::Play, rounds.value(0), {}, {} };

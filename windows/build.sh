@@ -48,11 +48,12 @@ windows_xlsxwriter=$(scripts/xlsxwriter-from-source.sh mingw-w64-x86_64 "$window
     -DCMAKE_TOOLCHAIN_FILE="$toolchain")
 
 # A night played with phones: libqrencode for the address's QR code, and Qt's HTTP server and
-# WebSockets, each a module of its own beside qtbase, built once the game has phones/.
+# WebSockets, each a module of its own beside qtbase, once their source can be fetched from the
+# archive (TAVIRNA_WINDOWS_PHONES=1; the game's CMakeLists.txt builds no phones for Windows till then).
 windows_qrencode=$(scripts/qrencode-from-source.sh mingw-w64-x86_64 -DCMAKE_TOOLCHAIN_FILE="$toolchain")
 prefixes="$windows_qt;$windows_gtest"
 qt_modules=
-if [[ -d phones ]]; then
+if [[ ${TAVIRNA_WINDOWS_PHONES-} == 1 ]]; then
     windows_websockets=$(scripts/qt-module-from-source.sh mingw-w64-x86_64 qt6-websockets "$windows_qt" \
         -DCMAKE_TOOLCHAIN_FILE="$toolchain")
     windows_httpserver=$(scripts/qt-module-from-source.sh mingw-w64-x86_64 qt6-httpserver "$windows_qt" \
