@@ -338,17 +338,28 @@ void Form1Test::labelsLook()
         const QFont font = label->font();
 #ifdef Q_OS_WIN
         QCOMPARE(font.family(), QStringLiteral("Microsoft Sans Serif"));
-#else
-        QCOMPARE(font.family(), QStringLiteral("MS Sans Serif"));
-#endif
-        QCOMPARE(font.pointSizeF(), 13.5);
-        QCOMPARE(font.weight(), QFont::Normal);
-        QVERIFY(!font.italic() && !font.underline() && !font.strikeOut());
         if (!QFontDatabase::hasFamily(font.family())) {
             QCOMPARE(
                 QFontInfo(font).family().toLower(), QFont::substitute(font.family()).toLower());
             QVERIFY(QFontDatabase::hasFamily(QFont::substitute(font.family())));
         }
+#else
+        // The layout's face where it is installed; else the platform's sans serif, asked for by a
+        // name of its own rather than through the missing one.
+        const QString face = QStringLiteral("MS Sans Serif");
+        if (QFontDatabase::hasFamily(face)) {
+            QCOMPARE(font.family(), face);
+        }
+        else {
+            QCOMPARE_NE(font.family(), face);
+            QFont sans;
+            sans.setStyleHint(QFont::SansSerif);
+            QCOMPARE(QFontInfo(font).family(), sans.defaultFamily());
+        }
+#endif
+        QCOMPARE(font.pointSizeF(), 13.5);
+        QCOMPARE(font.weight(), QFont::Normal);
+        QVERIFY(!font.italic() && !font.underline() && !font.strikeOut());
     }
     QVERIFY(control(QStringLiteral("Label1"))->autoFillBackground()); // opaque
     QVERIFY(!control(QStringLiteral("Label2"))->autoFillBackground()); // transparent
