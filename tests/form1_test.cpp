@@ -206,6 +206,24 @@ void Form1Test::startState()
     const QList<QSize> iconSizes = form->windowIcon().availableSizes();
     QVERIFY(iconSizes.contains(QSize(32, 32)));
     QVERIFY(iconSizes.contains(QSize(16, 16)));
+#ifdef Q_OS_LINUX
+    // The window's icon came without an image plugin: none is loaded for a PNG, nor the ICO one,
+    // which a reader not told the format would load first. (Before the group is read below.)
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    QVERIFY2(!mapped.contains("imageformats/libqico"), "the ICO plugin is loaded");
+#endif
+    // It shows what Qt shows of the icon group: its larger image of each size.
+    const QIcon group(QStringLiteral(":/board/images/tavirna.ico"));
+    for (const int side : { 32, 16 }) {
+        const auto image = [side](const QIcon& icon) {
+            return icon.pixmap(QSize(side, side), 1.0)
+                .toImage()
+                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        };
+        QCOMPARE(image(form->windowIcon()), image(group));
+    }
 }
 
 void Form1Test::controlRectangles_data()
