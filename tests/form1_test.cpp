@@ -355,12 +355,11 @@ void Form1Test::labelsLook()
         QCOMPARE(label->focusPolicy(), Qt::NoFocus);
         const QFont font = label->font();
 #ifdef Q_OS_WIN
-        QCOMPARE(font.family(), QStringLiteral("Microsoft Sans Serif"));
-        if (!QFontDatabase::hasFamily(font.family())) {
-            QCOMPARE(
-                QFontInfo(font).family().toLower(), QFont::substitute(font.family()).toLower());
-            QVERIFY(QFontDatabase::hasFamily(QFont::substitute(font.family())));
-        }
+        // The layout face's successor where it is installed; else Tahoma, by its own name.
+        const QString successor = QStringLiteral("Microsoft Sans Serif");
+        QCOMPARE(font.family(),
+            QFontDatabase::hasFamily(successor) ? successor : QStringLiteral("Tahoma"));
+        QCOMPARE(QFontInfo(font).family().toLower(), font.family().toLower());
 #else
         // The layout's face where it is installed; else the platform's sans serif, asked for by a
         // name of its own rather than through the missing one.
