@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the release preset and prints the benchmarks' figures: start-up of the game against the
-# smallest comparable Qt window, and of a round of one's own against the built-in round, under Xvfb
+# smallest comparable Qt window (and of the same two built for Windows, under Wine, where there are
+# both), and of a round of one's own against the built-in round, under Xvfb
 # and on the offscreen platform, then response times, the cost of a long game, a quiz night and the
 # hostile files. --quick runs each briefly, as a smoke test that they still work.
 set -euo pipefail
