@@ -5,7 +5,8 @@
 # and, by the game's own fades (make_covers), the covers picture2 to picture4 (and @2x): slightly
 # faded; strongly washed out, pale colours; almost white, only faint coloured outlines.
 #   tavirna.ico   32 x 32 in 2 colours, 32 x 32 in 16 colours, 16 x 16 in 16 colours
-# (the program's icon; the window shows its 16-colour images, tavirna-32.png and tavirna-16.png), and for Windows' Explorer windows/tavirna-melskost.ico in full colour,
+# (the program's icon; the window shows its 16-colour images, tavirna-32.png and
+# tavirna-16.png), and for Windows' Explorer windows/tavirna-melskost.ico in full colour,
 # and, for the desktop's icon theme, the icon as icons/scalable.svg and in full colour at
 # 16 to 256 pixels, icons/SIZE.png, which the install names by the desktop id; and the
 # photographs of the example rounds, examples/ribar/ribar.jpg (1600 x 1200) and
