@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QFontDatabase>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -65,6 +66,36 @@ private:
     static inline std::vector<Held> held_;
 };
 
+// The labels' face in the layout data, which few systems still have: where it is missing and the
+// host names no face to draw it with, the platform's sans serif stands in (or the stand-in that
+// the host gave, as the page's). The labels ask for it by its own name: asked for by the missing
+// one, Qt would look that up in fontconfig twice before it came to the stand-in, two sorts of
+// every font on the system. Fontconfig's sans serif is the one that Qt names "Sans Serif", whose
+// lookup the buttons' font (the generic Unix theme's) makes anyway; elsewhere, the platform's
+// first choice for a sans serif.
+void standInForLayoutFace()
+{
+    const QString face = QStringLiteral("MS Sans Serif");
+    if (!board::layoutFaceDrawnWith().isEmpty())
+        return;
+    const QStringList families = QFontDatabase::families();
+    if (families.contains(face, Qt::CaseInsensitive))
+        return;
+    QString standIn = QFont::substitute(face);
+    if (standIn == face) {
+        if (const QString generic = QStringLiteral("Sans Serif"); families.contains(generic)) {
+            standIn = generic;
+        }
+        else {
+            QFont sans;
+            sans.setStyleHint(QFont::SansSerif);
+            standIn = sans.defaultFamily();
+        }
+    }
+    if (!standIn.isEmpty())
+        board::drawLayoutFaceWith(standIn);
+}
+
 } // namespace
 
 // Where the desktop gives no session bus (xvfb-run, ssh -X, an X session without a desktop),
@@ -92,11 +123,7 @@ void setUpApplication(const Host& host)
     nameApplication();
     // The desktop entry that a dock or task bar shows for the window, on X11 and on Wayland.
     QGuiApplication::setDesktopFileName(QStringLiteral(TAVIRNA_APP_ID));
-    // The labels' font in the layout data, which few systems still have: where it is missing, the
-    // platform's sans serif stands in.
-    QFont sans;
-    sans.setStyleHint(QFont::SansSerif);
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), sans.defaultFamily());
+    standInForLayoutFace();
     board::installAccessibility();
     qtservices::translateQt();
     qtservices::installPrompt(host.prompt);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the release preset and prints the benchmarks' figures: start-up of the game against the
-# smallest comparable Qt window, and of a round of one's own against the built-in round, under Xvfb
+# smallest comparable Qt window (and of the same two built for Windows, under Wine, where there are
+# both), and of a round of one's own against the built-in round, under Xvfb
 # and on the offscreen platform, then response times, the cost of a long game, a quiz night and the
 # hostile files. --quick runs each briefly, as a smoke test that they still work.
 set -euo pipefail
@@ -37,10 +38,30 @@ export DBUS_SESSION_BUS_ADDRESS=disabled:
 quiet() { "$@" 2> >(grep -v 'does not support propagateSizeHints' >&2); }
 
 echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')"
-for platform in xcb offscreen; do
-    QT_QPA_PLATFORM=$platform quiet "$bench/startup" --runs "$runs" \
-        game="$bench/startup_game" baseline="$bench/startup_baseline"
-done
+# The same two programs built for Windows (windows/build.sh ci-windows, or BENCH_WINDOWS_BUILD),
+# under Wine, in the same rounds as the pair on Linux under Xvfb. Their prefix is the benchmark's
+# own, made by wine.sh with the fonts that a Windows machine has, and its server is kept running
+# meanwhile, as Windows is before a program starts.
+windows_bench=${BENCH_WINDOWS_BUILD:-build/ci-windows}/bench
+under_wine=()
+if [[ ! -f $windows_bench/startup_game.exe || ! -f $windows_bench/startup_baseline.exe ]]; then
+    echo "under Wine: skipped, no Windows build in ${windows_bench%/bench} (windows/build.sh ci-windows)"
+elif ! wine=$(command -v wine); then
+    echo "under Wine: skipped, no wine (windows/packages.txt)"
+else
+    WINEPREFIX=$root/build/$preset/bench/wine
+    export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
+    windows/wine.sh "$WINEPREFIX" cmd /c exit
+    wineserver -w # the server that the prefix was made with, before one that stays
+    wineserver -p
+    trap 'wineserver -k; rm -rf "$XDG_RUNTIME_DIR"' EXIT
+    under_wine=(-- wine-game="$wine $root/$windows_bench/startup_game.exe"
+        wine-baseline="$wine $root/$windows_bench/startup_baseline.exe")
+fi
+QT_QPA_PLATFORM=xcb quiet "$bench/startup" --runs "$runs" \
+    game="$bench/startup_game" baseline="$bench/startup_baseline" "${under_wine[@]}"
+QT_QPA_PLATFORM=offscreen quiet "$bench/startup" --runs "$runs" \
+    game="$bench/startup_game" baseline="$bench/startup_baseline"
 # A round of one's own (a photograph of 1600 x 1200, its covers made as it opens) against the
 # built-in round.
 for platform in xcb offscreen; do

@@ -1,16 +1,19 @@
 // Times whole processes from exec to exit, side by side: each program given is started in turn,
 // round after round, so that whatever else the machine does falls on all of them alike. Prints
-// the median wall time and peak resident memory of each, and each one's ratio to the last.
+// the median wall time and peak resident memory of each, and each one's ratio to the last of its
+// group. Groups are separated by "--", so that two pairs (the game and its baseline on Linux, and
+// the same two built for Windows under Wine) are timed in one run, alternating, each against its
+// own baseline.
 //
-//   startup [--runs N] [--warm-up N] NAME=PROGRAM ...
+//   startup [--runs N] [--warm-up N] NAME=PROGRAM ... [-- NAME=PROGRAM ...]
 //
 // The peak resident memory is the kernel's high-water mark of the process's resident set, the
 // VmHWM of /proc/PID/status, which wait4() hands back as ru_maxrss.
 //
-// Then each program runs once more with BENCH_SMAPS naming a file, into which it copies its
-// /proc/self/smaps at its first frame (exit_at_first_frame.h): the shared libraries and plugins
-// mapped then are printed, those that all map by name, and each program's others with the memory
-// of theirs resident.
+// Then each program of the first group runs once more with BENCH_SMAPS naming a file, into which
+// it copies its /proc/self/smaps at its first frame (exit_at_first_frame.h): the shared libraries
+// and plugins mapped then are printed, those that all map by name, and each program's others with
+// the memory of theirs resident.
 #include <sys/resource.h>
 #include <sys/wait.h>
 
@@ -160,43 +163,8 @@ int numberAfter(int& i, int argc, char* argv[])
     return std::atoi(argv[i]);
 }
 
-} // namespace
-
-int main(int argc, char* argv[])
+void printFigures(const std::vector<Program>& programs)
 {
-    int runs = 21, warmUp = 3;
-    std::vector<Program> programs;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--runs")
-            runs = numberAfter(i, argc, argv);
-        else if (arg == "--warm-up")
-            warmUp = numberAfter(i, argc, argv);
-        else if (const auto equals = arg.find('='); equals != std::string::npos)
-            programs.push_back({ arg.substr(0, equals), arg.substr(equals + 1), {}, {} });
-        else {
-            std::fprintf(
-                stderr, "usage: startup [--runs N] [--warm-up N] NAME='PROGRAM [ARG...]' ...\n");
-            return 2;
-        }
-    }
-    if (programs.empty() || runs < 1)
-        return 2;
-
-    for (int round = 0; round < warmUp; ++round)
-        for (const Program& program : programs)
-            runOnce(program.path);
-    for (int round = 0; round < runs; ++round) {
-        for (Program& program : programs) {
-            const Run run = runOnce(program.path);
-            program.milliseconds.push_back(run.milliseconds);
-            program.peakKiB.push_back(run.peakKiB);
-        }
-    }
-
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    std::printf("start-up to first frame, %s, median of %d runs after %d to warm up:\n",
-        platform ? platform : "default platform", runs, warmUp);
     // The fastest run is printed too: on a shared machine it moves less than the median.
     const auto fastest = [](const Program& program) {
         return *std::min_element(program.milliseconds.begin(), program.milliseconds.end());
@@ -205,13 +173,63 @@ int main(int argc, char* argv[])
     const double lastMs = median(last.milliseconds), lastKiB = median(last.peakKiB);
     for (const Program& program : programs) {
         const double ms = median(program.milliseconds), kib = median(program.peakKiB);
-        std::printf("  %-10s %6.1f ms (fastest %5.1f)  %6.0f KiB peak", program.name.c_str(), ms,
+        std::printf("  %-16s %6.1f ms (fastest %5.1f)  %6.0f KiB peak", program.name.c_str(), ms,
             fastest(program), kib);
         if (&program != &last)
             std::printf("   %s/%s: time %.3f (fastest %.3f), memory %.3f", program.name.c_str(),
                 last.name.c_str(), ms / lastMs, fastest(program) / fastest(last), kib / lastKiB);
         std::printf("\n");
     }
-    printLibraries(programs);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    int runs = 21, warmUp = 3;
+    std::vector<std::vector<Program>> groups(1);
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--runs")
+            runs = numberAfter(i, argc, argv);
+        else if (arg == "--warm-up")
+            warmUp = numberAfter(i, argc, argv);
+        else if (arg == "--")
+            groups.emplace_back();
+        else if (const auto equals = arg.find('='); equals != std::string::npos)
+            groups.back().push_back({ arg.substr(0, equals), arg.substr(equals + 1), {}, {} });
+        else {
+            std::fprintf(stderr,
+                "usage: startup [--runs N] [--warm-up N] NAME='PROGRAM [ARG...]' ... "
+                "[-- NAME='PROGRAM [ARG...]' ...]\n");
+            return 2;
+        }
+    }
+    if (runs < 1 || std::any_of(groups.begin(), groups.end(), [](const auto& g) { return g.empty(); }))
+        return 2;
+
+    for (int round = 0; round < warmUp; ++round)
+        for (const auto& group : groups)
+            for (const Program& program : group)
+                runOnce(program.path);
+    for (int round = 0; round < runs; ++round) {
+        for (auto& group : groups) {
+            for (Program& program : group) {
+                const Run run = runOnce(program.path);
+                program.milliseconds.push_back(run.milliseconds);
+                program.peakKiB.push_back(run.peakKiB);
+            }
+        }
+    }
+
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    std::printf("start-up to first frame, %s, median of %d runs after %d to warm up:\n",
+        platform ? platform : "default platform", runs, warmUp);
+    for (const auto& group : groups) {
+        if (&group != &groups.front())
+            std::printf(" in the same rounds:\n");
+        printFigures(group);
+    }
+    printLibraries(groups.front());
     return 0;
 }

@@ -53,7 +53,7 @@ private:
     bool told_ = false;
 };
 
-QString& layoutFaceDrawnWith()
+QString& layoutFace()
 {
     static QString family;
     return family;
@@ -61,7 +61,9 @@ QString& layoutFaceDrawnWith()
 
 } // namespace
 
-void drawLayoutFaceWith(const QString& family) { layoutFaceDrawnWith() = family; }
+void drawLayoutFaceWith(const QString& family) { layoutFace() = family; }
+
+const QString& layoutFaceDrawnWith() { return layoutFace(); }
 
 Form1::Form1(const rules::Round& round, qtservices::ProgramEnd end)
     : round_(round)

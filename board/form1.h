@@ -29,6 +29,8 @@ class Picture;
 // TrueType successor; empty, the layout's own. For every Form1 made afterwards: the platform's
 // host sets it once, with its fonts.
 void drawLayoutFaceWith(const QString& family);
+// The face named so, empty where none has been.
+const QString& layoutFaceDrawnWith();
 
 // The game's window, or in a quiz night the board inside the night's window. It carries the whole
 // board: the visibility of its pictures and

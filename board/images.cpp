@@ -67,11 +67,24 @@ QImage fitted(const QImage& photo, qreal ratio)
     return canvas;
 }
 
+// One of the game's own PNGs, read as a PNG and nothing else: a reader told no format tries every
+// image plugin in turn, each loaded for the asking, before its own PNG reader.
+QPixmap builtInPng(const QString& file)
+{
+    QImageReader reader(file, "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
+
+// The icon group's two images in 16 colours, which Qt's window icon takes of it (the larger one of
+// each size), as PNGs, so that no ICO plugin is loaded for them.
 QIcon icon(qreal ratio)
 {
-    QIcon icon(QStringLiteral(":/board/images/tavirna.ico"));
+    QIcon icon;
+    for (const auto* file : { ":/board/images/tavirna-32.png", ":/board/images/tavirna-16.png" })
+        icon.addPixmap(builtInPng(QString::fromLatin1(file)));
     if (ratio > 1)
-        icon.addFile(QStringLiteral(":/board/images/tavirna@2x.png"));
+        icon.addPixmap(builtInPng(QStringLiteral(":/board/images/tavirna@2x.png")));
     return icon;
 }
 

@@ -251,6 +251,7 @@ QImageIOHandler::Transformations orientation(const QByteArray& bytes)
     QBuffer buffer;
     buffer.setData(bytes);
     QImageReader reader(&buffer, "jpeg");
+    reader.setAutoDetectImageFormat(false); // see decodePhoto
     const DecoderMessages quiet;
     return reader.transformation();
 }
@@ -315,6 +316,9 @@ QImage decodePhoto(const Photo& photo, qreal ratio, QString* error)
     QBuffer buffer;
     buffer.setData(photo.bytes);
     QImageReader reader(&buffer, photo.format);
+    // The format is known: told to find its reader anyway, Qt's would load every image plugin
+    // before the one for the format (and, for a PNG, which its own reader reads, all of them).
+    reader.setAutoDetectImageFormat(false);
     reader.setAutoTransform(true);
     const QSize fit = photo.size.scaled((QSizeF(pictureSize) * ratio).toSize(), Qt::KeepAspectRatio);
     if (fit.width() < photo.size.width()) {

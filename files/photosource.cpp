@@ -60,6 +60,8 @@ std::variant<QImage, QString> decodeWithQt(const QByteArray& bytes, const char* 
     QBuffer buffer;
     buffer.setData(bytes);
     QImageReader reader(&buffer, format);
+    // Known by its first bytes: no other plugin is loaded to look for one that reads it.
+    reader.setAutoDetectImageFormat(false);
     reader.setAutoTransform(true);
     const QSize size = reader.size();
     if (!size.isValid() || size.isEmpty())

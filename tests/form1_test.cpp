@@ -206,6 +206,24 @@ void Form1Test::startState()
     const QList<QSize> iconSizes = form->windowIcon().availableSizes();
     QVERIFY(iconSizes.contains(QSize(32, 32)));
     QVERIFY(iconSizes.contains(QSize(16, 16)));
+#ifdef Q_OS_LINUX
+    // The window's icon came without an image plugin: none is loaded for a PNG, nor the ICO one,
+    // which a reader not told the format would load first. (Before the group is read below.)
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    QVERIFY2(!mapped.contains("imageformats/libqico"), "the ICO plugin is loaded");
+#endif
+    // It shows what Qt shows of the icon group: its larger image of each size.
+    const QIcon group(QStringLiteral(":/board/images/tavirna.ico"));
+    for (const int side : { 32, 16 }) {
+        const auto image = [side](const QIcon& icon) {
+            return icon.pixmap(QSize(side, side), 1.0)
+                .toImage()
+                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        };
+        QCOMPARE(image(form->windowIcon()), image(group));
+    }
 }
 
 void Form1Test::controlRectangles_data()
@@ -337,18 +355,28 @@ void Form1Test::labelsLook()
         QCOMPARE(label->focusPolicy(), Qt::NoFocus);
         const QFont font = label->font();
 #ifdef Q_OS_WIN
-        QCOMPARE(font.family(), QStringLiteral("Microsoft Sans Serif"));
+        // The layout face's successor where it is installed; else Tahoma, by its own name.
+        const QString successor = QStringLiteral("Microsoft Sans Serif");
+        QCOMPARE(font.family(),
+            QFontDatabase::hasFamily(successor) ? successor : QStringLiteral("Tahoma"));
+        QCOMPARE(QFontInfo(font).family().toLower(), font.family().toLower());
 #else
-        QCOMPARE(font.family(), QStringLiteral("MS Sans Serif"));
+        // The layout's face where it is installed; else the platform's sans serif, asked for by a
+        // name of its own rather than through the missing one.
+        const QString face = QStringLiteral("MS Sans Serif");
+        if (QFontDatabase::hasFamily(face)) {
+            QCOMPARE(font.family(), face);
+        }
+        else {
+            QCOMPARE_NE(font.family(), face);
+            QFont sans;
+            sans.setStyleHint(QFont::SansSerif);
+            QCOMPARE(QFontInfo(font).family(), sans.defaultFamily());
+        }
 #endif
         QCOMPARE(font.pointSizeF(), 13.5);
         QCOMPARE(font.weight(), QFont::Normal);
         QVERIFY(!font.italic() && !font.underline() && !font.strikeOut());
-        if (!QFontDatabase::hasFamily(font.family())) {
-            QCOMPARE(
-                QFontInfo(font).family().toLower(), QFont::substitute(font.family()).toLower());
-            QVERIFY(QFontDatabase::hasFamily(QFont::substitute(font.family())));
-        }
     }
     QVERIFY(control(QStringLiteral("Label1"))->autoFillBackground()); // opaque
     QVERIFY(!control(QStringLiteral("Label2"))->autoFillBackground()); // transparent

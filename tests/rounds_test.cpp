@@ -77,6 +77,8 @@ class RoundsTest : public QObject {
 
 private Q_SLOTS:
     void initTestCase() { app::setUpApplication(app::platformHost()); }
+    // First, while no other test has read an image.
+    void aRoundsPhotographLoadsNoImagePluginButItsOwn();
     void badRoundIsRefusedWithItsPlace_data();
     void badRoundIsRefusedWithItsPlace();
     void roundIsReadWithinASmallStack_data();
@@ -90,6 +92,26 @@ private Q_SLOTS:
     void exampleRoundPlayedToItsEnd();
     void roundPicturesAreItsPhotographAndCoversPixelForPixel();
 };
+
+// The JPEG's plugin and no other, and none for a PNG (which Qt reads itself): a reader that looks
+// for the plugin of a format it is told loads every plugin before it.
+void RoundsTest::aRoundsPhotographLoadsNoImagePluginButItsOwn()
+{
+    for (const char* round : { "/ribar/ribar.tavirna", "/baka/baka.tavirna" }) {
+        const auto opened = files::openRound(examples + QLatin1String(round));
+        QVERIFY2(opened.index() == 0, qPrintable(why(opened)));
+    }
+#ifdef Q_OS_LINUX
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    QStringList plugins;
+    for (const QByteArray& line : maps.readAll().split('\n'))
+        if (const qsizetype at = line.indexOf("/imageformats/"); at >= 0)
+            plugins.append(QString::fromUtf8(line.mid(at + 14)));
+    plugins.removeDuplicates();
+    QCOMPARE(plugins, QStringList { QStringLiteral("libqjpeg.so") });
+#endif
+}
 
 void RoundsTest::badRoundIsRefusedWithItsPlace_data()
 {

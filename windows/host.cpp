@@ -3,7 +3,7 @@
 #include "app/host.h"
 #include "board/form1.h"
 
-#include <QFont>
+#include <QFontDatabase>
 #include <windows.h>
 
 namespace {
@@ -11,11 +11,13 @@ namespace {
 void useWindowsFonts()
 {
     // Windows draws scalable text by the name of its old bitmap face with that face's TrueType
-    // successor, and so does the game.
-    board::drawLayoutFaceWith(QStringLiteral("Microsoft Sans Serif"));
-    // That face, missing from a few installs and from Wine: Tahoma, Windows' dialog face of the
-    // same design, stands in.
-    QFont::insertSubstitution(QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Tahoma"));
+    // successor, and so does the game. Where that face is missing (a few installs, and Wine),
+    // Tahoma, Windows' dialog face of the same design, stands in, asked for by its own name: asked
+    // for by the missing one, Qt would first read every font family on the system for fallbacks.
+    const QString successor = QStringLiteral("Microsoft Sans Serif");
+    board::drawLayoutFaceWith(QFontDatabase::families().contains(successor, Qt::CaseInsensitive)
+            ? successor
+            : QStringLiteral("Tahoma"));
 }
 
 // The console handle for the stream, or null where the stream is not a console: a file or a pipe,

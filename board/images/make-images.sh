@@ -5,7 +5,8 @@
 # and, by the game's own fades (make_covers), the covers picture2 to picture4 (and @2x): slightly
 # faded; strongly washed out, pale colours; almost white, only faint coloured outlines.
 #   tavirna.ico   32 x 32 in 2 colours, 32 x 32 in 16 colours, 16 x 16 in 16 colours
-# (the window's icon), and for Windows' Explorer windows/tavirna-melskost.ico in full colour,
+# (the program's icon; the window shows its 16-colour images, tavirna-32.png and
+# tavirna-16.png), and for Windows' Explorer windows/tavirna-melskost.ico in full colour,
 # and, for the desktop's icon theme, the icon as icons/scalable.svg and in full colour at
 # 16 to 256 pixels, icons/SIZE.png, which the install names by the desktop id; and the
 # photographs of the example rounds, examples/ribar/ribar.jpg (1600 x 1200) and
@@ -235,6 +236,10 @@ icotool --create --output="$here/tavirna.ico" \
     --bit-depth=1 "$work/icon32-2.png" \
     --bit-depth=4 "$work/icon32-16.png" \
     --bit-depth=4 "$work/icon16-16.png"
+# The two of them that the window shows (Qt's window icon takes the larger image of each size), as
+# PNGs, which Qt reads without an image plugin.
+icotool --extract --index=2 --output="$here/tavirna-32.png" "$here/tavirna.ico"
+icotool --extract --index=3 --output="$here/tavirna-16.png" "$here/tavirna.ico"
 
 # The executable's and its installer's icon on Windows, windows/tavirna-melskost.ico: each size
 # that Explorer, the task bar and the Start menu ask for from 100 to 200 %, 32 bits with alpha,
