@@ -3,11 +3,14 @@
 loader, in a folder of their own that holds nothing else but the licences' page, the source that
 the page's licence asks for and the service worker that keeps the site for offline play. The page
 gets the icon inline, as its favicon, and the size of the .wasm, to show the download's progress
-whatever the host's compression does to Content-Length.
+whatever the host's compression does to Content-Length. The site is installable: a web app
+manifest names the game and its icons, drawn here from the game's own icon at the sizes that
+phones ask for (192 and 512 pixels, one of them maskable, and Apple's touch icon).
 
 The program and the loader are named by their content's hash, so that a host and the service
 worker may keep them for good; every file that a visit reads lies beside its Brotli and gzip
-forms, for a host that serves them as they are."""
+forms, for a host that serves them as they are. The site is also made as one zip archive, with a
+teacher's note of where to put rounds and nights on it and how to link them, for any static host."""
 import argparse
 import base64
 import concurrent.futures
@@ -18,9 +21,12 @@ import io
 import json
 import os
 import pathlib
+import re
 import shutil
 import subprocess
 import tarfile
+import tempfile
+import zipfile
 
 parser = argparse.ArgumentParser()
 parser.add_argument("--page", required=True)
@@ -40,6 +46,11 @@ parser.add_argument("--notice", action="append", default=[],
                     help="NAME=FILE: the notice of another part that the program links")
 parser.add_argument("--source", required=True, help="the game's source tree")
 parser.add_argument("--service-worker", required=True, help="the service worker, sw.js")
+parser.add_argument("--short-title", required=True, help="the game's name under its icon on a phone")
+parser.add_argument("--description", required=True, help="the page's description, for search and the manifest")
+parser.add_argument("--colour", required=True, help="the page's background, the installed game's colour")
+parser.add_argument("--archive", required=True, help="the site as one zip archive, written here")
+parser.add_argument("--readme", required=True, help="the teacher's note in the archive, PROCITAJ.txt")
 args = parser.parse_args()
 
 program_dir, name = os.path.split(args.program)
@@ -71,6 +82,8 @@ values = {
     "@ROUNDS@": json.dumps(rounds),
     "@BUNDLE_TYPE@": args.bundle_type,
     "@MAX_BUNDLE_MIB@": str(int(args.max_bundle_mib)),
+    "@DESCRIPTION@": html.escape(args.description),
+    "@THEME_COLOUR@": args.colour,
 }
 for key, value in values.items():
     if key not in page:
@@ -179,6 +192,70 @@ def compress(path):
                    check=True)
 
 
+def draw_icons(site):
+    """The game's icon as PNGs for an installed page: 192 and 512 pixels as it is (transparent
+    around its disc), 512 maskable (on the page's colour, the disc inside the middle 80 % that a
+    launcher's mask always keeps) and Apple's 180-pixel touch icon (opaque, as iOS wants it).
+    Returns the manifest's icons."""
+    # The icon's drawing, without its outer element, drawn again inside another of 32 x 32 units
+    # (an image element would be drawn at the icon's own 32 pixels and blurred when scaled up).
+    with open(args.icon, encoding="utf-8") as f:
+        drawing = re.search(r"<svg[^>]*>(.*)</svg>", f.read(), re.DOTALL).group(1)
+
+    def on_colour(scale):
+        inset = (1 - scale) / 2 * 32
+        return (f'<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32" viewBox="0 0 32 32">'
+                f'<rect width="32" height="32" fill="{args.colour}"/>'
+                f'<g transform="translate({inset} {inset}) scale({scale})">{drawing}</g></svg>')
+
+    with tempfile.TemporaryDirectory() as work:
+        drawings = {"icon": args.icon}
+        for name, scale in (("maskable", 0.7), ("apple", 0.85)):
+            drawings[name] = os.path.join(work, name + ".svg")
+            with open(drawings[name], "w", encoding="utf-8") as f:
+                f.write(on_colour(scale))
+        for file, drawing, size in (("icon-192.png", "icon", 192), ("icon-512.png", "icon", 512),
+                                    ("icon-maskable-512.png", "maskable", 512),
+                                    ("apple-touch-icon.png", "apple", 180)):
+            subprocess.run(["rsvg-convert", "--width", str(size), "--height", str(size),
+                            "--output", os.path.join(site, file), drawings[drawing]], check=True)
+    return [{"src": "icon-192.png", "sizes": "192x192", "type": "image/png", "purpose": "any"},
+            {"src": "icon-512.png", "sizes": "512x512", "type": "image/png", "purpose": "any"},
+            {"src": "icon-maskable-512.png", "sizes": "512x512", "type": "image/png", "purpose": "maskable"}]
+
+
+def manifest(icons):
+    """The web app manifest: the game installed from its page opens full screen, as on a
+    projector, at the page that it was installed from, which plays offline (sw.js)."""
+    return json.dumps({
+        "id": "./", "name": args.title, "short_name": args.short_title, "description": args.description,
+        "lang": "sr", "dir": "ltr", "start_url": "./", "scope": "./",
+        "display": "fullscreen", "display_override": ["fullscreen", "standalone"],
+        "background_color": args.colour, "theme_color": args.colour, "icons": icons,
+    }, ensure_ascii=False, indent=2) + "\n"
+
+
+def archive(site, path, readme):
+    """The site as one zip archive, in a folder of the game's name with the teacher's note beside
+    it, the same for the same site (sorted, dated 1980, compressed files stored as they are);
+    written whole under another name and then renamed, so that no half of one is left."""
+    top = "tavirna-melskost/"
+    partial_zip = path + ".partial"
+    with zipfile.ZipFile(partial_zip, "w") as z:
+        def add(name, data, compress):
+            info = zipfile.ZipInfo(name, date_time=(1980, 1, 1, 0, 0, 0))
+            info.external_attr = 0o644 << 16
+            info.compress_type = zipfile.ZIP_DEFLATED if compress else zipfile.ZIP_STORED
+            z.writestr(info, data, compresslevel=9 if compress else None)
+        with open(readme, "rb") as f:
+            add("PROCITAJ.txt", f.read().replace(b"\n", b"\r\n"), True)
+        for file in sorted(pathlib.Path(site).rglob("*")):
+            if file.is_file():
+                add(top + file.relative_to(site).as_posix(), file.read_bytes(),
+                    file.suffix not in (".br", ".gz", ".png"))
+    os.replace(partial_zip, path)
+
+
 partial = args.site + ".partial"
 shutil.rmtree(partial, ignore_errors=True)
 os.makedirs(partial)
@@ -190,8 +267,13 @@ source_archive(args.source, os.path.join(partial, "izvorni-kod.tar.gz"))
 shutil.copy(args.program + ".js", os.path.join(partial, program + ".js"))
 shutil.copy(wasm, os.path.join(partial, program + ".wasm"))
 shutil.copy(os.path.join(program_dir, "qtloader.js"), os.path.join(partial, loader))
-# What the service worker keeps: everything but the source, which a player does not need.
-kept = ["./", loader, program + ".js", program + ".wasm", "licence.html"]
+icons = draw_icons(partial)
+with open(os.path.join(partial, "manifest.webmanifest"), "w", encoding="utf-8") as f:
+    f.write(manifest(icons))
+# What the service worker keeps: everything but the source, which a player does not need; the
+# manifest and the icons, so that the game installed opens offline.
+kept = ["./", loader, program + ".js", program + ".wasm", "licence.html", "manifest.webmanifest",
+        "apple-touch-icon.png"] + [icon["src"] for icon in icons]
 with open(args.service_worker, encoding="utf-8") as f:
     worker = f.read()
 worker_values = {
@@ -204,8 +286,9 @@ for key, value in worker_values.items():
     worker = worker.replace(key, value)
 with open(os.path.join(partial, "sw.js"), "w", encoding="utf-8") as f:
     f.write(worker)
-readable = ["index.html", "sw.js"] + kept[1:]
+readable = ["index.html", "sw.js"] + [f for f in kept[1:] if not f.endswith(".png")]
 with concurrent.futures.ThreadPoolExecutor() as pool:
     list(pool.map(compress, (os.path.join(partial, f) for f in readable)))
+archive(partial, args.archive, args.readme)
 shutil.rmtree(args.site, ignore_errors=True)
 os.rename(partial, args.site)

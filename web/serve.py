@@ -15,7 +15,20 @@ HASHED = re.compile(r"\.[0-9a-f]{12}\.(js|wasm)$")
 
 class SiteHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                      ".wasm": "application/wasm", ".js": "text/javascript"}
+                      ".wasm": "application/wasm", ".js": "text/javascript",
+                      ".webmanifest": "application/manifest+json"}
+    body_bytes = "-"
+    status = "-"
+
+    # Each request's line in the log names the bytes of the body sent, as the benchmark counts a
+    # visit's transfer: written once the headers, and so the body's length, are all known.
+    def send_header(self, keyword, value):
+        if keyword.lower() == "content-length":
+            self.body_bytes = value
+        super().send_header(keyword, value)
+
+    def log_request(self, code="-", size="-"):
+        self.status = code.value if isinstance(code, http.HTTPStatus) else code
 
     def accepted(self):
         tokens = self.headers.get("Accept-Encoding", "")
@@ -43,6 +56,8 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
                          "public, max-age=31536000, immutable" if hashed else "no-cache")
         self.send_header("Vary", "Accept-Encoding")
         super().end_headers()
+        self.log_message('"%s" %s %s', self.requestline, str(self.status), self.body_bytes)
+        self.body_bytes = self.status = "-"
 
 
 parser = argparse.ArgumentParser()

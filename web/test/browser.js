@@ -9,21 +9,24 @@ const puppeteer = require("puppeteer-core");
 
 // Serves DIR on 127.0.0.1 as a host should (web/serve.py); resolves to { server, origin } once
 // the server says which port it took. It logs each request to stderr unless QUIET; with
-// REQUESTED, an array, the path of each request that its log names is pushed onto it.
-function serve(dir, { quiet = false, requested = null } = {}) {
+// REQUESTED, an array, the path of each request that its log names is pushed onto it, and with
+// SENT, { path, bytes }, the bytes of the body that the server sent for it.
+function serve(dir, { quiet = false, requested = null, sent = null } = {}) {
     return new Promise((resolve, reject) => {
         const server = spawn("python3", ["-u", path.join(__dirname, "..", "serve.py"), dir, "0"],
-            { stdio: ["ignore", "pipe", requested ? "pipe" : quiet ? "ignore" : "inherit"] });
+            { stdio: ["ignore", "pipe", requested || sent ? "pipe" : quiet ? "ignore" : "inherit"] });
         server.on("error", reject);
-        if (requested) {
+        if (requested || sent) {
             let partial = "";
             server.stderr.on("data", (data) => {
                 const lines = (partial + data).split("\n");
                 partial = lines.pop();
                 for (const line of lines) {
-                    const request = /"[A-Z]+ (\S+) HTTP\/[\d.]+"/.exec(line);
-                    if (request)
+                    const request = /"[A-Z]+ (\S+) HTTP\/[\d.]+" \S+ (\S+)/.exec(line);
+                    if (request && requested)
                         requested.push(request[1]);
+                    if (request && sent)
+                        sent.push({ path: request[1], bytes: Number(request[2]) || 0 });
                     if (!quiet)
                         process.stderr.write(line + "\n");
                 }
