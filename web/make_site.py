@@ -84,6 +84,7 @@ values = {
     "@MAX_BUNDLE_MIB@": str(int(args.max_bundle_mib)),
     "@DESCRIPTION@": html.escape(args.description),
     "@THEME_COLOUR@": args.colour,
+    "@ROUNDS_CACHE@": "tavirna-runde",
 }
 for key, value in values.items():
     if key not in page:
@@ -279,6 +280,7 @@ with open(args.service_worker, encoding="utf-8") as f:
 worker_values = {
     "@VERSION@": content_hash(*(os.path.join(partial, f) for f in ["index.html"] + kept[1:])),
     "@FILES@": json.dumps(kept),
+    "@ROUNDS_CACHE@": values["@ROUNDS_CACHE@"],
 }
 for key, value in worker_values.items():
     if key not in worker:

@@ -5,11 +5,12 @@
 // is read from the copy kept when the network is not there. The rounds and nights that the page
 // reads from the site (?round=PATH, ?night=PATH and a night's rounds beside it, each asked with
 // the header X-Tavirna-Runda) are kept too, in a copy of their own that a new version leaves, so
-// that what a class has played plays again offline. Filled in by make_site.py.
+// that what a class has played plays again offline; on a first visit, before this worker is
+// between them, the page keeps them there itself. Filled in by make_site.py.
 "use strict";
 const version = "@VERSION@";
 const files = @FILES@;
-const rounds = "tavirna-runde";
+const rounds = "@ROUNDS_CACHE@";
 
 self.addEventListener("install", (event) => {
     event.waitUntil(caches.open(version).then((cache) => cache.addAll(files))

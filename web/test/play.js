@@ -72,6 +72,10 @@ const scenarios = {
     nights_outside: nightsOutside,
     offline,
     new_version: newVersion,
+    offline_rounds: offlineRounds,
+    cut_download: cutDownload,
+    installable: onSite(installable),
+    archive: archiveServed,
 };
 
 async function main() {
@@ -171,11 +175,14 @@ function largestDifference(shot, jpeg) {
 }
 
 // A new tab (of BROWSER, or of a browser context) whose console errors, uncaught exceptions and
-// requests to another origin are failures.
-async function watchedPage(browser, origin) {
+// requests to another origin are failures; with FAILEDLOADS, not the browser's own line of a
+// resource that the network failed, which a test of a failing network expects.
+async function watchedPage(browser, origin, { failedLoads = false } = {}) {
     const page = await browser.newPage();
     page.on("console", (message) => {
-        if (message.type() === "error")
+        if (failedLoads && /^Failed to load resource: net::ERR_/.test(message.text()))
+            console.log(`the network failed, as the test has it: ${message.text()}`);
+        else if (message.type() === "error")
             failures.push(`console error: ${message.text()}`);
         else if (message.type() === "warning")
             console.log(`page warning: ${message.text()}`);
@@ -1421,6 +1428,278 @@ async function newVersion(browser) {
         server.kill();
         await context.close();
         fs.rmSync(site, { recursive: true, force: true });
+    }
+}
+
+// The page's own panel for a download that failed (web/index.html), once it shows: its text and
+// its button's, or null.
+const retryOn = (page) => page.evaluate(() => {
+    const panel = document.getElementById("retry");
+    return getComputedStyle(panel).display === "none" ? null
+        : { text: document.getElementById("retry-text").textContent, button: document.getElementById("retry-button").textContent,
+            focused: document.activeElement.id };
+});
+// No English of the browser's own (as "Failed to fetch", "TypeError", "network error") on the page.
+const noBrowserEnglish = (page) => page.evaluate(() => !/fetch|TypeError|network|Response|stream/i.test(document.body.innerText));
+
+// A site's copy with a round in one file (runde/proba.tavirna-paket) and a night of two rounds
+// beside its file (kviz/vece.tavirna-kviz); returns the copy's folder, which the caller removes.
+function siteWithRounds(site = fs.mkdtempSync(path.join(os.tmpdir(), "tavirna-site-"))) {
+    fs.cpSync(args.site, site, { recursive: true });
+    fs.mkdirSync(path.join(site, "runde"));
+    fs.copyFileSync(path.join(args.bundles, "jpeg.tavirna-paket"), path.join(site, "runde", "proba.tavirna-paket"));
+    fs.copyFileSync(path.join(args.bundles, "jpeg.tavirna-paket"), path.join(site, "runde", "druga.tavirna-paket"));
+    fs.mkdirSync(path.join(site, "kviz"));
+    for (const bundle of ["jpeg", "png"])
+        fs.copyFileSync(path.join(args.bundles, `${bundle}.tavirna-paket`), path.join(site, "kviz", `${bundle}.tavirna-paket`));
+    fs.writeFileSync(path.join(site, "kviz", "vece.tavirna-kviz"),
+        'rounds = ["jpeg.tavirna-paket", "png.tavirna-paket"]\nteams = ["Plavi", "Crveni"]\n');
+    return site;
+}
+
+// The round in one file of siteWithRounds() played to its first answer on PAGE, already at it.
+async function bundlePlays(page, how) {
+    await until(`the first frame of a round ${how}`, () => page.evaluate(() => window.tavirnaFirstFrame));
+    await settle(page);
+    const box = await page.$eval("#screen", (e) => e.getBoundingClientRect().toJSON());
+    const prompt = await answer(page, box, question1, "JEDAN ");
+    return prompt.question === "Prvo?" && await scoreOn(page) === "5";
+}
+
+// The night of siteWithRounds() started on PAGE, already at it: its first team's first round.
+async function nightStarts(page) {
+    await until("the first frame of the night", () => page.evaluate(() => window.tavirnaFirstFrame));
+    const texts = await until("the night's window", async () => {
+        const shown = (await shownOn(page)).find((w) => w.className === "app::NightWindow");
+        return shown && shown.texts;
+    });
+    const text = (name) => (texts.find((t) => t.name === name) || {}).text;
+    return text("currentTeam") === "Plavi" && text("roundNumber") === "Runda 1 od 2";
+}
+
+// What a class played online plays again offline: a round in one file and a night with its
+// rounds beside it, read from the site on a first visit (before the service worker is between
+// the page and the site) and again once it is; then the server stopped, and each of them played
+// again after a reload. A round that was never read says in Serbian that there is no network.
+async function offlineRounds(browser) {
+    const site = siteWithRounds();
+    const { server, origin } = await serve(site, { quiet: true });
+    const context = await browser.createBrowserContext();
+    try {
+        const page = await watchedPage(context, origin, { failedLoads: true });
+        await page.setViewport({ width: 1000, height: 700 });
+        await page.goto(origin + "/?round=runde/proba.tavirna-paket");
+        check(await bundlePlays(page, "on a first visit"), "a round of the site plays on a first visit");
+        await page.evaluate(() => navigator.serviceWorker.ready);
+        await page.goto(origin + "/?night=kviz/vece.tavirna-kviz");
+        check(await nightStarts(page), "a night of the site starts, read through the service worker");
+        const kept = await page.evaluate(async () => (await (await caches.open("tavirna-runde")).keys())
+            .map((r) => new URL(r.url).pathname).sort());
+        check(JSON.stringify(kept) === JSON.stringify(["/kviz/jpeg.tavirna-paket", "/kviz/png.tavirna-paket",
+            "/kviz/vece.tavirna-kviz", "/runde/proba.tavirna-paket"]), `the round, the night and its rounds are kept (${kept.join(", ")})`);
+
+        server.kill();
+        await new Promise((resolve) => server.once("exit", resolve));
+        await page.reload();
+        check(await nightStarts(page), "offline, the night reloaded starts again with its rounds");
+        await page.goto(origin + "/?round=runde/proba.tavirna-paket");
+        check(await bundlePlays(page, "offline"), "offline, the round played before plays again");
+
+        await page.goto(origin + "/?round=runde/druga.tavirna-paket");
+        const offered = await until("the offer to try again", () => retryOn(page));
+        check(offered.text === "Preuzimanje datoteke „druga.tavirna-paket“ nije uspelo: nema veze sa sajtom. Proverite vezu sa mrežom i pokušajte ponovo."
+            && offered.button === "Pokusaj ponovo" && offered.focused === "retry-button",
+            `offline, a round never read says so in Serbian, with its button focused (${JSON.stringify(offered)})`);
+        check(await noBrowserEnglish(page), "and with none of the browser's English");
+        await page.close();
+    } finally {
+        server.kill();
+        await context.close();
+        fs.rmSync(site, { recursive: true, force: true });
+    }
+}
+
+// A loopback server in front of web/serve.py that fails every request of a path that ends as a
+// key of FAULTS does, with the first of its faults until advance(key) moves on to the next, and
+// passes them on whole after the last: "refuse" closes the connection before any answer (every
+// time, as Chromium tries once more on a connection that it had used before), "cut" sends the
+// headers and half the body and then closes it. Resolves to { origin, advance, close }.
+function faultyServer(upstream, faults) {
+    const http = require("http");
+    const sockets = new Set();
+    const server = http.createServer((request, response) => {
+        const where = new URL(request.url, upstream).pathname;
+        const rule = Object.keys(faults).find((ending) => where.endsWith(ending));
+        const fault = rule ? faults[rule][0] : undefined;
+        if (fault === "refuse") {
+            request.socket.destroy();
+            return;
+        }
+        const headers = { ...request.headers };
+        delete headers.host;
+        const onward = http.request(new URL(request.url, upstream), { method: request.method, headers }, (answer) => {
+            response.writeHead(answer.statusCode, answer.headers);
+            if (fault !== "cut") {
+                answer.pipe(response);
+                return;
+            }
+            const half = Math.floor(Number(answer.headers["content-length"]) / 2);
+            let sent = 0;
+            answer.on("data", (chunk) => {
+                if (sent >= half)
+                    return;
+                const part = chunk.subarray(0, half - sent);
+                sent += part.length;
+                response.write(part);
+                if (sent >= half)
+                    setTimeout(() => request.socket.destroy(), 200);
+            });
+        });
+        onward.on("error", () => request.socket.destroy());
+        request.pipe(onward);
+    });
+    server.on("connection", (socket) => {
+        sockets.add(socket);
+        socket.on("close", () => sockets.delete(socket));
+    });
+    return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve({
+        origin: `http://127.0.0.1:${server.address().port}`,
+        advance: (ending) => faults[ending].shift(),
+        close: () => {
+            for (const socket of sockets)
+                socket.destroy();
+            server.close();
+        },
+    })));
+}
+
+// A school's network failing the page: a round's download refused and then cut halfway, and the
+// game's own .wasm cut halfway. Each says so in Serbian with "Pokusaj ponovo", which tries again,
+// and the round then plays, the .wasm compiled from what came before the cut and after it.
+async function cutDownload(browser) {
+    const site = siteWithRounds();
+    const { server, origin: upstream } = await serve(site, { quiet: true });
+    const faulty = await faultyServer(upstream, { "/runde/proba.tavirna-paket": ["refuse", "cut"], ".wasm": ["cut"] });
+    const context = await browser.createBrowserContext();
+    try {
+        const page = await watchedPage(context, faulty.origin, { failedLoads: true });
+        await page.goto(faulty.origin + "/?round=runde/proba.tavirna-paket");
+        const offers = [
+            ["refused", "/runde/proba.tavirna-paket", "Preuzimanje datoteke „proba.tavirna-paket“ nije uspelo: nema veze sa sajtom."],
+            ["cut halfway", "/runde/proba.tavirna-paket", "Preuzimanje datoteke „proba.tavirna-paket“ je prekinuto pre kraja."],
+            ["the game's .wasm cut halfway", ".wasm", "Preuzimanje igre je prekinuto pre kraja."],
+        ];
+        for (const [how, fault, text] of offers) {
+            const offered = await until(`the offer to try again, ${how}`, () => retryOn(page));
+            check(offered.text === `${text} Proverite vezu sa mrežom i pokušajte ponovo.` && offered.button === "Pokusaj ponovo",
+                `a download ${how} says so in Serbian, with "Pokusaj ponovo" (${JSON.stringify(offered)})`);
+            check(await noBrowserEnglish(page), `a download ${how} shows none of the browser's English`);
+            faulty.advance(fault);
+            await page.click("#retry-button");
+            await until("the offer gone", async () => !(await retryOn(page)) || (await retryOn(page)).text !== offered.text);
+        }
+        check(await bundlePlays(page, "after the downloads are tried again"), "tried again, the round plays");
+        await page.close();
+    } finally {
+        faulty.close();
+        server.kill();
+        await context.close();
+        fs.rmSync(site, { recursive: true, force: true });
+    }
+}
+
+// A PNG's width and height, from its header.
+const pngSize = (bytes) => bytes.subarray(1, 4).toString("latin1") === "PNG" ? [bytes.readUInt32BE(16), bytes.readUInt32BE(20)] : null;
+
+// The page as an app to install: its manifest, as Chromium reads it with no error, names the game,
+// opens full screen at the page, and its icons (192 and 512 pixels, one maskable, drawn on the
+// page's colour out to its corners) and the touch icon are on the site at the sizes it says;
+// Chromium finds nothing that keeps it from installing; the page has a description.
+async function installable(browser, origin) {
+    const page = await watchedPage(browser, origin);
+    await page.goto(origin + "/");
+    await until("the first frame", () => page.evaluate(() => window.tavirnaFirstFrame));
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const client = await page.target().createCDPSession();
+    const { url, errors, data } = await client.send("Page.getAppManifest");
+    check(url === origin + "/manifest.webmanifest" && errors.length === 0, `the manifest reads with no error (${url}, ${JSON.stringify(errors)})`);
+    const manifest = JSON.parse(data);
+    check(manifest.name === "Tavirna melskost" && manifest.short_name && manifest.lang === "sr"
+        && ["fullscreen", "standalone"].includes(manifest.display) && manifest.start_url === "./" && manifest.scope === "./"
+        && /^#[0-9a-f]{6}$/.test(manifest.background_color) && /^#[0-9a-f]{6}$/.test(manifest.theme_color),
+        `the manifest names the game, its colours, and opens it on its own (${JSON.stringify(manifest)})`);
+    const fetched = async (file) => Buffer.from(await page.evaluate(async (file) => {
+        const response = await fetch(file);
+        return response.ok && response.headers.get("Content-Type") === "image/png" ? [...new Uint8Array(await response.arrayBuffer())] : [];
+    }, file));
+    const sizes = [];
+    for (const icon of manifest.icons) {
+        const bytes = await fetched(icon.src);
+        const size = pngSize(bytes);
+        check(size && icon.sizes === `${size[0]}x${size[1]}` && icon.type === "image/png",
+            `the icon ${icon.src} is a PNG of the size it says (${icon.sizes}, ${size})`);
+        if (size)
+            sizes.push(`${size[0]}x${size[1]}${icon.purpose === "maskable" ? " maskable" : ""}`);
+        if (icon.purpose === "maskable") {
+            const image = await decode(page, bytes, "image/png");
+            const corner = [...image.data.subarray(0, 4)];
+            check(corner[3] === 255 && corner.slice(0, 3).join() === [1, 3, 5].map((i) => parseInt(manifest.background_color.slice(i, i + 2), 16)).join(),
+                `the maskable icon is on the page's colour out to its corners (${corner})`);
+        }
+    }
+    check(["192x192", "512x512", "512x512 maskable"].every((size) => sizes.includes(size)), `the icons are 192 and 512 pixels, one maskable (${sizes})`);
+    const touch = await page.$eval('link[rel="apple-touch-icon"]', (e) => e.getAttribute("href"));
+    const touchSize = pngSize(await fetched(touch));
+    check(touchSize && touchSize.join("x") === "180x180", `the touch icon is 180 pixels (${touch}, ${touchSize})`);
+    const { installabilityErrors } = await client.send("Page.getInstallabilityErrors");
+    check(installabilityErrors.length === 0, `Chromium finds the page installable (${JSON.stringify(installabilityErrors)})`);
+    // Installed, it opens offline: the service worker keeps the manifest and the icons too.
+    const unkept = await page.evaluate(async (files) => (await Promise.all(files.map(async (file) =>
+        (await caches.match(file)) ? null : file))).filter((file) => file), ["manifest.webmanifest", touch, ...manifest.icons.map((i) => i.src)]);
+    check(unkept.length === 0, `the service worker keeps the manifest and the icons (${unkept.join(", ") || "all kept"})`);
+    const description = await page.$eval('meta[name="description"]', (e) => e.content);
+    check(description.length > 50, `the page has a description ("${description}")`);
+    await client.detach();
+    await page.close();
+}
+
+// The site as one archive, unpacked as a teacher would and served by a static server that knows
+// nothing of the game (Python's http.server: no compressed forms, no headers of its own): its
+// note, PROCITAJ.txt, says where rounds and nights go and how to link them; the game plays, and
+// a round put where the note says plays by the link it gives.
+async function archiveServed(browser) {
+    const unpacked = fs.mkdtempSync(path.join(os.tmpdir(), "tavirna-archive-"));
+    try {
+        execFileSync("/usr/bin/python3", ["-m", "zipfile", "-e", args.archive, unpacked]);
+        const readme = fs.readFileSync(path.join(unpacked, "PROCITAJ.txt"), "latin1");
+        check(/\?round=runde\/\S+\.tavirna-paket/.test(readme) && /\?night=\S+\.tavirna-kviz/.test(readme) && /^[\x09\x0a\x0d\x20-\x7e]*$/.test(readme),
+            "PROCITAJ.txt tells where rounds and nights go and how to link them, in plain letters");
+        const root = path.join(unpacked, "tavirna-melskost");
+        check(fs.existsSync(path.join(root, "index.html")) && fs.existsSync(path.join(root, "sw.js"))
+            && fs.readdirSync(root).some((f) => f.endsWith(".wasm")), "the archive holds the site in a folder of the game's name");
+        fs.mkdirSync(path.join(root, "runde"));
+        fs.copyFileSync(path.join(args.bundles, "jpeg.tavirna-paket"), path.join(root, "runde", "proba.tavirna-paket"));
+        const { spawn } = require("child_process");
+        const server = spawn("/usr/bin/python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", root],
+            { stdio: ["ignore", "pipe", "ignore"] });
+        try {
+            const origin = await until("the static server", () => new Promise((resolve) =>
+                server.stdout.once("data", (data) => {
+                    const port = /port (\d+)/.exec(String(data));
+                    resolve(port && `http://127.0.0.1:${port[1]}`);
+                })));
+            const page = await watchedPage(browser, origin);
+            await page.goto(origin + "/");
+            await until("the first frame", () => page.evaluate(() => window.tavirnaFirstFrame));
+            check(true, "the archive's site plays, served as plain files");
+            await page.goto(origin + "/?round=runde/proba.tavirna-paket");
+            check(await bundlePlays(page, "on the archive's site"), "a round put where PROCITAJ.txt says plays by its link");
+            await page.close();
+        } finally {
+            server.kill();
+        }
+    } finally {
+        fs.rmSync(unpacked, { recursive: true, force: true });
     }
 }
 
