@@ -2,16 +2,18 @@
 # The page's figures: the game's site against the smallest Qt for WebAssembly page built the same
 # way (bench/baseline.cpp, as a page: one embedded 512 x 345 JPEG and one button). Sizes of the
 # .wasm, raw, gzipped and in Brotli, and of everything a first visit transfers; the .wasm's
-# sections; and the time from navigation to the first painted frame in headless Chromium, median
-# of several runs.
+# sections; the time from navigation to the first painted frame in headless Chromium, median
+# of several runs; and Lighthouse's scores on a phone and on the desktop, with the bytes that a
+# first visit transfers as the server counts them.
 #   bench/web.sh [--quick] [PRESET]     (web unless given)
-# Builds the game and the baseline's page with web/build.sh, with Qt from its cache.
+# Builds the game and the baseline's page with web/build.sh, with Qt from its cache, and puts
+# Lighthouse from npm into the same cache.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-runs=15
+runs=15 lighthouse_runs=3
 if [[ ${1:-} == --quick ]]; then
-    runs=1
+    runs=1 lighthouse_runs=1
     shift
 fi
 preset=${1:-web}
@@ -22,17 +24,29 @@ game_site=$(sed -n 's/^TAVIRNA_WEB_SITE_DIR:PATH=//p' "$build/CMakeCache.txt")
 baseline_site=$build/bench/web/site
 node_modules=$(sed -n 's/^TAVIRNA_NODE_MODULES:PATH=//p' "$build/CMakeCache.txt")
 
+# Lighthouse, at the last version that runs on Debian 12's node, downloading no browser of its
+# own: it drives the browser test's Chromium.
+lighthouse_version=12.8.2
+lighthouse_dir=${XDG_CACHE_HOME:-$HOME/.cache}/tavirna-melskost/npm-lighthouse-$lighthouse_version
+if [[ ! -f $lighthouse_dir/.complete ]]; then
+    rm -rf "$lighthouse_dir"
+    mkdir -p "$lighthouse_dir"
+    npm install --prefix "$lighthouse_dir" --no-audit --no-fund --no-save --silent \
+        "lighthouse@$lighthouse_version"
+    touch "$lighthouse_dir/.complete"
+fi
+
 bytes() { stat -c %s "$1"; }
 echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')"
 # A first visit reads the page, the loader, the program and the service worker, and the worker
-# reads the licences' page to keep it: as they are, and in the gzip (-9) and Brotli (11) forms
-# that make_site.py leaves beside them.
+# reads the licences' page and the manifest to keep them: as they are, and in the gzip (-9) and
+# Brotli (11) forms that make_site.py leaves beside them.
 for site in "game=$game_site" "baseline=$baseline_site"; do
     name=${site%%=*} dir=${site#*=}
     wasm=$(ls "$dir"/*.wasm)
     total=0 total_gz=0 total_br=0
     for file in "$dir"/index.html "$dir"/qtloader.*.js "${wasm%.wasm}.js" "$wasm" "$dir"/sw.js \
-        "$dir"/licence.html; do
+        "$dir"/licence.html "$dir"/manifest.webmanifest; do
         total=$((total + $(bytes "$file")))
         total_gz=$((total_gz + $(bytes "$file.gz"))) total_br=$((total_br + $(bytes "$file.br")))
     done
@@ -55,3 +69,6 @@ done
 
 NODE_PATH=$node_modules node bench/web/firstframe.js --runs "$runs" \
     game="$game_site" baseline="$baseline_site"
+
+NODE_PATH=$node_modules node bench/web/lighthouse.js --lighthouse "$lighthouse_dir/node_modules" \
+    --runs "$lighthouse_runs" game="$game_site" baseline="$baseline_site"

@@ -218,8 +218,15 @@ def draw_icons(site):
         for file, drawing, size in (("icon-192.png", "icon", 192), ("icon-512.png", "icon", 512),
                                     ("icon-maskable-512.png", "maskable", 512),
                                     ("apple-touch-icon.png", "apple", 180)):
+            png = os.path.join(site, file)
             subprocess.run(["rsvg-convert", "--width", str(size), "--height", str(size),
-                            "--output", os.path.join(site, file), drawings[drawing]], check=True)
+                            "--output", png, drawings[drawing]], check=True)
+            # A first visit downloads them for the service worker: a palette of the drawing's few
+            # colours (where it keeps them all, as its flat colours let it), and the smallest
+            # PNG of it: half the size that cairo writes.
+            subprocess.run(["pngquant", "--quality=90-100", "--speed=1", "--strip", "--force",
+                            "--output", png, png], check=False)
+            subprocess.run(["optipng", "-quiet", "-o7", "-strip", "all", png], check=True)
     return [{"src": "icon-192.png", "sizes": "192x192", "type": "image/png", "purpose": "any"},
             {"src": "icon-512.png", "sizes": "512x512", "type": "image/png", "purpose": "any"},
             {"src": "icon-maskable-512.png", "sizes": "512x512", "type": "image/png", "purpose": "maskable"}]
@@ -271,16 +278,17 @@ shutil.copy(os.path.join(program_dir, "qtloader.js"), os.path.join(partial, load
 icons = draw_icons(partial)
 with open(os.path.join(partial, "manifest.webmanifest"), "w", encoding="utf-8") as f:
     f.write(manifest(icons))
-# What the service worker keeps: everything but the source, which a player does not need; the
-# manifest and the icons, so that the game installed opens offline.
-kept = ["./", loader, program + ".js", program + ".wasm", "licence.html", "manifest.webmanifest",
-        "apple-touch-icon.png"] + [icon["src"] for icon in icons]
+# What the service worker keeps: everything but the source, which a player does not need, and
+# the icons, which it keeps once a browser asks for them; the manifest, which the page names.
+kept = ["./", loader, program + ".js", program + ".wasm", "licence.html", "manifest.webmanifest"]
+icon_files = ["apple-touch-icon.png"] + [icon["src"] for icon in icons]
 with open(args.service_worker, encoding="utf-8") as f:
     worker = f.read()
 worker_values = {
-    "@VERSION@": content_hash(*(os.path.join(partial, f) for f in ["index.html"] + kept[1:])),
+    "@VERSION@": content_hash(*(os.path.join(partial, f) for f in ["index.html"] + kept[1:] + icon_files)),
     "@FILES@": json.dumps(kept),
     "@ROUNDS_CACHE@": values["@ROUNDS_CACHE@"],
+    "@ICONS@": json.dumps(icon_files),
 }
 for key, value in worker_values.items():
     if key not in worker:
@@ -288,7 +296,7 @@ for key, value in worker_values.items():
     worker = worker.replace(key, value)
 with open(os.path.join(partial, "sw.js"), "w", encoding="utf-8") as f:
     f.write(worker)
-readable = ["index.html", "sw.js"] + [f for f in kept[1:] if not f.endswith(".png")]
+readable = ["index.html", "sw.js"] + kept[1:]
 with concurrent.futures.ThreadPoolExecutor() as pool:
     list(pool.map(compress, (os.path.join(partial, f) for f in readable)))
 archive(partial, args.archive, args.readme)

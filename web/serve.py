@@ -4,6 +4,7 @@ the browser takes it, with Content-Encoding; the .wasm as application/wasm; the 
 their content's hash cached for good, the rest checked each time.
    serve.py DIR [PORT] [--bind ADDRESS]     (port 8000 unless given, 0 for a free one; 127.0.0.1)"""
 import argparse
+import email.utils
 import functools
 import http.server
 import os
@@ -42,13 +43,32 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
             if encoding in self.accepted() and os.path.isfile(path + suffix) \
                     and not self.path.endswith(suffix):
                 f = open(path + suffix, "rb")
+                stat = os.fstat(f.fileno())
+                # A copy that the browser has already, asked again (the service worker's of the
+                # page), is not sent again: as http.server does for the files that it sends as
+                # they are.
+                if self.unchanged_since(stat.st_mtime):
+                    f.close()
+                    self.send_response(304)
+                    self.end_headers()
+                    return None
                 self.send_response(200)
                 self.send_header("Content-Type", self.guess_type(path))
                 self.send_header("Content-Encoding", encoding)
-                self.send_header("Content-Length", str(os.fstat(f.fileno()).st_size))
+                self.send_header("Content-Length", str(stat.st_size))
+                self.send_header("Last-Modified", self.date_time_string(stat.st_mtime))
                 self.end_headers()
                 return f
         return super().send_head()
+
+    def unchanged_since(self, modified):
+        since = self.headers.get("If-Modified-Since")
+        if not since or "If-None-Match" in self.headers:
+            return False
+        try:
+            return int(modified) <= email.utils.parsedate_to_datetime(since).timestamp()
+        except (TypeError, ValueError, IndexError, OverflowError):
+            return False
 
     def end_headers(self):
         hashed = HASHED.search(self.path.split("?")[0])

@@ -11,6 +11,9 @@
 const version = "@VERSION@";
 const files = @FILES@;
 const rounds = "@ROUNDS_CACHE@";
+// The installed page's icons, which a browser asks for when it installs the page, and keeps
+// itself: kept here once asked for, not downloaded on every first visit.
+const icons = @ICONS@;
 
 self.addEventListener("install", (event) => {
     event.waitUntil(caches.open(version).then((cache) => cache.addAll(files))
@@ -47,6 +50,16 @@ self.addEventListener("fetch", (event) => {
             return response;
         }, () => caches.open(rounds).then((cache) => cache.match(request, { ignoreVary: true }))
             .then((kept) => kept || Response.error())));
+        return;
+    }
+    if (icons.includes(new URL(request.url).pathname.split("/").pop())) {
+        event.respondWith(caches.match(request, { cacheName: version }).then((kept) => kept || fetch(request).then((response) => {
+            if (response.ok) {
+                const copy = response.clone();
+                event.waitUntil(caches.open(version).then((cache) => cache.put(request, copy)).catch(() => {}));
+            }
+            return response;
+        })));
         return;
     }
     event.respondWith(caches.match(request, { cacheName: version }).then((kept) => kept || fetch(request)));

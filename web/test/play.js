@@ -1619,7 +1619,7 @@ async function installable(browser, origin) {
     const page = await watchedPage(browser, origin);
     await page.goto(origin + "/");
     await until("the first frame", () => page.evaluate(() => window.tavirnaFirstFrame));
-    await page.evaluate(() => navigator.serviceWorker.ready);
+    await until("the service worker between the page and the site", () => page.evaluate(() => navigator.serviceWorker.controller !== null));
     const client = await page.target().createCDPSession();
     const { url, errors, data } = await client.send("Page.getAppManifest");
     check(url === origin + "/manifest.webmanifest" && errors.length === 0, `the manifest reads with no error (${url}, ${JSON.stringify(errors)})`);
@@ -1653,10 +1653,11 @@ async function installable(browser, origin) {
     check(touchSize && touchSize.join("x") === "180x180", `the touch icon is 180 pixels (${touch}, ${touchSize})`);
     const { installabilityErrors } = await client.send("Page.getInstallabilityErrors");
     check(installabilityErrors.length === 0, `Chromium finds the page installable (${JSON.stringify(installabilityErrors)})`);
-    // Installed, it opens offline: the service worker keeps the manifest and the icons too.
+    // Installed, it opens offline: the service worker keeps the manifest, and each icon once it
+    // has been asked for (above).
     const unkept = await page.evaluate(async (files) => (await Promise.all(files.map(async (file) =>
         (await caches.match(file)) ? null : file))).filter((file) => file), ["manifest.webmanifest", touch, ...manifest.icons.map((i) => i.src)]);
-    check(unkept.length === 0, `the service worker keeps the manifest and the icons (${unkept.join(", ") || "all kept"})`);
+    check(unkept.length === 0, `the service worker keeps the manifest and the icons asked for (${unkept.join(", ") || "all kept"})`);
     const description = await page.$eval('meta[name="description"]', (e) => e.content);
     check(description.length > 50, `the page has a description ("${description}")`);
     await client.detach();
