@@ -1665,9 +1665,10 @@ async function installable(browser, origin) {
 }
 
 // The site as one archive, unpacked as a teacher would and served by a static server that knows
-// nothing of the game (Python's http.server: no compressed forms, no headers of its own): its
-// note, PROCITAJ.txt, says where rounds and nights go and how to link them; the game plays, and
-// a round put where the note says plays by the link it gives.
+// nothing of the game (Python's http.server: no compressed forms, no headers of its own, and the
+// .wasm as application/octet-stream, as a host that does not know the type sends it): its note,
+// PROCITAJ.txt, says where rounds and nights go and how to link them; the game plays, its .wasm
+// compiled as it came all the same, and a round put where the note says plays by its link.
 async function archiveServed(browser) {
     const unpacked = fs.mkdtempSync(path.join(os.tmpdir(), "tavirna-archive-"));
     try {
@@ -1681,18 +1682,43 @@ async function archiveServed(browser) {
         fs.mkdirSync(path.join(root, "runde"));
         fs.copyFileSync(path.join(args.bundles, "jpeg.tavirna-paket"), path.join(root, "runde", "proba.tavirna-paket"));
         const { spawn } = require("child_process");
-        const server = spawn("/usr/bin/python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", root],
-            { stdio: ["ignore", "pipe", "ignore"] });
+        const plainServer = "import functools, http.server as h, sys\n"
+            + "H = type('H', (h.SimpleHTTPRequestHandler,), {'extensions_map': {**h.SimpleHTTPRequestHandler.extensions_map, '.wasm': 'application/octet-stream'}})\n"
+            + "s = h.ThreadingHTTPServer(('127.0.0.1', 0), functools.partial(H, directory=sys.argv[1]))\n"
+            + "print('port', s.server_address[1], flush=True)\ns.serve_forever()\n";
+        const server = spawn("/usr/bin/python3", ["-u", "-c", plainServer, root], { stdio: ["ignore", "pipe", "ignore"] });
         try {
-            const origin = await until("the static server", () => new Promise((resolve) =>
-                server.stdout.once("data", (data) => {
-                    const port = /port (\d+)/.exec(String(data));
-                    resolve(port && `http://127.0.0.1:${port[1]}`);
-                })));
+            const origin = await new Promise((resolve, reject) => {
+                let said = "";
+                const late = setTimeout(() => reject(new Error("the static server did not start")), 30000);
+                server.stdout.on("data", (data) => {
+                    said += data;
+                    const port = /port (\d+)/.exec(said);
+                    if (port) {
+                        clearTimeout(late);
+                        resolve(`http://127.0.0.1:${port[1]}`);
+                    }
+                });
+                server.on("exit", (code) => reject(new Error(`the static server ended (${code})`)));
+            });
             const page = await watchedPage(browser, origin);
+            // How the .wasm was compiled: as it came, or once it was all there.
+            await page.evaluateOnNewDocument(() => {
+                window.tavirnaCompiled = [];
+                const streaming = WebAssembly.compileStreaming, whole = WebAssembly.compile;
+                WebAssembly.compileStreaming = (...given) => streaming.apply(WebAssembly, given)
+                    .then((module) => { window.tavirnaCompiled.push("as it came"); return module; });
+                WebAssembly.compile = (...given) => {
+                    window.tavirnaCompiled.push("once all there");
+                    return whole.apply(WebAssembly, given);
+                };
+            });
             await page.goto(origin + "/");
             await until("the first frame", () => page.evaluate(() => window.tavirnaFirstFrame));
             check(true, "the archive's site plays, served as plain files");
+            const compiled = await page.evaluate(() => window.tavirnaCompiled);
+            check(JSON.stringify(compiled) === JSON.stringify(["as it came"]),
+                `its .wasm, sent as application/octet-stream, is compiled as it came (${compiled.join(", ")})`);
             await page.goto(origin + "/?round=runde/proba.tavirna-paket");
             check(await bundlePlays(page, "on the archive's site"), "a round put where PROCITAJ.txt says plays by its link");
             await page.close();
