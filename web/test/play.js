@@ -180,7 +180,7 @@ function largestDifference(shot, jpeg) {
 async function watchedPage(browser, origin, { failedLoads = false } = {}) {
     const page = await browser.newPage();
     page.on("console", (message) => {
-        if (failedLoads && /^Failed to load resource: (net::ERR_|the server responded with a status of 404)/.test(message.text()))
+        if (failedLoads && /^Failed to load resource: (net::ERR_|the server responded with a status of 503)/.test(message.text()))
             console.log(`the network failed, as the test has it: ${message.text()}`);
         else if (message.type() === "error")
             failures.push(`console error: ${message.text()}`);
@@ -1522,8 +1522,8 @@ async function offlineRounds(browser) {
 // A loopback server in front of web/serve.py that fails every request of a path that ends as a
 // key of FAULTS does, with the first of its faults until advance(key) moves on to the next, and
 // passes them on whole after the last: "refuse" closes the connection before any answer (every
-// time, as Chromium tries once more on a connection that it had used before), "missing" answers
-// 404, "cut" sends the headers and half the body and then closes it. Resolves to { origin,
+// time, as Chromium tries once more on a connection that it had used before), "busy" answers
+// 503, "cut" sends the headers and half the body and then closes it. Resolves to { origin,
 // advance, close }.
 function faultyServer(upstream, faults) {
     const http = require("http");
@@ -1536,9 +1536,9 @@ function faultyServer(upstream, faults) {
             request.socket.destroy();
             return;
         }
-        if (fault === "missing") {
-            response.writeHead(404, { "Content-Type": "text/plain" });
-            response.end("not here yet");
+        if (fault === "busy") {
+            response.writeHead(503, { "Content-Type": "text/plain" });
+            response.end("busy");
             return;
         }
         const headers = { ...request.headers };
@@ -1579,13 +1579,13 @@ function faultyServer(upstream, faults) {
     })));
 }
 
-// A school's network failing the page: a round's download refused, then not found (the teacher
-// has not put it there yet), then cut halfway, and the game's own .wasm cut halfway. Each says so in Serbian with "Pokusaj ponovo", which tries again,
+// A school's network failing the page: a round's download refused, then answered by a busy
+// site, then cut halfway, and the game's own .wasm cut halfway. Each says so in Serbian with "Pokusaj ponovo", which tries again,
 // and the round then plays, the .wasm compiled from what came before the cut and after it.
 async function cutDownload(browser) {
     const site = siteWithRounds();
     const { server, origin: upstream } = await serve(site, { quiet: true });
-    const faulty = await faultyServer(upstream, { "/runde/proba.tavirna-paket": ["refuse", "missing", "cut"], ".wasm": ["cut"] });
+    const faulty = await faultyServer(upstream, { "/runde/proba.tavirna-paket": ["refuse", "busy", "cut"], ".wasm": ["cut"] });
     const context = await browser.createBrowserContext();
     try {
         const page = await watchedPage(context, faulty.origin, { failedLoads: true });
@@ -1593,7 +1593,7 @@ async function cutDownload(browser) {
         const offers = [
             ["refused", "/runde/proba.tavirna-paket", "Preuzimanje datoteke „proba.tavirna-paket“ nije uspelo: nema veze sa sajtom."
                 + " Proverite vezu sa mrežom i pokušajte ponovo."],
-            ["not found", "/runde/proba.tavirna-paket", "Preuzimanje datoteke „proba.tavirna-paket“ nije uspelo: nema je na sajtu."
+            ["answered by a busy site", "/runde/proba.tavirna-paket", "Preuzimanje datoteke „proba.tavirna-paket“ nije uspelo: sajt javlja grešku 503."
                 + " Pokušajte ponovo malo kasnije."],
             ["cut halfway", "/runde/proba.tavirna-paket", "Preuzimanje datoteke „proba.tavirna-paket“ je prekinuto pre kraja."
                 + " Proverite vezu sa mrežom i pokušajte ponovo."],
