@@ -1461,8 +1461,11 @@ function siteWithRounds(site = fs.mkdtempSync(path.join(os.tmpdir(), "tavirna-si
 async function bundlePlays(page, how) {
     await until(`the first frame of a round ${how}`, () => page.evaluate(() => window.tavirnaFirstFrame));
     await settle(page);
+    // The board as large as the page shows it: scaled up where the window is larger.
     const box = await page.$eval("#screen", (e) => e.getBoundingClientRect().toJSON());
-    const prompt = await answer(page, box, question1, "JEDAN ");
+    const scale = box.width / (await page.evaluate(() => document.getElementById("game").classList.contains("night")) ? 845 : 521);
+    const scaled = Object.fromEntries(Object.entries(question1).map(([key, value]) => [key, value * scale]));
+    const prompt = await answer(page, box, scaled, "JEDAN ");
     return prompt.question === "Prvo?" && await scoreOn(page) === "5";
 }
 
