@@ -221,9 +221,9 @@ def draw_icons(site):
             png = os.path.join(site, file)
             subprocess.run(["rsvg-convert", "--width", str(size), "--height", str(size),
                             "--output", png, drawings[drawing]], check=True)
-            # A first visit downloads them for the service worker: a palette of the drawing's few
-            # colours (where it keeps them all, as its flat colours let it), and the smallest
-            # PNG of it: half the size that cairo writes.
+            # A browser downloads them as it installs the page, and may ask for one on a visit:
+            # a palette of the drawing's few colours (where it keeps them all, as its flat
+            # colours let it), and the smallest PNG of it, half the size that cairo writes.
             subprocess.run(["pngquant", "--quality=90-100", "--speed=1", "--strip", "--force",
                             "--output", png, png], check=False)
             subprocess.run(["optipng", "-quiet", "-o7", "-strip", "all", png], check=True)
@@ -246,10 +246,13 @@ def manifest(icons):
 def archive(site, path, readme):
     """The site as one zip archive, in a folder of the game's name with the teacher's note beside
     it, the same for the same site (sorted, dated 1980, compressed files stored as they are);
-    written whole under another name and then renamed, so that no half of one is left."""
+    written whole under another name, made anew (never through a link left there), and then
+    renamed, so that no half of one is left."""
     top = "tavirna-melskost/"
     partial_zip = path + ".partial"
-    with zipfile.ZipFile(partial_zip, "w") as z:
+    if os.path.lexists(partial_zip):
+        os.remove(partial_zip)
+    with zipfile.ZipFile(partial_zip, "x") as z:
         def add(name, data, compress):
             info = zipfile.ZipInfo(name, date_time=(1980, 1, 1, 0, 0, 0))
             info.external_attr = 0o644 << 16
