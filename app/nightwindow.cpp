@@ -198,7 +198,7 @@ std::optional<GoingOn> goingOn(const files::Night& night, const QString& key, co
 
 } // namespace
 
-std::unique_ptr<NightWindow> openNightWindow(files::Night night, const QString& key, const Host& host)
+std::unique_ptr<NightWindow> openNightWindow(files::Night night, const QString& key, const Host& host, bool onPhones)
 {
     forgetAnotherNightOver(key, host);
     std::optional<rules::NightPlay> from;
@@ -207,7 +207,7 @@ std::unique_ptr<NightWindow> openNightWindow(files::Night night, const QString& 
         night.teams = std::move(kept->teams);
     }
     if (night.teams.empty()) {
-        auto teams = askForTeams(nullptr, int(night.rounds.size()), night.order, host);
+        auto teams = askForTeams(nullptr, int(night.rounds.size()), night.order, host, onPhones);
         if (!teams)
             return nullptr;
         night.teams = std::move(*teams);
@@ -852,7 +852,11 @@ bool NightWindow::startPhones()
         phonesButton_->setText(QStringLiteral("&Telefoni: kod %1").arg(phones_->room().code()));
         phonesButton_->setAccessibleDescription(QStringLiteral("Prikazuje kako se telefoni povezuju"));
     }
-    showPhonesJoin();
+    // Teams that named themselves on their phones have joined: the night begins.
+    if (phones_->teamsNamed())
+        followPhones();
+    else
+        showPhonesJoin();
     return true;
 }
 
@@ -902,7 +906,7 @@ int runNight(int& argc, char** argv, files::NightToPlay night, const Host& host)
     QGuiApplication::setQuitOnLastWindowClosed(false);
     std::unique_ptr<NightWindow> window;
     QTimer::singleShot(0, [&] {
-        window = openNightWindow(std::move(night.night), night.key, host);
+        window = openNightWindow(std::move(night.night), night.key, host, night.phones);
         if (!window) {
             QCoreApplication::exit(EXIT_SUCCESS);
             return;

@@ -189,7 +189,7 @@ std::optional<rules::NightPlay> resumable(const files::Night& night, const rules
 // be read, or is another night's, is told of, and the night starts anew. Where the night names no
 // teams, they are asked for, unless it goes on with the teams kept. None where the player cancels
 // the teams.
-std::unique_ptr<NightWindow> openNightWindow(files::Night night, const QString& key, const Host& host);
+std::unique_ptr<NightWindow> openNightWindow(files::Night night, const QString& key, const Host& host, bool onPhones = false);
 
 // The whole program for a night, as runGame() is for a round: makes the application, asks for
 // the teams where the night names none, and plays it, or tells the player of a night refused.

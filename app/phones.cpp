@@ -6,17 +6,22 @@
 #include "board/form1.h"
 #include "qtservices/qttext.h"
 #include "rules/night.h"
+#include "rules/phones.h"
+#include "rules/quiz.h"
 
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCoreApplication>
+#include <QCloseEvent>
 #include <QDir>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLibrary>
 #include <QPixmap>
 #include <QPushButton>
 #include <QStackedLayout>
 #include <chrono>
+#include <utility>
 
 namespace app {
 
@@ -58,31 +63,182 @@ phonesport::OpenRoom openRoomEntry(QString& error)
 #endif
 }
 
+using Calls = std::shared_ptr<NightPhones*>;
+
+// The room that the phones named the teams in, until the night's window takes it.
+struct Gathered {
+    std::unique_ptr<phonesport::Room> room;
+    Calls calls;
+};
+std::optional<Gathered>& gathered()
+{
+    static std::optional<Gathered> room;
+    return room;
+}
+
+// The screen on which the phones name their teams, which the host closes or starts the night from.
+class GatherScreen final : public QWidget {
+public:
+    std::function<void()> closed;
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        QWidget::closeEvent(event);
+        if (closed)
+            closed();
+    }
+};
+
+// The QR code, each module a whole number of pixels, so that a phone's camera reads it from afar.
+QLabel* qrLabel(const phonesport::Room& room)
+{
+    const QImage code = room.qrCode();
+    auto* qr = new QLabel;
+    qr->setObjectName(QStringLiteral("phonesQr"));
+    const int scale = code.isNull() ? 1 : std::max(1, 250 / code.width());
+    qr->setPixmap(QPixmap::fromImage(code.scaled(code.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+    qr->setAccessibleName(QStringLiteral("QR kod adrese za telefone"));
+    return qr;
+}
+
 } // namespace
+
+std::optional<std::vector<std::u16string>> gatherTeamsOnPhones(int rounds, rules::TurnOrder order, QString& error)
+{
+    gathered().reset();
+    const phonesport::OpenRoom entry = openRoomEntry(error);
+    if (!entry)
+        return std::nullopt;
+    auto calls = std::make_shared<NightPhones*>(nullptr);
+    std::unique_ptr<phonesport::Room> room;
+    entry({}, NightPhones::callsOf(calls, rounds, order), room, error);
+    if (!room)
+        return std::nullopt;
+
+    GatherScreen screen;
+    screen.setObjectName(QStringLiteral("phonesGather"));
+    screen.setWindowTitle(QStringLiteral("Timovi se prijavljuju sa telefona - ") + qtservices::toQString(rules::dialogTitle));
+    screen.setAccessibleName(QStringLiteral("Timovi se prijavljuju sa telefona na adresi %1, kod sobe %2")
+                                 .arg(room->address(), room->code()));
+    auto* column = new QVBoxLayout(&screen);
+    column->setContentsMargins(nightlook::gap, nightlook::gap, nightlook::gap, nightlook::gap);
+    column->addWidget(label(QStringLiteral("phonesTitle"), nightlook::roomPoints, true,
+        QStringLiteral("Timovi se prijavljuju sa telefona")), 0, Qt::AlignHCenter);
+    column->addWidget(qrLabel(*room), 0, Qt::AlignHCenter);
+    QLabel* address = label(QStringLiteral("phonesAddress"), nightlook::roomPoints, false, room->address());
+    address->setWordWrap(true);
+    address->setAlignment(Qt::AlignCenter);
+    address->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    column->addWidget(address);
+    column->addWidget(label(QStringLiteral("phonesCode"), 24, true, QStringLiteral("Kod sobe: ") + room->code()), 0,
+        Qt::AlignHCenter);
+    QLabel* named = label(QStringLiteral("phonesTeams"), nightlook::roomPoints);
+    named->setWordWrap(true);
+    named->setAlignment(Qt::AlignCenter);
+    column->addWidget(named);
+    column->addStretch();
+    auto* start = new QPushButton(QStringLiteral("&Pocni"));
+    start->setObjectName(QStringLiteral("phonesStart"));
+    start->setFont(nightlook::sized(15));
+    start->setMinimumHeight(50);
+    start->setAutoDefault(false);
+    column->addWidget(start);
+
+    QEventLoop loop;
+    bool started = false;
+    std::vector<QString> teams;
+    // The room tells nothing of a new team: the screen looks again a few times a second.
+    QTimer look;
+    look.setInterval(std::chrono::milliseconds(100));
+    const auto refresh = [&] {
+        const std::vector<QString> now = room->teams();
+        if (now == teams && !named->text().isEmpty())
+            return;
+        teams = now;
+        QStringList names;
+        for (const QString& team : teams)
+            names << team;
+        named->setText(names.isEmpty() ? QStringLiteral("Jos nijedan tim nije prijavljen.")
+                                       : QStringLiteral("Prijavljeni timovi: ") + names.join(QStringLiteral(", ")));
+        start->setEnabled(!teams.empty());
+    };
+    QObject::connect(&look, &QTimer::timeout, &screen, refresh);
+    QObject::connect(start, &QPushButton::clicked, &screen, [&] {
+        refresh();
+        if (teams.empty())
+            return;
+        started = true;
+        loop.quit();
+    });
+    screen.closed = [&] { loop.quit(); };
+    refresh();
+    look.start();
+    screen.resize(screen.sizeHint().expandedTo(QSize(640, 720)));
+    screen.show();
+    start->setFocus();
+    loop.exec();
+    look.stop();
+    screen.closed = {};
+    if (!started)
+        return std::nullopt;
+    // The names as the phones have them now: none may be named after this.
+    room->closeNaming();
+    std::vector<std::u16string> result;
+    for (const QString& team : room->teams())
+        result.push_back(qtservices::toText(team));
+    gathered() = Gathered { std::move(room), std::move(calls) };
+    return result;
+}
+
+phonesport::Night NightPhones::callsOf(const std::shared_ptr<NightPhones*>& calls, int rounds, rules::TurnOrder order)
+{
+    return {
+        [calls](int team, int question, const QString& answer) {
+            return *calls ? (*calls)->ask(team, question, answer) : QString();
+        },
+        [calls](int team, const QString& answer) { return *calls ? (*calls)->guess(team, answer) : QString(); },
+        [rounds, order](const std::vector<QString>& teams, const QString& name) -> QString {
+            std::vector<std::u16string> named;
+            for (const QString& team : teams)
+                named.push_back(qtservices::toText(team));
+            if (auto problem = rules::newTeamProblem(named, qtservices::toText(name)))
+                return QString::fromStdString(*problem);
+            // A team that would have no turn is no team of this night.
+            if (auto problem = rules::turnsProblem(rounds, int(teams.size()) + 1, order, rules::TeamsFrom::Typed))
+                return QString(QStringLiteral("Nema mesta za jos jedan tim: ") + QString::fromStdString(*problem) + u'.');
+            return QString();
+        },
+    };
+}
 
 void setPhonesModule(const QString& path) { phonesModule() = path; }
 
 std::unique_ptr<NightPhones> NightPhones::open(NightWindow& window, QString& error)
 {
-    const phonesport::OpenRoom entry = openRoomEntry(error);
-    if (!entry)
-        return nullptr;
     std::vector<QString> teams;
     for (const std::u16string& team : window.night_.teams)
         teams.push_back(qtservices::toQString(team));
     // The room calls back into the phones, which are made only once it listens.
-    auto calls = std::make_shared<NightPhones*>(nullptr);
-    phonesport::Night night {
-        [calls](int team, int question, const QString& answer) {
-            return *calls ? (*calls)->ask(team, question, answer) : QString();
-        },
-        [calls](int team, const QString& answer) { return *calls ? (*calls)->guess(team, answer) : QString(); },
-    };
+    Calls calls;
     std::unique_ptr<phonesport::Room> room;
-    entry(teams, std::move(night), room, error);
-    if (!room)
-        return nullptr;
+    bool named = false;
+    if (std::optional<Gathered> kept = std::exchange(gathered(), std::nullopt); kept && kept->room->teams() == teams) {
+        room = std::move(kept->room);
+        calls = std::move(kept->calls);
+        named = true;
+    }
+    if (!room) {
+        const phonesport::OpenRoom entry = openRoomEntry(error);
+        if (!entry)
+            return nullptr;
+        calls = std::make_shared<NightPhones*>(nullptr);
+        entry(teams, callsOf(calls, int(window.night_.rounds.size()), window.night_.order), room, error);
+        if (!room)
+            return nullptr;
+    }
     std::unique_ptr<NightPhones> phones(new NightPhones(window, std::move(room)));
+    phones->teamsNamed_ = named;
     *calls = phones.get();
     return phones;
 }

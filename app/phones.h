@@ -1,11 +1,14 @@
 #pragma once
 
 #include "app/phonesport.h"
+#include "rules/night.h"
 
 #include <QObject>
 #include <QString>
 #include <QTimer>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 class QLabel;
@@ -19,6 +22,13 @@ class NightWindow;
 // tavirna-melskost-phones.so; empty, beside the game and in its library folder (the package's).
 void setPhonesModule(const QString& path);
 
+// Where a night played with phones asks for its teams: the room opens at once, its screen shows
+// how to join, and the phones name the teams (each phone leads the team it named), until the host
+// starts the night ("Pocni"). The teams named, the room kept open for the night's window, whose
+// NightPhones::open takes it; none where the host closes the screen, or where the room cannot
+// open, with the reason in error.
+std::optional<std::vector<std::u16string>> gatherTeamsOnPhones(int rounds, rules::TurnOrder order, QString& error);
+
 // The room of a night played with phones, as the night's window runs it: what its phones are
 // shown, from the window's night after every change, and what a team's leading phone answers, fed
 // to the turn's board as the keyboard's prompt would be, for the team on turn only. The host's
@@ -27,6 +37,7 @@ void setPhonesModule(const QString& path);
 class NightPhones final : public QObject {
 public:
     // The room opened for the window's night, listening, or none with the reason in error.
+    // The room that gatherTeamsOnPhones kept is taken where its teams are the night's.
     static std::unique_ptr<NightPhones> open(NightWindow& window, QString& error);
     ~NightPhones() override;
 
@@ -37,8 +48,13 @@ public:
     // The phones are told of the night as it is now, once the event loop turns.
     void follow();
     phonesport::RoomState stateNow() const;
+    // Whether the phones named the night's teams, and joined before it started.
+    bool teamsNamed() const { return teamsNamed_; }
 
 private:
+    friend std::optional<std::vector<std::u16string>> gatherTeamsOnPhones(int, rules::TurnOrder, QString&);
+    // What a room calls back, into these phones once they exist.
+    static phonesport::Night callsOf(const std::shared_ptr<NightPhones*>& calls, int rounds, rules::TurnOrder order);
     NightPhones(NightWindow& window, std::unique_ptr<phonesport::Room> room);
     void buildJoinPage();
     void tellPhones();
@@ -57,6 +73,7 @@ private:
     QTimer tick_; // the time left, and what the keyboard changed on the board
     QWidget* joinPage_ = nullptr;
     QLabel* joined_ = nullptr;
+    bool teamsNamed_ = false;
 };
 
 } // namespace app

@@ -48,9 +48,12 @@ struct RoomState {
 
 // What the room asks of the night: a team's answer, from its leading phone. An empty text back
 // is taken; else it says why not, to the phone.
+// Where the room is opened with no teams, the night asks for them: a phone names a new one,
+// beside the teams named before, and name says why it may not (empty: it may).
 struct Night {
     std::function<QString(int team, int question, const QString& answer)> ask;
     std::function<QString(int team, const QString& answer)> guess;
+    std::function<QString(const std::vector<QString>& teams, const QString& name)> name;
 };
 
 class Room {
@@ -70,6 +73,10 @@ public:
     // The phones connected now, and which of them lead a team.
     virtual int phones() const = 0;
     virtual std::vector<bool> led() const = 0;
+    // The teams as the phones have named them, where the room was opened with none; once the
+    // host starts the night, no phone names another.
+    virtual std::vector<QString> teams() const = 0;
+    virtual void closeNaming() = 0;
 
 protected:
     Room() = default;

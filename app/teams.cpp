@@ -1,5 +1,6 @@
 #include "app/teams.h"
 
+#include "app/phones.h"
 #include "qtservices/qttext.h"
 #include "rules/night.h"
 #include "rules/quiz.h"
@@ -16,8 +17,17 @@ void tell(QWidget* parent, const QString& problem)
 } // namespace
 
 std::optional<std::vector<std::u16string>> askForTeams(
-    QWidget* parent, int rounds, rules::TurnOrder order, const Host& host)
+    QWidget* parent, int rounds, rules::TurnOrder order, const Host& host, bool onPhones)
 {
+    if (onPhones) {
+        QString error;
+        if (auto teams = gatherTeamsOnPhones(rounds, order, error))
+            return teams;
+        if (error.isEmpty())
+            return std::nullopt;
+        // Without the room, the host types the teams in.
+        tell(parent, error);
+    }
     QStringList typed;
     for (;;) {
         const std::optional<QStringList> asked = host.askTeams(parent, typed);

@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <memory>
 
 namespace phones {
@@ -109,6 +110,7 @@ public:
         : teams_(std::move(teams))
         , night_(std::move(night))
         , code_(QString::fromStdString(rules::roomCodeOf(QRandomGenerator::system()->generate64())))
+        , naming_(teams_.empty())
     {
         state_.teams.resize(teams_.size());
         for (std::size_t team = 0; team < teams_.size(); ++team)
@@ -194,6 +196,15 @@ public:
         return led;
     }
 
+    std::vector<QString> teams() const override { return teams_; }
+    void closeNaming() override
+    {
+        naming_ = false;
+        for (auto& phone : phones_)
+            if (phone->team < 0)
+                send(*phone, teamsMessage());
+    }
+
     void show(const RoomState& state) override
     {
         state_ = state;
@@ -246,6 +257,9 @@ private:
         return found == phones_.end() ? nullptr : found->get();
     }
 
+    // A lead that drops is gone for good: the room keeps no phone's place open for it, so a
+    // phone watching the same team leads it from then on, and is told so. The lead's token then
+    // brings it back to watch.
     void forget(QWebSocket* socket)
     {
         const auto found = std::find_if(phones_.begin(), phones_.end(), [socket](const auto& phone) {
@@ -253,9 +267,24 @@ private:
         });
         if (found == phones_.end())
             return;
+        const int team = (*found)->team;
+        const bool led = (*found)->lead;
         (*found)->socket->disconnect(this);
         (*found)->socket.release()->deleteLater();
         phones_.erase(found);
+        if (!led)
+            return;
+        const auto watcher = std::find_if(phones_.begin(), phones_.end(), [team](const auto& phone) {
+            return phone->team == team && !phone->lead;
+        });
+        if (watcher == phones_.end())
+            return;
+        QString& token = tokens_[std::size_t(team)];
+        if (formerTokens_.size() < std::size_t(maxPhones) * 4)
+            formerTokens_.emplace(token, team);
+        token = newToken();
+        (*watcher)->lead = true;
+        joined(**watcher, true);
     }
 
     // Closed, and forgotten at once: nothing it sent after counts.
@@ -286,10 +315,12 @@ private:
             this->join(*phone, join->code, join->team);
         else if (const auto* rejoin = std::get_if<rules::PhoneRejoin>(&*message))
             this->rejoin(*phone, rejoin->code, rejoin->token);
+        else if (const auto* name = std::get_if<rules::PhoneName>(&*message))
+            this->name(*phone, name->code, qtservices::toQString(name->name));
         else if (const auto* ask = std::get_if<rules::PhoneAsk>(&*message))
             answer(*phone, [&] { return night_.ask(phone->team, ask->question, qtservices::toQString(ask->answer)); });
-        else
-            answer(*phone, [&] { return night_.guess(phone->team, qtservices::toQString(std::get<rules::PhoneGuess>(*message).answer)); });
+        else if (const auto* guess = std::get_if<rules::PhoneGuess>(&*message))
+            answer(*phone, [&] { return night_.guess(phone->team, qtservices::toQString(guess->answer)); });
     }
 
     void join(Phone& phone, const std::string& code, int team)
@@ -307,10 +338,52 @@ private:
         const std::vector<bool> led = this->led();
         if (!led[std::size_t(team)]) {
             phone.lead = true;
-            tokens_[std::size_t(team)] = QString::fromStdString(rules::phoneTokenOf(
-                QRandomGenerator::system()->generate64(), QRandomGenerator::system()->generate64()));
+            tokens_[std::size_t(team)] = newToken();
         }
         joined(phone);
+    }
+
+    // A new team, named by the phone that leads it from now on; the other phones that choose a
+    // team are shown it.
+    void name(Phone& phone, const std::string& code, const QString& typed)
+    {
+        if (QString::fromStdString(code) != code_) {
+            letGo(phone.socket.get(), QStringLiteral("pogresan kod sobe"));
+            return;
+        }
+        if (phone.team >= 0) {
+            refuse(phone, QStringLiteral("Ovaj telefon je vec u timu %1.").arg(teams_[std::size_t(phone.team)]));
+            return;
+        }
+        if (!naming_) {
+            refuse(phone, QStringLiteral("Timovi su vec prijavljeni: izaberite svoj tim."));
+            send(phone, teamsMessage());
+            return;
+        }
+        const QString name = typed.trimmed();
+        if (const QString why = night_.name ? night_.name(teams_, name) : QStringLiteral("Ovde se timovi ne prijavljuju.");
+            !why.isEmpty()) {
+            refuse(phone, why);
+            return;
+        }
+        teams_.push_back(name);
+        phonesport::TeamShown shown;
+        shown.name = name;
+        shown.place = 1;
+        state_.teams.push_back(shown);
+        phone.team = int(teams_.size()) - 1;
+        phone.lead = true;
+        tokens_[std::size_t(phone.team)] = newToken();
+        joined(phone);
+        for (auto& other : phones_)
+            if (other->team < 0)
+                send(*other, teamsMessage());
+    }
+
+    static QString newToken()
+    {
+        return QString::fromStdString(
+            rules::phoneTokenOf(QRandomGenerator::system()->generate64(), QRandomGenerator::system()->generate64()));
     }
 
     void rejoin(Phone& phone, const std::string& code, const std::string& token)
@@ -321,6 +394,13 @@ private:
         }
         const QString given = QString::fromStdString(token);
         const auto team = std::find(tokens_.begin(), tokens_.end(), given);
+        // A lead that dropped and whose watcher leads now comes back to its team, to watch.
+        if (const auto former = formerTokens_.find(given); team == tokens_.end() && former != formerTokens_.end()) {
+            phone.team = former->second;
+            phone.lead = false;
+            joined(phone);
+            return;
+        }
         if (team == tokens_.end() || given.isEmpty()) {
             refuse(phone, QStringLiteral("Ovaj telefon vise ne vodi tim: izaberite tim ponovo."));
             send(phone, teamsMessage());
@@ -335,10 +415,14 @@ private:
         joined(phone);
     }
 
-    void joined(Phone& phone)
+    // tookLead: the phone watched, and leads now that the team's lead dropped.
+    void joined(Phone& phone, bool tookLead = false)
     {
         QJsonObject message { { QStringLiteral("t"), QStringLiteral("joined") }, { QStringLiteral("team"), phone.team },
             { QStringLiteral("lead"), phone.lead } };
+        if (tookLead)
+            message.insert(QStringLiteral("why"),
+                QStringLiteral("Telefon koji je vodio tim se iskljucio: sada ovaj telefon vodi tim i odgovara."));
         if (phone.lead)
             message.insert(QStringLiteral("token"), tokens_[std::size_t(phone.team)]);
         send(phone, message);
@@ -370,7 +454,8 @@ private:
         QJsonArray led;
         for (const bool lead : this->led())
             led.append(lead);
-        return { { QStringLiteral("t"), QStringLiteral("teams") }, { QStringLiteral("teams"), names }, { QStringLiteral("led"), led } };
+        return { { QStringLiteral("t"), QStringLiteral("teams") }, { QStringLiteral("teams"), names }, { QStringLiteral("led"), led },
+            { QStringLiteral("naming"), naming_ } };
     }
 
     // The night as this phone's team sees it: every team's total and place, as the projector
@@ -425,6 +510,10 @@ private:
     RoomState state_;
     std::vector<std::unique_ptr<Phone>> phones_;
     std::array<QString, rules::maxTeams> tokens_;
+    // The tokens of leads that dropped and were followed by a watcher, by their team; bounded, as
+    // each is made only when a lead drops.
+    std::map<QString, int> formerTokens_;
+    bool naming_ = false; // whether phones name the teams, until the host starts the night
 };
 
 } // namespace

@@ -106,6 +106,13 @@ std::optional<PhoneMessage> parsePhoneMessage(std::string_view line)
             return std::nullopt;
         return PhoneJoin { std::string(code), *team - 1 };
     }
+    if (word == "name") {
+        const auto [code, typed] = split(rest);
+        std::optional<std::u16string> name = utf16Of(typed);
+        if (!isRoomCode(code) || !name)
+            return std::nullopt;
+        return PhoneName { std::string(code), std::move(*name) };
+    }
     if (word == "ask") {
         const auto [number, typed] = split(rest);
         const std::optional<int> question = plainNumber(number, int(questions.size()));
@@ -136,8 +143,31 @@ std::string phoneMessageText(const PhoneMessage& message)
             return "ask " + std::to_string(ask.question + 1) + ' ' + utf8Of(ask.answer);
         }
         std::string operator()(const PhoneGuess& guess) const { return "guess " + utf8Of(guess.answer); }
+        std::string operator()(const PhoneName& name) const { return "name " + name.code + ' ' + utf8Of(name.name); }
     };
     return std::visit(Writer {}, message);
+}
+
+std::u16string trimmedTeamName(std::u16string_view name)
+{
+    while (!name.empty() && isBlank(name.front()))
+        name.remove_prefix(1);
+    while (!name.empty() && isBlank(name.back()))
+        name.remove_suffix(1);
+    return std::u16string(name);
+}
+
+std::optional<std::string> newTeamProblem(const std::vector<std::u16string>& teams, std::u16string_view name)
+{
+    std::vector<std::u16string> all = teams;
+    all.push_back(trimmedTeamName(name));
+    std::optional<std::string> problem = teamsProblem(all);
+    if (!problem)
+        return std::nullopt;
+    // A sentence on the phone: its first letter a capital (the rules' lines begin in ASCII).
+    if (!problem->empty() && problem->front() >= 'a' && problem->front() <= 'z')
+        problem->front() = char(problem->front() - 'a' + 'A');
+    return *problem + '.';
 }
 
 } // namespace rules

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 // What a team's phone may say to the host of a night played with phones: one line each, read as
 // any stranger's input, since anyone on the room's network can send anything. A phone says what
@@ -55,10 +56,19 @@ struct PhoneGuess {
     bool operator==(const PhoneGuess&) const = default;
 };
 
-using PhoneMessage = std::variant<PhoneJoin, PhoneRejoin, PhoneAsk, PhoneGuess>;
+// "name CODE NAME": where the night asks for teams, the phone names a new one and leads it. The
+// name is the rest of the line, as typed: only its UTF-8 is the reader's to check, and what a
+// team's name may be is newTeamProblem's, so that the phone is told why.
+struct PhoneName {
+    std::string code;
+    std::u16string name;
+    bool operator==(const PhoneName&) const = default;
+};
+
+using PhoneMessage = std::variant<PhoneJoin, PhoneRejoin, PhoneAsk, PhoneGuess, PhoneName>;
 
 // The message of one line, or none: a line longer than maxPhoneLine, not UTF-8, with a control
-// character (a line feed among them), a word that is none of these, a code or token not of
+// character (a line feed among them) outside a name, a word that is none of these, a code or token not of
 // their form, a number not written plainly ("01", "+1") or out of its range (teams 1 to 8,
 // questions 1 to 3), or an answer that is empty, only blanks, longer than maxPhoneAnswer or
 // with a bidirectional control. Never throws.
@@ -66,5 +76,13 @@ std::optional<PhoneMessage> parsePhoneMessage(std::string_view line);
 
 // The line that parsePhoneMessage reads back as message: what a phone sends.
 std::string phoneMessageText(const PhoneMessage& message);
+
+// What keeps a phone from naming a new team beside the teams named before, or nothing: the
+// teams' own rules (teamsProblem: not empty, no control character, not too long, no two the
+// same, at most maxTeams), in Serbian, as a sentence. The blanks at the name's ends are dropped
+// first, as they are from names typed at the start.
+std::optional<std::string> newTeamProblem(const std::vector<std::u16string>& teams, std::u16string_view name);
+// The name as newTeamProblem takes it: without the blanks at its ends.
+std::u16string trimmedTeamName(std::u16string_view name);
 
 } // namespace rules
