@@ -107,9 +107,10 @@ std::optional<PhoneMessage> parsePhoneMessage(std::string_view line)
         return PhoneJoin { std::string(code), *team - 1 };
     }
     if (word == "name") {
+        // The code, its space and the name, empty as it may be: the host tells the phone why not.
         const auto [code, typed] = split(rest);
         std::optional<std::u16string> name = utf16Of(typed);
-        if (!isRoomCode(code) || !name)
+        if (!isRoomCode(code) || rest.size() == code.size() || !name)
             return std::nullopt;
         return PhoneName { std::string(code), std::move(*name) };
     }

@@ -1,8 +1,12 @@
 // What a team's phone may say to the host: each message read, and every other line refused.
+#include "rules/night.h"
 #include "rules/phones.h"
+#include "rules/text.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -10,6 +14,7 @@ using rules::PhoneAsk;
 using rules::PhoneGuess;
 using rules::PhoneJoin;
 using rules::PhoneMessage;
+using rules::PhoneName;
 using rules::PhoneRejoin;
 
 const std::string token(32, 'a');
@@ -29,6 +34,11 @@ TEST(PhoneMessages, EachIsReadAndWrittenBack)
         { "ask 2  drela  ", PhoneAsk { 1, u" drela  " } },
         { "guess \xc4\x90or\xc4\x91\x65 \xd0\x8b", PhoneGuess { u"\u0110or\u0111e \u040b" } },
         { "guess " + std::string(200, 'a'), PhoneGuess { std::u16string(200, u'a') } },
+        // A name as typed, blanks and all: what a team's name may be is told to the phone.
+        { "name ABCZ29 Zeleni tim", PhoneName { "ABCZ29", u"Zeleni tim" } },
+        { "name ABCZ29  \xc4\x8cvorak ", PhoneName { "ABCZ29", u" \u010cvorak " } },
+        { "name ABCZ29 ", PhoneName { "ABCZ29", u"" } },
+        { "name ABCZ29 a\tb", PhoneName { "ABCZ29", u"a\tb" } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -81,6 +91,11 @@ TEST(PhoneMessages, AnythingElseIsRefused)
         "guess " + std::string(506, 'a').substr(0, 0) + std::string(rules::maxPhoneLine, 'a'),
         std::string("guess a\0b", 9),
         "score 100",
+        "name",
+        "name ABCZ29",
+        "name abcz29 Zeleni",
+        "name ABCZ29 \xff",
+        "name ABCZ29 " + std::string(rules::maxPhoneLine, 'a'),
     };
     for (const std::string& line : refused) {
         SCOPED_TRACE(line);
@@ -99,6 +114,36 @@ TEST(PhoneMessages, RoomCodesAndTokensAreOfTheirForm)
     const std::string drawn = rules::phoneTokenOf(0x0123456789abcdef, 0xfedcba9876543210);
     EXPECT_EQ(drawn, "0123456789abcdeffedcba9876543210");
     EXPECT_TRUE(rules::parsePhoneMessage("rejoin ABCZ29 " + drawn));
+}
+
+// A phone's new team, beside the teams named before: the teams' own rules, told as a sentence.
+TEST(PhoneMessages, ANewTeamIsOneThatTheTeamsRulesTake)
+{
+    const std::vector<std::u16string> two { u"Plavi", u"Crveni" };
+    const std::vector<std::u16string> eight { u"1", u"2", u"3", u"4", u"5", u"6", u"7", u"8" };
+    const struct {
+        const std::vector<std::u16string>& teams;
+        std::u16string name;
+        std::optional<std::string> problem;
+    } cases[] {
+        { two, u"Zeleni", std::nullopt },
+        { two, u"  Zeleni ", std::nullopt },
+        { two, std::u16string(std::size_t(rules::maxTeamNameLength), u'z'), std::nullopt },
+        { two, u"", "Ime tima ne sme da bude prazno." },
+        { two, u"   ", "Ime tima ne sme da bude prazno." },
+        // Shown escaped, never as it would act on the phone's line.
+        { two, u"a\tb", "Ime tima \"a\\x09b\" sadrzi kontrolni znak." },
+        { two, u"a\u202eb", "Ime tima \"a\\u202eb\" sadrzi kontrolni znak." },
+        { two, u" plavi", "Tim \"plavi\" je zadat dva puta." },
+        { eight, u"9", "Timova moze da bude najvise 8, a ima ih 9." },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(rules::utf8Of(c.name));
+        const auto problem = rules::newTeamProblem(c.teams, c.name);
+        EXPECT_EQ(problem, c.problem);
+    }
+    EXPECT_TRUE(rules::newTeamProblem(two, std::u16string(std::size_t(rules::maxTeamNameLength) + 1, u'z')));
+    EXPECT_EQ(rules::trimmedTeamName(u" \u00a0Zeleni tim  "), u"Zeleni tim");
 }
 
 } // namespace

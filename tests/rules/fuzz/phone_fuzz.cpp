@@ -1,7 +1,8 @@
 // Reads any bytes as a line from a team's phone. Whatever they are, a message read is within its
 // bounds (a team of a night, one of the three questions, an answer that a prompt would take: not
 // empty, not only blanks, no control character), and written again it is the line read, byte for
-// byte, so that the host takes nothing but what a phone's page sends. A broken promise aborts,
+// byte, so that the host takes nothing but what a phone's page sends; a new team's name that the
+// host takes is one that the teams' rules take. A broken promise aborts,
 // for the fuzzer to keep the input.
 #include "promise.h"
 #include "rules/night.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -42,7 +44,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(ask->question >= 0 && ask->question < 3, "a question is one of the three");
         checkAnswer(ask->answer);
     }
-    else
-        checkAnswer(std::get<rules::PhoneGuess>(*message).answer);
+    else if (const auto* guess = std::get_if<rules::PhoneGuess>(&*message))
+        checkAnswer(guess->answer);
+    else {
+        // A new team's name, as the host would take it beside two teams named before.
+        const auto& named = std::get<rules::PhoneName>(*message);
+        check(rules::isRoomCode(named.code), "a name gives a room's code");
+        const std::vector<std::u16string> teams { u"Plavi", u"Crveni" };
+        if (!rules::newTeamProblem(teams, named.name)) {
+            std::vector<std::u16string> all = teams;
+            all.push_back(rules::trimmedTeamName(named.name));
+            check(!rules::teamsProblem(all), "a new team taken is one that the teams' rules take");
+            checkAnswer(all.back());
+        }
+    }
     return 0;
 }
