@@ -76,6 +76,12 @@ std::optional<Gathered>& gathered()
     return room;
 }
 
+phonesport::Room*& gathering()
+{
+    static phonesport::Room* room = nullptr;
+    return room;
+}
+
 // The screen on which the phones name their teams, which the host closes or starts the night from.
 class GatherScreen final : public QWidget {
 public:
@@ -177,7 +183,9 @@ std::optional<std::vector<std::u16string>> gatherTeamsOnPhones(int rounds, rules
     screen.resize(screen.sizeHint().expandedTo(QSize(640, 720)));
     screen.show();
     start->setFocus();
+    gathering() = room.get();
     loop.exec();
+    gathering() = nullptr;
     look.stop();
     screen.closed = {};
     if (!started)
@@ -211,6 +219,8 @@ phonesport::Night NightPhones::callsOf(const std::shared_ptr<NightPhones*>& call
         },
     };
 }
+
+phonesport::Room* roomGathering() { return gathering(); }
 
 void setPhonesModule(const QString& path) { phonesModule() = path; }
 

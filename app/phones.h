@@ -28,6 +28,8 @@ void setPhonesModule(const QString& path);
 // NightPhones::open takes it; none where the host closes the screen, or where the room cannot
 // open, with the reason in error.
 std::optional<std::vector<std::u16string>> gatherTeamsOnPhones(int rounds, rules::TurnOrder order, QString& error);
+// The room in which phones name their teams now, while gatherTeamsOnPhones runs; else none.
+phonesport::Room* roomGathering();
 
 // The room of a night played with phones, as the night's window runs it: what its phones are
 // shown, from the window's night after every change, and what a team's leading phone answers, fed

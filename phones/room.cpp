@@ -257,9 +257,9 @@ private:
         return found == phones_.end() ? nullptr : found->get();
     }
 
-    // A lead that drops is gone for good: the room keeps no phone's place open for it, so a
-    // phone watching the same team leads it from then on, and is told so. The lead's token then
-    // brings it back to watch.
+    // A lead that drops may not come back: the room keeps no time open for it, so a phone
+    // watching the same team leads it at once, and is told so. Should the lead come back with its
+    // token, it leads again (rejoin).
     void forget(QWebSocket* socket)
     {
         const auto found = std::find_if(phones_.begin(), phones_.end(), [socket](const auto& phone) {
@@ -394,10 +394,18 @@ private:
         }
         const QString given = QString::fromStdString(token);
         const auto team = std::find(tokens_.begin(), tokens_.end(), given);
-        // A lead that dropped and whose watcher leads now comes back to its team, to watch.
+        // A lead that dropped, whose watcher has led since, leads again where it was: the watcher
+        // watches again, and is told so.
         if (const auto former = formerTokens_.find(given); team == tokens_.end() && former != formerTokens_.end()) {
             phone.team = former->second;
-            phone.lead = false;
+            phone.lead = true;
+            tokens_[std::size_t(phone.team)] = given;
+            formerTokens_.erase(former);
+            for (auto& other : phones_)
+                if (other.get() != &phone && other->team == phone.team && other->lead) {
+                    other->lead = false;
+                    sendJoined(*other, QStringLiteral("Telefon koji je vodio tim se vratio: ovaj telefon opet gleda."));
+                }
             joined(phone);
             return;
         }
@@ -415,17 +423,23 @@ private:
         joined(phone);
     }
 
-    // tookLead: the phone watched, and leads now that the team's lead dropped.
-    void joined(Phone& phone, bool tookLead = false)
+    // What the phone is in its team now, and why where it changed without the phone asking.
+    void sendJoined(Phone& phone, const QString& why = {})
     {
         QJsonObject message { { QStringLiteral("t"), QStringLiteral("joined") }, { QStringLiteral("team"), phone.team },
             { QStringLiteral("lead"), phone.lead } };
-        if (tookLead)
-            message.insert(QStringLiteral("why"),
-                QStringLiteral("Telefon koji je vodio tim se iskljucio: sada ovaj telefon vodi tim i odgovara."));
+        if (!why.isEmpty())
+            message.insert(QStringLiteral("why"), why);
         if (phone.lead)
             message.insert(QStringLiteral("token"), tokens_[std::size_t(phone.team)]);
         send(phone, message);
+    }
+
+    // tookLead: the phone watched, and leads now that the team's lead dropped.
+    void joined(Phone& phone, bool tookLead = false)
+    {
+        sendJoined(phone, tookLead ? QStringLiteral("Telefon koji je vodio tim se iskljucio: sada ovaj telefon vodi tim i odgovara.")
+                                   : QString());
         for (auto& other : phones_)
             tell(*other);
     }

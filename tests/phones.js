@@ -124,7 +124,60 @@ async function results(p) {
     return p.page.$$eval("#standings li", (items) => items.map((i) => i.textContent));
 }
 
+// Names a new team on the phone, where the night asks for teams, and leads it.
+async function name(p, team) {
+    await p.page.bringToFront();
+    await p.page.waitForSelector("#nameField", { visible: true });
+    await p.page.type("#nameField", team);
+    await p.page.tap("#nameGo");
+    await until(p.name + " named " + team, async () => (await text(p, "title")) === team);
+}
+
 const scenarios = {
+    // A night that names no teams: each phone names its own, the host starts the night, and the
+    // team first on turn plays its round to the reveal, which both phones are shown.
+    async named(browser) {
+        const blue = await phone(browser, "Plavi");
+        const red = await phone(browser, "Crveni");
+        await name(blue, "Plavi");
+        await until("the other phone shown the team named", async () => /^Plavi/.test(await red.page.$eval("#teams", (e) => e.textContent)));
+        await shoot(red, "naming");
+        await checkTargets(red);
+        await name(red, "Crveni");
+        check(/Sacekajte pocetak/.test(await text(red, "status")), "a team named waits for the night's start");
+        event("host-starts");
+        await ourTurn(blue);
+        check(/Na potezu: Plavi/.test(await text(red, "status")), "the other team is told whose turn it is");
+        await guess(blue);
+        for (const p of [blue, red])
+            await until(p.name + " at the reveal", async () => (await shown(p, "reveal")) && /^Odgovor: /.test(await text(p, "reveal")));
+    },
+
+    // A team's lead drops for good: its watching phone is told that it leads, and answers.
+    async takes_lead(browser) {
+        const blue = await phone(browser, "Plavi");
+        const watcher = await phone(browser, "Plavi, gleda");
+        const red = await phone(browser, "Crveni");
+        await join(blue, "Plavi");
+        await join(watcher, "Plavi");
+        await join(red, "Crveni");
+        await ourTurn(blue);
+        check(!(await shown(watcher, "play")), "a watching phone has nothing to answer");
+        await blue.page.close();
+        await until("the watcher told that it leads", async () => /vodi tim i odgovara/.test(await text(watcher, "told")));
+        check(!(await text(watcher, "title")).endsWith("(gledate)"), "the watcher leads its team");
+        await ourTurn(watcher);
+        await shoot(watcher, "leads");
+        await ask(watcher);
+        await guess(watcher);
+        await ourTurn(red);
+        await guess(red);
+        await ourTurn(watcher);
+        await guess(watcher);
+        for (const p of [watcher, red])
+            await results(p);
+    },
+
     // Three rounds, two teams taking them in turn, everything answered on the phones.
     async night(browser) {
         const blue = await phone(browser, "Plavi");

@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QHostAddress>
 #include <QInputDialog>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -33,6 +34,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string_view>
 
 namespace {
 
@@ -69,6 +71,7 @@ public:
     }
 
     bool typing = false;
+    bool goOn = true; // from the round's answer
     QStringList faults;
 
 private:
@@ -88,11 +91,14 @@ private:
         }
         if (modal)
             return;
-        for (const char* name : { "further", "begin", "phonesContinue" })
+        for (const char* name : { "further", "begin", "phonesContinue" }) {
+            if (!goOn && name == std::string_view("further"))
+                continue;
             if (auto* button = child<QPushButton>(window_, name); button && button->isVisible()) {
                 button->click();
                 return;
             }
+        }
     }
 
     app::NightWindow& window_;
@@ -180,6 +186,9 @@ private Q_SLOTS:
     }
 
     void aNightPlayedFromPhonesToItsResults();
+    void phonesNameTheTeamsAndTheNightPlays();
+    void aBadTeamNameIsRefused();
+    void aLeadDropsAndItsWatcherLeads();
     void everyTeamAnswersUnseenByTheOthers();
     void aPhoneDropsAndTheHostTakesOver();
     void hostileClientsChangeNothing();
@@ -229,13 +238,27 @@ private:
         const auto& room = window.phones()->room();
         const QString url = QStringLiteral("http://127.0.0.1:%1/?kod=%2").arg(room.pagePort()).arg(room.code());
         QProcess phones;
+        QString partial;
+        launch(phones, partial, url, scenario, rounds, standings, onEvent);
+        if (!waitFor(phones))
+            QTest::qFail("the phones failed (their error above)", __FILE__, __LINE__);
+        hostOf = nullptr;
+        if (!host.faults.isEmpty())
+            QTest::qFail(qPrintable(host.faults.join(u'\n')), __FILE__, __LINE__);
+        return standings;
+    }
+
+    // The phones' scenario started on the page at url, its events given to onEvent and what the
+    // phones printed of their results kept in standings.
+    void launch(QProcess& phones, QString& partial, const QString& url, const QString& scenario, const QStringList& rounds,
+        std::map<QString, QString>& standings, const std::function<void(const QString&)>& onEvent)
+    {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("NODE_PATH"), QStringLiteral(TAVIRNA_NODE_MODULES));
         phones.setProcessEnvironment(environment);
         // What went wrong on a phone, as it happens.
         phones.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        QString partial;
-        connect(&phones, &QProcess::readyReadStandardOutput, &phones, [&] {
+        connect(&phones, &QProcess::readyReadStandardOutput, &phones, [&, onEvent] {
             partial += QString::fromUtf8(phones.readAllStandardOutput());
             while (partial.contains(u'\n')) {
                 const QString line = partial.section(u'\n', 0, 0);
@@ -250,17 +273,56 @@ private:
             { QStringLiteral(TAVIRNA_PHONES_SCRIPT), QStringLiteral("--chromium"), QStringLiteral(TAVIRNA_CHROMIUM),
                 QStringLiteral("--url"), url, QStringLiteral("--answers"), answersFor(rounds), QStringLiteral("--scenario"),
                 scenario, QStringLiteral("--shots"), QStringLiteral(TAVIRNA_PHONES_SHOTS) });
+    }
+
+    // Whether the phones' scenario ran to its end, in time.
+    static bool waitFor(QProcess& phones)
+    {
         const bool ended = QTest::qWaitFor([&] { return phones.state() == QProcess::NotRunning; },
             int(scaledDeadline(std::chrono::seconds(100)).count()));
         if (!ended)
             phones.kill();
         phones.waitForFinished();
-        hostOf = nullptr;
-        if (phones.exitCode() != 0 || !ended)
-            QTest::qFail("the phones failed (their error above)", __FILE__, __LINE__);
-        if (!host.faults.isEmpty())
-            QTest::qFail(qPrintable(host.faults.join(u'\n')), __FILE__, __LINE__);
-        return standings;
+        return ended && phones.exitCode() == 0;
+    }
+
+    // A night of these rounds whose file names no teams, its teams named on phones: onGathering
+    // runs once the room opens for them, and the host starts the night with its button.
+    std::unique_ptr<app::NightWindow> namedOnPhones(const QStringList& rounds, const std::function<void(phonesport::Room&)>& onGathering)
+    {
+        QByteArray text = "rounds = [";
+        for (const QString& round : rounds)
+            text += '"' + round.toUtf8() + "\", ";
+        text.chop(2);
+        text += "]\n";
+        const QString path = folder.filePath(QStringLiteral("bez-timova.tavirna-kviz"));
+        write(path, text);
+        auto opened = files::openNight(path);
+        if (opened.index() != 0)
+            qFatal("%s", qPrintable(std::get<QString>(opened)));
+        app::Host host = app::platformHost();
+        // No dialog asks the host for the teams.
+        host.askTeams = [](QWidget*, const QStringList&) -> std::optional<QStringList> {
+            qWarning("the host was asked for the teams");
+            return std::nullopt;
+        };
+        QTimer::singleShot(0, this, [&] {
+            phonesport::Room* room = app::roomGathering();
+            if (!room) {
+                qWarning("no room gathers the teams");
+                return;
+            }
+            onGathering(*room);
+        });
+        return app::openNightWindow(std::get<files::Night>(std::move(opened)), {}, host, true);
+    }
+
+    static QWidget* gatherScreen()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->objectName() == QStringLiteral("phonesGather") && widget->isVisible())
+                return widget;
+        return nullptr;
     }
 
     static std::vector<int> pointsOf(const app::NightWindow& window)
@@ -290,6 +352,129 @@ void PhonesTest::aNightPlayedFromPhonesToItsResults()
     const QString expected = QStringLiteral("[\"Plavi: 155 poena (1. mesto)\",\"Crveni: 100 poena (2. mesto)\"]");
     QCOMPARE(standings.at(QStringLiteral("Plavi")), expected);
     QCOMPARE(standings.at(QStringLiteral("Crveni")), expected);
+}
+
+// A night whose file names no teams, played with phones: the room opens where the teams are asked
+// for, each phone names its team, the host starts the night, and the first team plays its round
+// from its phone to the reveal, which both phones are shown.
+void PhonesTest::phonesNameTheTeamsAndTheNightPlays()
+{
+    const QStringList rounds { QStringLiteral("ribar/ribar.tavirna"), QStringLiteral("baka/baka.tavirna") };
+    QProcess phones;
+    QString partial;
+    std::map<QString, QString> standings;
+    QString code;
+    const auto window = namedOnPhones(rounds, [&](phonesport::Room& room) {
+        code = room.code();
+        QVERIFY(gatherScreen());
+        QCOMPARE(gatherScreen()->findChild<QLabel*>(QStringLiteral("phonesCode"))->text(), QStringLiteral("Kod sobe: ") + code);
+        const auto start = gatherScreen()->findChild<QPushButton*>(QStringLiteral("phonesStart"));
+        QVERIFY(!start->isEnabled());
+        launch(phones, partial, QStringLiteral("http://127.0.0.1:%1/?kod=%2").arg(room.pagePort()).arg(code), QStringLiteral("named"),
+            rounds, standings, [start](const QString& event) {
+                if (event == QStringLiteral("host-starts")) {
+                    QTRY_VERIFY(start->isEnabled());
+                    QTest::mouseClick(start, Qt::LeftButton);
+                }
+            });
+    });
+    QVERIFY(window);
+    QVERIFY(!gatherScreen());
+    window->start();
+    QVERIFY(window->startPhones());
+    QVERIFY(window->phones()->teamsNamed());
+    // The room that the teams joined is the night's, its phones already in their teams.
+    QCOMPARE(window->phones()->room().code(), code);
+    QCOMPARE(window->phones()->room().teams(), (std::vector<QString> { QStringLiteral("Plavi"), QStringLiteral("Crveni") }));
+    QCOMPARE(window->play().state().teams, 2);
+    QVERIFY(!child<QWidget>(*window, "phonesJoin")->isVisible());
+    Host host(*window);
+    host.goOn = false;
+    QVERIFY(waitFor(phones));
+    QCOMPARE(pointsOf(*window), (std::vector<int> { 100 }));
+    QVERIFY(child<QPushButton>(*window, "further")->isVisible());
+    QCOMPARE(host.faults, QStringList());
+}
+
+// Names that are no team's, each refused on the phone in Serbian with the teams as they were and
+// the phone still free to name another; a name once taken is that phone's team.
+void PhonesTest::aBadTeamNameIsRefused()
+{
+    // Two rounds taken in turn: room for two teams.
+    const QStringList rounds { QStringLiteral("ribar/ribar.tavirna"), QStringLiteral("baka/baka.tavirna") };
+    const auto window = namedOnPhones(rounds, [&](phonesport::Room& room) {
+        const QString code = room.code();
+        const QUrl url(QStringLiteral("ws://127.0.0.1:%1/?kod=%2").arg(room.socketPort()).arg(code));
+        Client blue(url), other(url), watcher(url);
+        for (Client* client : { &blue, &other, &watcher })
+            QVERIFY(client->waitOpen());
+        QTRY_VERIFY(blue.last(QStringLiteral("teams")).value(QStringLiteral("naming")).toBool());
+        blue.send(QStringLiteral("name %1  Plavi ").arg(code));
+        QTRY_VERIFY(blue.last(QStringLiteral("joined")).value(QStringLiteral("lead")).toBool());
+        QCOMPARE(room.teams(), std::vector<QString> { QStringLiteral("Plavi") });
+        const struct {
+            Client* from;
+            QString name;
+            QString why;
+        } refused[] {
+            { &other, QString(), QStringLiteral("Ime tima ne sme da bude prazno.") },
+            { &other, QStringLiteral("   "), QStringLiteral("Ime tima ne sme da bude prazno.") },
+            { &other, QString(41, u'z'), QStringLiteral("Ime tima \"%1\" je duze od 40 znakova.").arg(QString(41, u'z')) },
+            { &other, QStringLiteral("PLAVI"), QStringLiteral("Tim \"PLAVI\" je zadat dva puta.") },
+            { &other, QStringLiteral("a\tb"), QStringLiteral("Ime tima \"a\\x09b\" sadrzi kontrolni znak.") },
+            { &other, QStringLiteral("a\u202eb"), QStringLiteral("Ime tima \"a\\u202eb\" sadrzi kontrolni znak.") },
+            { &blue, QStringLiteral("Zeleni"), QStringLiteral("Ovaj telefon je vec u timu Plavi.") },
+        };
+        for (const auto& attempt : refused) {
+            attempt.from->received.clear();
+            attempt.from->send(QStringLiteral("name %1 %2").arg(code, attempt.name));
+            QTRY_VERIFY2(!attempt.from->last(QStringLiteral("refused")).isEmpty(), qPrintable(attempt.name));
+            QCOMPARE(attempt.from->last(QStringLiteral("refused")).value(QStringLiteral("why")).toString(), attempt.why);
+            QVERIFY(attempt.from->last(QStringLiteral("joined")).isEmpty());
+            QVERIFY(!attempt.from->closed);
+            QCOMPARE(room.teams(), std::vector<QString> { QStringLiteral("Plavi") });
+            QCOMPARE(room.led(), std::vector<bool> { true });
+            // A few a second, as the room's bound on a phone's messages takes them.
+            QTest::qWait(550);
+        }
+        other.send(QStringLiteral("name %1 Crveni").arg(code));
+        QTRY_VERIFY(other.last(QStringLiteral("joined")).value(QStringLiteral("lead")).toBool());
+        // The other phones are shown the team named, and may join it to watch.
+        QTRY_COMPARE(watcher.last(QStringLiteral("teams")).value(QStringLiteral("teams")).toArray().size(), 2);
+        watcher.send(QStringLiteral("join %1 2").arg(code));
+        QTRY_VERIFY(!watcher.last(QStringLiteral("joined")).isEmpty());
+        QVERIFY(!watcher.last(QStringLiteral("joined")).value(QStringLiteral("lead")).toBool());
+        // A third team would have no round of its own.
+        Client third(url);
+        QVERIFY(third.waitOpen());
+        third.send(QStringLiteral("name %1 Zeleni").arg(code));
+        QTRY_VERIFY(third.last(QStringLiteral("refused")).value(QStringLiteral("why")).toString().startsWith(QStringLiteral("Nema mesta za jos jedan tim: ")));
+        QCOMPARE(room.teams(), (std::vector<QString> { QStringLiteral("Plavi"), QStringLiteral("Crveni") }));
+        QTest::mouseClick(gatherScreen()->findChild<QPushButton*>(QStringLiteral("phonesStart")), Qt::LeftButton);
+    });
+    QVERIFY(window);
+    QVERIFY(window->startPhones());
+    QCOMPARE(window->play().state().teams, 2);
+    // Once the night starts, no phone names another team.
+    const auto& room = window->phones()->room();
+    Client late(QUrl(QStringLiteral("ws://127.0.0.1:%1/?kod=%2").arg(room.socketPort()).arg(room.code())));
+    QVERIFY(late.waitOpen());
+    QTRY_VERIFY(!late.last(QStringLiteral("teams")).isEmpty());
+    QVERIFY(!late.last(QStringLiteral("teams")).value(QStringLiteral("naming")).toBool());
+    late.send(QStringLiteral("name %1 Zeleni").arg(room.code()));
+    QTRY_COMPARE(late.last(QStringLiteral("refused")).value(QStringLiteral("why")).toString(),
+        QStringLiteral("Timovi su vec prijavljeni: izaberite svoj tim."));
+    QCOMPARE(room.teams(), (std::vector<QString> { QStringLiteral("Plavi"), QStringLiteral("Crveni") }));
+}
+
+// The lead of Plavi closes its page at its turn: the phone that watched leads, is told so, and
+// plays the night out with Crveni.
+void PhonesTest::aLeadDropsAndItsWatcherLeads()
+{
+    const auto window = night(false, threeRounds);
+    playOnPhones(*window, QStringLiteral("takes_lead"), threeRounds);
+    QVERIFY(window->play().over());
+    QCOMPARE(pointsOf(*window), (std::vector<int> { 85, 100, 100 }));
 }
 
 void PhonesTest::everyTeamAnswersUnseenByTheOthers()
