@@ -47,7 +47,7 @@ constexpr int panelWidth = 300;
 constexpr QSize boardSize(521, 525); // Form1's own, in its layout data
 // Upright, the panel is below the board, as wide: the team on turn and its round beside the
 // totals, room for eight teams, and the buttons under them.
-constexpr int uprightPanelHeight = 320;
+constexpr int uprightPanelHeight = 360;
 
 QString teamName(const files::Night& night, int team)
 {
