@@ -795,10 +795,7 @@ void NightWindow::refuse(const QString& firstReason)
     tellUnderway();
     tell(this, QStringLiteral("Ovaj kviz ne moze da se igra.\n\n")
             + QString::fromStdString(rules::noRoundPlayable(int(night_.rounds.size()), firstReason.toStdString())));
-    if (host_.endGame)
-        host_.endGame(*this);
-    else
-        QCoreApplication::exit(EXIT_FAILURE);
+    Q_EMIT refused();
 }
 
 void NightWindow::showResults()
@@ -1010,6 +1007,9 @@ int runNight(int& argc, char** argv, files::NightToPlay night, const Host& host)
             QCoreApplication::exit(EXIT_SUCCESS);
             return;
         }
+        // As a night that cannot be read ends it: not the game's end, which a page offers to play
+        // again.
+        QObject::connect(window.get(), &NightWindow::refused, [] { QCoreApplication::exit(EXIT_FAILURE); });
         if (host.opening)
             host.opening(*window);
         if (night.projector)

@@ -80,6 +80,11 @@ public:
     // host has said so.
     bool mayClose();
 
+Q_SIGNALS:
+    // No round of the night could be played: the player has been told so, and the night is over
+    // with no winner, nothing of it kept.
+    void refused();
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -686,7 +686,8 @@ teams = ["A", "B"]
 
 // A night in which no round can be played, which only playing finds (a photograph missing, a file
 // that is no round), is refused in one line, as a night that cannot be read is: no round told of
-// one by one, no results and no winner, nothing of it kept, and the program ends. Rounds that
+// one by one, no results and no winner, nothing of it kept, and the window says so (where the
+// program ends with a failure, as runNight does for a night that cannot be read). Rounds that
 // cannot be played before one that can are told once that one is found, and it is played.
 void NightTest::aNightWithNoRoundToPlayIsRefused_data()
 {
@@ -723,21 +724,19 @@ void NightTest::aNightWithNoRoundToPlayIsRefused()
                  app::keptNight(night, rules::NightPlay(int(night.rounds.size()), int(night.teams.size()), night.order).state())))),
         QString());
 
-    static bool ended = false;
-    ended = false;
     app::Host host;
-    host.endGame = [](QWidget&) { ended = true; };
     static std::vector<bool> underway;
     underway.clear();
     host.nightUnderway = [](bool now) { underway.push_back(now); };
     app::NightWindow window(std::move(night), host, key());
+    QSignalSpy refused(&window, &app::NightWindow::refused);
     const QStringList told = dialogsOpened([&] { window.start(); });
     if (line.isEmpty()) {
         QCOMPARE(told, QStringList { QStringLiteral("Runda 1 ne moze da se igra, pa se preskace za sve timove.\n\n") + fault });
         QVERIFY(window.board());
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(textOf(window, "roundNumber"), QStringLiteral("Runda 2 od 2"));
-        QVERIFY(!ended);
+        QCOMPARE(refused.count(), 0);
         QCOMPARE(underway.back(), true);
         return;
     }
@@ -748,7 +747,7 @@ void NightTest::aNightWithNoRoundToPlayIsRefused()
     QVERIFY(!window.board());
     QVERIFY(!window.isVisible());
     QVERIFY(!child<QWidget>(window, "results")->isVisible());
-    QVERIFY(ended);
+    QCOMPARE(refused.count(), 1);
     QVERIFY(!app::loadFromDataFolder(key()));
     QCOMPARE(underway.back(), false);
     QVERIFY(window.mayClose());
