@@ -1159,6 +1159,8 @@ async function nights(browser) {
     }, async (page, origin) => {
         // Room for the night's window at its own size, a CSS pixel to each of its pixels.
         await page.setViewport({ width: 1000, height: 700 });
+        // Leaving a night under way asks first (web_play_night_reloaded): here the page leaves.
+        page.on("dialog", (dialog) => dialog.type() === "beforeunload" && dialog.accept());
         const shownText = async (name) => {
             const shown = (await shownOn(page)).find((w) => w.className === "app::NightWindow");
             const text = shown && shown.texts.find((t) => t.name === name);
@@ -1455,8 +1457,9 @@ async function exampleNight(browser, origin) {
         await until("the prompt to close", () => promptClosed(page));
         return shown;
     })();
-    check(prompt.question === "Šta ribar drži u rukama?" && await scoreOn(page) === "5",
-        `its first round is ribar, whose question scores (${prompt.question})`);
+    const score = await until("the score", async () => (await nightText(page, "Label1")) || null, 5000).catch(() => null);
+    check(prompt.question === "Šta ribar drži u rukama?" && score === "5",
+        `its first round is ribar, whose question scores (${prompt.question}, score ${score})`);
     await settle(page);
     await tapIn(page, nightBeside.width, guessButton.x + guessButton.width / 2, guessButton.y + guessButton.height / 2);
     await until("the guess prompt", () => promptOn(page));
