@@ -1109,18 +1109,20 @@ public:
         , available_(screen.availableGeometry())
     {
     }
-    ~TurnedScreen() { turn(geometry_.size()); }
+    ~TurnedScreen() { change(geometry_, available_); }
     TurnedScreen(const TurnedScreen&) = delete;
     TurnedScreen& operator=(const TurnedScreen&) = delete;
 
-    void turn(QSize size)
+    void turn(QSize size) { change(QRect(geometry_.topLeft(), size), QRect(geometry_.topLeft(), size)); }
+
+private:
+    void change(const QRect& geometry, const QRect& available)
     {
-        QWindowSystemInterface::handleScreenGeometryChange(&screen_, QRect(geometry_.topLeft(), size), QRect(geometry_.topLeft(), size));
+        QWindowSystemInterface::handleScreenGeometryChange(&screen_, geometry, available);
         QWindowSystemInterface::flushWindowSystemEvents();
         QCoreApplication::processEvents();
     }
 
-private:
     QScreen& screen_;
     QRect geometry_;
     QRect available_;
