@@ -793,8 +793,14 @@ void NightWindow::refuse(const QString& firstReason)
         host_.nights.forget(key_);
     kept_ = false;
     tellUnderway();
-    tell(this, QStringLiteral("Ovaj kviz ne moze da se igra.\n\n")
-            + QString::fromStdString(rules::noRoundPlayable(int(night_.rounds.size()), firstReason.toStdString())));
+    // Told as a night that cannot be read is told: where the platform offers more than a message
+    // (a page, the built-in round), in its own way.
+    const QString why = QStringLiteral("Ovaj kviz ne moze da se igra.\n\n")
+        + QString::fromStdString(rules::noRoundPlayable(int(night_.rounds.size()), firstReason.toStdString()));
+    if (host_.refused)
+        host_.refused(why);
+    else
+        tell(this, why);
     Q_EMIT refused();
 }
 

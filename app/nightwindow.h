@@ -81,8 +81,8 @@ public:
     bool mayClose();
 
 Q_SIGNALS:
-    // No round of the night could be played: the player has been told so, and the night is over
-    // with no winner, nothing of it kept.
+    // No round of the night could be played: the player has been told so (through the host's
+    // refused, where it has one), and the night is over with no winner, nothing of it kept.
     void refused();
 
 protected:

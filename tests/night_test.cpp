@@ -693,25 +693,30 @@ void NightTest::aNightWithNoRoundToPlayIsRefused_data()
 {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QString>("line"); // with the first round's fault, FAULT; empty: not refused
+    QTest::addColumn<bool>("byPlatform"); // told by the host's refused, as a page tells it
     QTest::newRow("teams taking the rounds in turn") << QByteArray(R"(rounds = ["ribar/pokvarena.tavirna", "baka/prazna.tavirna"]
 teams = ["A", "B"]
-)") << QStringLiteral("nijedna od 2 runde kviza ne moze da se igra (prva: FAULT)");
+)") << QStringLiteral("nijedna od 2 runde kviza ne moze da se igra (prva: FAULT)") << false;
+    QTest::newRow("told by the platform") << QByteArray(R"(rounds = ["ribar/pokvarena.tavirna", "baka/prazna.tavirna"]
+teams = ["A", "B"]
+)") << QStringLiteral("nijedna od 2 runde kviza ne moze da se igra (prva: FAULT)") << true;
     QTest::newRow("every team playing every round") << QByteArray(R"(rounds = ["baka/prazna.tavirna", "ribar/pokvarena.tavirna", "baka/prazna.tavirna"]
 teams = ["A", "B", "C"]
 every_team_every_round = true
-)") << QStringLiteral("nijedna od 3 runde kviza ne moze da se igra (prva: FAULT)");
+)") << QStringLiteral("nijedna od 3 runde kviza ne moze da se igra (prva: FAULT)") << false;
     QTest::newRow("its one round") << QByteArray(R"(rounds = ["ribar/pokvarena.tavirna"]
 teams = ["A"]
-)") << QStringLiteral("jedina runda kviza ne moze da se igra (FAULT)");
+)") << QStringLiteral("jedina runda kviza ne moze da se igra (FAULT)") << false;
     QTest::newRow("one round to play, after one that cannot be") << QByteArray(R"(rounds = ["ribar/pokvarena.tavirna", "baka/baka.tavirna"]
 teams = ["A", "B"]
-)") << QString();
+)") << QString() << false;
 }
 
 void NightTest::aNightWithNoRoundToPlayIsRefused()
 {
     QFETCH(QByteArray, text);
     QFETCH(QString, line);
+    QFETCH(bool, byPlatform);
     QFile ribar(folder.filePath(QStringLiteral("ribar/ribar.tavirna")));
     QVERIFY(ribar.open(QIODevice::ReadOnly));
     write(folder.filePath(QStringLiteral("ribar/pokvarena.tavirna")),
@@ -728,6 +733,10 @@ void NightTest::aNightWithNoRoundToPlayIsRefused()
     static std::vector<bool> underway;
     underway.clear();
     host.nightUnderway = [](bool now) { underway.push_back(now); };
+    static QStringList platformTold;
+    platformTold.clear();
+    if (byPlatform)
+        host.refused = [](const QString& why) { platformTold << why; };
     app::NightWindow window(std::move(night), host, key());
     QSignalSpy refused(&window, &app::NightWindow::refused);
     const QStringList told = dialogsOpened([&] { window.start(); });
@@ -740,8 +749,10 @@ void NightTest::aNightWithNoRoundToPlayIsRefused()
         QCOMPARE(underway.back(), true);
         return;
     }
-    QCOMPARE(told, QStringList { QStringLiteral("Ovaj kviz ne moze da se igra.\n\n") + QString(line).replace(QStringLiteral("FAULT"), fault) });
-    QVERIFY2(!told.front().mid(told.front().indexOf(u'\n') + 2).contains(u'\n'), qPrintable(told.front()));
+    const QStringList refusal { QStringLiteral("Ovaj kviz ne moze da se igra.\n\n") + QString(line).replace(QStringLiteral("FAULT"), fault) };
+    QCOMPARE(byPlatform ? platformTold : told, refusal);
+    QCOMPARE(byPlatform ? told : platformTold, QStringList {});
+    QVERIFY2(!refusal.front().mid(refusal.front().indexOf(u'\n') + 2).contains(u'\n'), qPrintable(refusal.front()));
     QVERIFY(window.play().refused());
     QVERIFY(window.play().winners().empty());
     QVERIFY(!window.board());
