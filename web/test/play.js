@@ -1287,9 +1287,6 @@ async function nightText(page, name) {
     return text ? text.text : null;
 }
 
-// The program's message box, as it shows, beside a night's window; or none.
-const messageOn = async (page) => (await shownOn(page)).find((w) => w.className === "QMessageBox");
-
 // A tap or a click at a point of the program's window, in its own logical pixels, where the canvas
 // shows it: the window fills the canvas at the canvas's scale, WIDTH logical pixels wide.
 async function tapIn(page, width, x, y, touch = false) {
@@ -1438,8 +1435,8 @@ async function nightReloaded(browser) {
 }
 
 // The example night (examples/petak.tavirna-kviz) built into the page with its example rounds,
-// ?night=petak, played to its results: Plavi guesses ribar under every cover, Crveni passes baka.
-// Nothing of it is asked of the site.
+// ?night=petak, played to its results: Plavi guesses ribar after a question, Crveni passes baka.
+// Nothing of it is asked of the site. Its file chosen alone is refused.
 async function exampleNight(browser, origin) {
     const page = await watchedPage(browser, origin);
     await page.setViewport({ width: 1000, height: 700 });
@@ -1485,6 +1482,18 @@ async function exampleNight(browser, origin) {
     const winner = await until("the results", () => nightText(page, "winner"));
     check(winner === "Pobednik: Plavi, 85 poena", `the example night ends with its winner ("${winner}")`);
     check(!fetched.some((p) => /\.tavirna|petak/.test(p)), `nothing of the night is asked of the site (${fetched.filter((p) => !p.endsWith(".js") && !p.endsWith(".wasm")).join(", ")})`);
+
+    // Its file chosen alone names round files that the page does not read: no round of it can be
+    // played, and it is refused in one line, not won with 0 points.
+    const examples = path.join(args.images, "..", "..", "examples");
+    page.on("dialog", (dialog) => dialog.type() === "beforeunload" && dialog.accept());
+    await chooseFiles(page, origin, [path.join(examples, "petak.tavirna-kviz")]);
+    const refused = await until("the refusal of the example's file alone", async () => {
+        const open = await messageOn(page);
+        return open && open.texts[0].text.startsWith("Ovaj kviz") ? open.texts[0].text : null;
+    });
+    check(refused.startsWith("Ovaj kviz ne moze da se igra. nijedna od 2 runde kviza ne moze da se igra (prva: ribar/ribar.tavirna: ")
+        && !refused.includes("\n"), `the example's file chosen alone is refused in one line ("${refused}")`);
     await page.close();
 }
 
