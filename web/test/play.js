@@ -1730,6 +1730,8 @@ async function offlineRounds(browser) {
     try {
         const page = await watchedPage(context, origin, { failedLoads: true });
         await page.setViewport({ width: 1000, height: 700 });
+        // Leaving a night under way asks first (web_play_night_reloaded): here the page leaves.
+        page.on("dialog", (dialog) => dialog.type() === "beforeunload" && dialog.accept());
         await page.goto(origin + "/?round=runde/proba.tavirna-paket");
         check(await bundlePlays(page, "on a first visit"), "a round of the site plays on a first visit");
         await page.evaluate(() => navigator.serviceWorker.ready);
