@@ -112,6 +112,10 @@ struct Host {
     SaveFile saveFile = saveWithDialog;
     // Keeps a quiz night's state.
     NightStore nights { loadFromDataFolder, keepInDataFolder, forgetInDataFolder };
+    // Told whether a quiz night is under way, from its start until its end (or its refusal), after
+    // every turn: where a window can be left without its asking first (a page's tab, reloaded or
+    // closed), the platform asks itself while one is.
+    void (*nightUnderway)(bool underway) = nullptr;
     // Whether the platform has a full screen of its own (a browser's) that F11 is left to.
     bool ownFullScreen = false;
     // Whether a window asked for full screen is made so by the platform (a window manager, a

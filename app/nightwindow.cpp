@@ -45,6 +45,9 @@ namespace {
 // back of a classroom reads.
 constexpr int panelWidth = 300;
 constexpr QSize boardSize(521, 525); // Form1's own, in its layout data
+// Upright, the panel is below the board, as wide: the team on turn and its round beside the
+// totals, room for eight teams, and the buttons under them.
+constexpr int uprightPanelHeight = 360;
 
 QString teamName(const files::Night& night, int team)
 {
@@ -226,12 +229,11 @@ NightWindow::NightWindow(files::Night night, Host host, QString key, std::option
     setWindowTitle(night_.name.isEmpty() ? title : night_.name + QStringLiteral(" - ") + title);
 
     // The board and the panel keep their size; full screen, they stay together in the middle.
-    auto* content = new QWidget;
-    content->setFixedSize(boardSize + QSize(gap + panelWidth + gap, 0));
-    pages_ = new QStackedLayout(content);
+    content_ = new QWidget;
+    pages_ = new QStackedLayout(content_);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(content, 0, Qt::AlignCenter);
+    outer->addWidget(content_, 0, Qt::AlignCenter);
     buildTeams();
     results_ = new Results(night_.name, night_.teams, host_.saveFile);
     connect(results_, &Results::saved, this, [this] {
@@ -255,7 +257,103 @@ NightWindow::NightWindow(files::Night night, Host host, QString key, std::option
     undoKey->setContext(Qt::WindowShortcut);
     undoKey->setAutoRepeat(false);
     connect(undoKey, &QShortcut::activated, this, &NightWindow::takeBack);
+    // Upright where its screen is (a phone, a screen turned), and again whenever that changes (a
+    // phone turned, a page's canvas given another shape); before anything else that follows the
+    // screen hears of it, as a page's fit to its canvas, which then fits the new arrangement.
+    arrange(isUpright(*screen()));
+    for (auto changed : { &QScreen::geometryChanged, &QScreen::availableGeometryChanged })
+        connect(screen(), changed, this, [this] { arrange(isUpright(*screen())); });
+}
+
+bool NightWindow::isUpright(const QScreen& screen)
+{
+    const QSize space = screen.availableGeometry().size();
+    return space.height() > space.width();
+}
+
+void NightWindow::arrange(bool upright)
+{
+    if (arranged_ && upright == upright_)
+        return;
+    arranged_ = true;
+    upright_ = upright;
+    content_->setFixedSize(upright ? QSize(boardSize.width(), boardSize.height() + uprightPanelHeight)
+                                   : boardSize + QSize(gap + panelWidth + gap, 0));
+    turnsRow_->setDirection(upright ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    turnsRow_->setContentsMargins(0, 0, upright ? 0 : gap, 0);
+    turnsRow_->setSpacing(upright ? 0 : gap);
+    layOutPanel();
+    results_->setUpright(upright);
+    // The names cut short to their new room.
+    if (shownTurn_)
+        showTeams(*shownTurn_);
     adjustSize();
+}
+
+// The panel's widgets, laid out anew for the arrangement: beside the board a column, top to
+// bottom; below it two columns, the team on turn and its round beside the totals, over a row of
+// the buttons.
+void NightWindow::layOutPanel()
+{
+    delete panel_->layout();
+    auto* column = new QVBoxLayout(panel_);
+    auto* grid = new QGridLayout;
+    grid->setColumnStretch(0, 1);
+    for (std::size_t team = 0; team < teamNames_.size(); ++team) {
+        grid->addWidget(teamNames_[team], int(team), 0);
+        grid->addWidget(totals_[team], int(team), 1);
+    }
+    if (!upright_) {
+        panel_->setMinimumSize(panelWidth, 0);
+        panel_->setMaximumSize(panelWidth, QWIDGETSIZE_MAX);
+        nameRoom_ = panelWidth;
+        column->setContentsMargins(0, gap, 0, gap);
+        column->addWidget(onTurn_);
+        column->addWidget(currentTeam_);
+        column->addWidget(roundNumber_);
+        column->addWidget(timeLeft_);
+        column->addSpacing(gap);
+        column->addLayout(grid);
+        column->addSpacing(gap);
+        column->addWidget(wrongAnswer_);
+        column->addStretch();
+        column->addWidget(accept_);
+        column->addWidget(keepFault_);
+        column->addWidget(pass_);
+        // The host's own hand, in one row, so that the buttons above keep their places.
+        auto* hostRow = new QHBoxLayout;
+        hostRow->addWidget(undo_);
+        if (phonesButton_)
+            hostRow->addWidget(phonesButton_);
+        column->addLayout(hostRow);
+        return;
+    }
+    panel_->setFixedSize(boardSize.width(), uprightPanelHeight);
+    nameRoom_ = (boardSize.width() - 3 * gap) / 2;
+    column->setContentsMargins(gap, gap, gap, gap);
+    auto* halves = new QHBoxLayout;
+    halves->setSpacing(gap);
+    auto* left = new QVBoxLayout;
+    left->addWidget(onTurn_);
+    left->addWidget(currentTeam_);
+    left->addWidget(roundNumber_);
+    left->addWidget(timeLeft_);
+    left->addWidget(wrongAnswer_);
+    left->addStretch();
+    auto* right = new QVBoxLayout;
+    right->addLayout(grid);
+    right->addStretch();
+    right->addWidget(keepFault_);
+    halves->addLayout(left, 1);
+    halves->addLayout(right, 1);
+    column->addLayout(halves, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(pass_, 2);
+    buttons->addWidget(accept_, 2);
+    buttons->addWidget(undo_, 1);
+    if (phonesButton_)
+        buttons->addWidget(phonesButton_, 1);
+    column->addLayout(buttons);
 }
 
 NightWindow::~NightWindow() = default;
@@ -263,29 +361,23 @@ NightWindow::~NightWindow() = default;
 void NightWindow::buildTeams()
 {
     auto* page = new QWidget;
-    auto* row = new QHBoxLayout(page);
-    row->setContentsMargins(0, 0, gap, 0);
-    row->setSpacing(gap);
+    turnsRow_ = new QBoxLayout(QBoxLayout::LeftToRight, page);
     boardPlace_ = new QWidget;
     boardPlace_->setFixedSize(boardSize);
     turnPlace_ = new QStackedLayout(boardPlace_);
     turnPlace_->setContentsMargins(0, 0, 0, 0);
     buildBetweenTurns();
     buildReveal();
-    row->addWidget(boardPlace_);
+    turnsRow_->addWidget(boardPlace_);
 
-    auto* panel = new QWidget;
-    panel->setObjectName(QStringLiteral("teams"));
-    panel->setFixedWidth(panelWidth);
-    panel->setAccessibleName(QStringLiteral("Timovi"));
-    auto* column = new QVBoxLayout(panel);
-    column->setContentsMargins(0, gap, 0, gap);
-    column->addWidget(label(QStringLiteral("onTurn"), 11, false, QStringLiteral("Na potezu")));
+    panel_ = new QWidget;
+    panel_->setObjectName(QStringLiteral("teams"));
+    panel_->setAccessibleName(QStringLiteral("Timovi"));
+    // The widgets here; where each goes, in layOutPanel().
+    onTurn_ = label(QStringLiteral("onTurn"), 11, false, QStringLiteral("Na potezu"));
     currentTeam_ = label(QStringLiteral("currentTeam"), 24, true);
     currentTeam_->setWordWrap(true);
-    column->addWidget(currentTeam_);
     roundNumber_ = label(QStringLiteral("roundNumber"), 13);
-    column->addWidget(roundNumber_);
     // Where a turn has a time: as large as the team on turn, which the room reads as it answers.
     timeLeft_ = label(QStringLiteral("timeLeft"), 24, true);
     timeLeft_->setWordWrap(true);
@@ -293,22 +385,14 @@ void NightWindow::buildTeams()
     // Room for the two lines that running out takes, so that the totals below stay in place.
     timeLeft_->setMinimumHeight(2 * timeLeft_->fontMetrics().lineSpacing());
     timeLeft_->setVisible(night_.turnSeconds > 0);
-    column->addWidget(timeLeft_);
     clock_.setInterval(std::chrono::milliseconds(200));
     connect(&clock_, &QTimer::timeout, this, &NightWindow::showTimeLeft);
-    column->addSpacing(gap);
-    auto* grid = new QGridLayout;
-    grid->setColumnStretch(0, 1);
     for (std::size_t team = 0; team < night_.teams.size(); ++team) {
         const QString n = QString::number(team + 1);
         teamNames_.push_back(label(QStringLiteral("team") + n, roomPoints));
         totals_.push_back(label(QStringLiteral("total") + n, roomPoints, true));
         totals_.back()->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        grid->addWidget(teamNames_.back(), int(team), 0);
-        grid->addWidget(totals_.back(), int(team), 1);
     }
-    column->addLayout(grid);
-    column->addSpacing(gap);
     // A wrong answer's sign, which holds nothing up: it goes after a while, or with the turn.
     wrongAnswer_ = label(QStringLiteral("wrongAnswer"), roomPoints, true, QStringLiteral("Netacno"));
     QPalette red = wrongAnswer_->palette();
@@ -318,11 +402,9 @@ void NightWindow::buildTeams()
     keepsItsPlace.setRetainSizeWhenHidden(true);
     wrongAnswer_->setSizePolicy(keepsItsPlace);
     wrongAnswer_->hide();
-    column->addWidget(wrongAnswer_);
     wrongShown_.setSingleShot(true);
     wrongShown_.setInterval(std::chrono::seconds(4));
     connect(&wrongShown_, &QTimer::timeout, wrongAnswer_, &QWidget::hide);
-    column->addStretch();
     pass_ = bigButton(QStringLiteral("pass"), QStringLiteral("&Odustajem"));
     pass_->setAccessibleDescription(QStringLiteral("Tim na potezu odustaje od ove runde i dobija 0 poena"));
     connect(pass_, &QPushButton::clicked, this, [this] { endTurn(std::nullopt, 0); });
@@ -334,7 +416,6 @@ void NightWindow::buildTeams()
         if (disputed_)
             endTurn(disputed_->under, disputed_->points);
     });
-    column->addWidget(accept_);
     undo_ = new QPushButton(QStringLiteral("&Vrati potez"));
     undo_->setObjectName(QStringLiteral("undo"));
     undo_->setFont(sized(11));
@@ -348,15 +429,9 @@ void NightWindow::buildTeams()
     keepFault_ = label(QStringLiteral("keepFault"), 11);
     keepFault_->setWordWrap(true);
     keepFault_->hide();
-    column->addWidget(keepFault_);
-    column->addWidget(pass_);
-    // The host's own hand, in one row, so that the buttons above keep their places.
-    auto* hostRow = new QHBoxLayout;
-    hostRow->addWidget(undo_);
-    if (QPushButton* phones = buildPhonesButton())
-        hostRow->addWidget(phones);
-    column->addLayout(hostRow);
-    row->addWidget(panel);
+    // The room of phones' button, where it is built (phonesButton_), beside "Vrati potez".
+    buildPhonesButton();
+    turnsRow_->addWidget(panel_);
     pages_->addWidget(page);
     turnsPage_ = page;
 }
@@ -444,7 +519,9 @@ void NightWindow::playTurn()
 {
     endBoard();
     revealPicture_->clear();
-    bool passedOver = false;
+    // Each round passed over is told once the night knows that it goes on: where none can be
+    // played, the night is refused instead.
+    std::vector<std::pair<int, QString>> passedOver;
     while (!play_.over()) {
         const rules::Turn turn = play_.current();
         if (current_.round != turn.round) {
@@ -453,14 +530,16 @@ void NightWindow::playTurn()
         }
         if (current_.opened)
             break;
-        tell(this,
-            QStringLiteral("Runda %1 ne moze da se igra, pa se preskace za sve timove.\n\n%2")
-                .arg(turn.round + 1)
-                .arg(current_.error));
+        passedOver.emplace_back(turn.round, current_.error);
         play_.passOver();
-        passedOver = true;
     }
-    if (passedOver)
+    if (play_.refused()) {
+        refuse(passedOver.empty() ? QString() : passedOver.front().second);
+        return;
+    }
+    for (const auto& [round, error] : passedOver)
+        tell(this, QStringLiteral("Runda %1 ne moze da se igra, pa se preskace za sve timove.\n\n%2").arg(round + 1).arg(error));
+    if (!passedOver.empty())
         keepState();
     showUndoable();
     if (play_.over()) {
@@ -586,6 +665,7 @@ void NightWindow::showBetweenTurns()
 // screen reader says them.
 QString NightWindow::showTeams(rules::Turn turn)
 {
+    shownTurn_ = turn;
     const std::vector<int> totals = play_.totals();
     currentTeam_->setText(teamName(night_, turn.team));
     roundNumber_->setText(QStringLiteral("Runda %1 od %2").arg(turn.round + 1).arg(night_.rounds.size()));
@@ -595,7 +675,7 @@ QString NightWindow::showTeams(rules::Turn turn)
         const QString full = teamName(night_, int(team));
         const bool playing = int(team) == turn.team;
         name->setFont(nightlook::roomFont(playing));
-        const int room = panelWidth - totals_[team]->fontMetrics().horizontalAdvance(QStringLiteral("0000")) - gap;
+        const int room = nameRoom_ - totals_[team]->fontMetrics().horizontalAdvance(QStringLiteral("0000")) - gap;
         name->setText(name->fontMetrics().elidedText(full, Qt::ElideRight, room));
         name->setAccessibleName(full);
         totals_[team]->setText(QString::number(totals[team]));
@@ -704,6 +784,26 @@ bool NightWindow::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+// A night in which no round can be played is no night to win: it is refused, as a night that
+// cannot be read is, and nothing of it is kept.
+void NightWindow::refuse(const QString& firstReason)
+{
+    refused_ = true;
+    if (!key_.isEmpty() && host_.nights.forget)
+        host_.nights.forget(key_);
+    kept_ = false;
+    tellUnderway();
+    // Told as a night that cannot be read is told: where the platform offers more than a message
+    // (a page, the built-in round), in its own way.
+    const QString why = QStringLiteral("Ovaj kviz ne moze da se igra.\n\n")
+        + QString::fromStdString(rules::noRoundPlayable(int(night_.rounds.size()), firstReason.toStdString()));
+    if (host_.refused)
+        host_.refused(why);
+    else
+        tell(this, why);
+    Q_EMIT refused();
+}
+
 void NightWindow::showResults()
 {
     results_->showResults(int(night_.rounds.size()), play_.results(), play_.passedOver());
@@ -714,8 +814,15 @@ void NightWindow::showResults()
     followPhones();
 }
 
+void NightWindow::tellUnderway()
+{
+    if (host_.nightUnderway)
+        host_.nightUnderway(!refused_ && !play_.over());
+}
+
 void NightWindow::keepState()
 {
+    tellUnderway();
     if (key_.isEmpty() || !host_.nights.keep)
         return;
     const std::string text = rules::keptNightText(keptNight(night_, play_.state()));
@@ -783,8 +890,7 @@ void NightWindow::setProjector(bool on)
             show();
         windowGeometry_ = geometry();
         // A little room around, so that nothing touches the screen's edge.
-        QWidget* content = layout()->itemAt(0)->widget();
-        setScreenScale(*this, fittingScale(*screen(), content->size() + QSize(2 * gap, 2 * gap)));
+        setScreenScale(*this, fittingScale(*screen(), content_->size() + QSize(2 * gap, 2 * gap)));
         followScreenScale(*this);
         if (coversScreen_)
             setGeometry(screen()->geometry());
@@ -911,6 +1017,9 @@ int runNight(int& argc, char** argv, files::NightToPlay night, const Host& host)
             QCoreApplication::exit(EXIT_SUCCESS);
             return;
         }
+        // As a night that cannot be read ends it: not the game's end, which a page offers to play
+        // again.
+        QObject::connect(window.get(), &NightWindow::refused, [] { QCoreApplication::exit(EXIT_FAILURE); });
         if (host.opening)
             host.opening(*window);
         if (night.projector)

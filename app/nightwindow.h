@@ -13,8 +13,10 @@
 #include <optional>
 #include <vector>
 
+class QBoxLayout;
 class QLabel;
 class QPushButton;
+class QScreen;
 class QStackedLayout;
 
 namespace board {
@@ -62,6 +64,12 @@ public:
     void setProjector(bool on);
     bool isProjector() const { return projector_; }
 
+    // Whether a night's window on that screen is upright, the panel below the board rather than
+    // beside it: where the screen's space is taller than it is wide (a phone held upright, a
+    // screen turned, a page's canvas so shaped). The window follows its screen.
+    static bool isUpright(const QScreen& screen);
+    bool upright() const { return upright_; }
+
     // The board of the turn being played; null once the night is over.
     board::Form1* board() const { return board_.get(); }
     const rules::NightPlay& play() const { return play_; }
@@ -71,6 +79,11 @@ public:
     // Whether the night may end here: before its end, or with its results not saved, once the
     // host has said so.
     bool mayClose();
+
+Q_SIGNALS:
+    // No round of the night could be played: the player has been told so (through the host's
+    // refused, where it has one), and the night is over with no winner, nothing of it kept.
+    void refused();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -85,6 +98,10 @@ private:
     void followPhones();
 
     void keepState();
+    void tellUnderway();
+    void refuse(const QString& firstReason);
+    void arrange(bool upright);
+    void layOutPanel();
     void buildTeams();
     void buildBetweenTurns();
     void buildReveal();
@@ -135,7 +152,15 @@ private:
     std::unique_ptr<board::Form1> board_;
     int boards_ = 0; // how many boards have been made, the current one's number
 
+    bool refused_ = false; // no round could be played
+    bool upright_ = false;
+    bool arranged_ = false;
+    QWidget* content_ = nullptr; // the board and the panel, or the results, at their own size
     QStackedLayout* pages_ = nullptr;
+    QBoxLayout* turnsRow_ = nullptr; // the board and the panel, side by side or one above the other
+    QWidget* panel_ = nullptr;
+    int nameRoom_ = 0; // the width of a team's name and total
+    std::optional<rules::Turn> shownTurn_; // the turn that the panel shows
     QWidget* boardPlace_ = nullptr;
     // In the board's place: the board, the screen between two teams' turns at a round, or the
     // round's reveal.
@@ -154,6 +179,7 @@ private:
     QLabel* timeLeft_ = nullptr;
     QTimer clock_;
     QDeadlineTimer turnEnds_;
+    QLabel* onTurn_ = nullptr;
     QLabel* currentTeam_ = nullptr;
     QLabel* roundNumber_ = nullptr;
     std::vector<QLabel*> teamNames_;

@@ -112,7 +112,7 @@ Results::Results(QString name, std::vector<std::u16string> teams, SaveFile saveF
     winner_ = new Line(QStringLiteral("winner"), 18, true);
     column->addWidget(winner_);
 
-    auto* middle = new QHBoxLayout;
+    auto* middle = middle_ = new QHBoxLayout;
     middle->setSpacing(2 * gap);
     auto* standings = new QWidget;
     standings->setObjectName(QStringLiteral("standings"));
@@ -173,6 +173,11 @@ Results::Results(QString name, std::vector<std::u16string> teams, SaveFile saveF
     buttons->addWidget(save);
     buttons->addWidget(finish);
     column->addLayout(buttons);
+}
+
+void Results::setUpright(bool upright)
+{
+    middle_->setDirection(upright ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
 }
 
 void Results::showResults(int rounds, const std::vector<rules::TurnResult>& results, const std::vector<int>& passedOver)

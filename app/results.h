@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+class QBoxLayout;
 class QLabel;
 class QStandardItemModel;
 class QTableView;
@@ -39,6 +40,8 @@ public:
     bool save();
     // Whether the results have been written once.
     bool isSaved() const { return saved_; }
+    // The standings above the table, for an upright window, or beside it.
+    void setUpright(bool upright);
 
 Q_SIGNALS:
     // "Zavrsi" was clicked.
@@ -61,6 +64,7 @@ private:
     std::vector<int> passedOver_;
     bool saved_ = false;
     QLabel* winner_ = nullptr;
+    QBoxLayout* middle_ = nullptr; // the standings and the table
     std::vector<Standing> standings_;
     QTableView* table_ = nullptr;
     QStandardItemModel* cells_ = nullptr;

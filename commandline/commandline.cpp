@@ -7,6 +7,7 @@
 #include "files/table.h"
 #include "files/writefile.h"
 #include "qtservices/qttext.h"
+#include "rules/night.h"
 #include "rules/text.h"
 
 #include <QCommandLineParser>
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <tuple>
+#include <variant>
 
 namespace commandline {
 
@@ -248,14 +250,22 @@ int checkNight(const QString& path, const Console& console)
     const files::Night& night = std::get<files::Night>(opened);
     // A night's round is a round, even one named as a night.
     int status = 0;
+    int bad = 0;
+    QString firstFault;
     for (const QString& round : night.rounds) {
         const QString named = asGiven(path, round);
-        status |= night.open ? checkOpened(named, night.open(round), console)
-                             : checkOpened(named, files::openRound(round), console);
+        const auto opened = night.open ? night.open(round) : files::openRound(round);
+        const int failed = checkOpened(named, opened, console);
+        if (failed != 0 && bad++ == 0)
+            firstFault = std::get<QString>(opened);
+        status |= failed;
     }
     if (status != 0) {
-        console.write(Stream::Error,
-            qtservices::oneLine(QDir::toNativeSeparators(path)) + QStringLiteral(": kviz ne moze da se igra dok se runde ne isprave\n"));
+        // One that no round of can be played is refused as the night's window refuses it.
+        const QString why = bad == int(night.rounds.size())
+            ? QString::fromStdString(rules::noRoundPlayable(bad, firstFault.toStdString()))
+            : QStringLiteral("kviz ne moze da se igra dok se runde ne isprave");
+        console.write(Stream::Error, qtservices::oneLine(QDir::toNativeSeparators(path)) + QStringLiteral(": ") + why + u'\n');
         return status;
     }
     const QString teams = night.teams.empty() ? QStringLiteral("timovi se upisuju na pocetku")

@@ -154,6 +154,12 @@ std::optional<NightPlay> NightPlay::resume(NightState state)
 
 bool NightPlay::over() const { return !current_; }
 
+bool NightPlay::refused() const
+{
+    return over() && std::all_of(state_.played.begin(), state_.played.end(),
+        [](const Played& turn) { return turn.kind == Played::PassedOver; });
+}
+
 Turn NightPlay::current() const
 {
     assert(!over());
@@ -238,7 +244,14 @@ std::vector<int> NightPlay::passedOver() const
 
 std::vector<int> NightPlay::totals() const { return totalsOf(state_.teams, results()); }
 
-std::vector<int> NightPlay::winners() const { return winnersOf(totals()); }
+std::vector<int> NightPlay::winners() const { return refused() ? std::vector<int> {} : winnersOf(totals()); }
+
+std::string noRoundPlayable(int rounds, std::string_view firstReason)
+{
+    const std::string none = rounds == 1 ? std::string("jedina runda kviza ne moze da se igra")
+                                         : "nijedna od " + counted(rounds, "runde", "runde", "rundi") + " kviza ne moze da se igra";
+    return none + " (" + (rounds == 1 ? "" : "prva: ") + oneLine(firstReason) + ')';
+}
 
 namespace {
 

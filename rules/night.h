@@ -111,6 +111,9 @@ public:
 
     // Whether every round has been played (or passed over).
     bool over() const;
+    // Whether the night is over with every round passed over: one in which no round could be
+    // played, which is refused rather than won, and has no winner.
+    bool refused() const;
     // The turn being played; the night must not be over.
     Turn current() const;
     // Whether the turn being played is the last to play its round, so that the room may see its
@@ -138,6 +141,7 @@ public:
     // The rounds passed over, in order.
     std::vector<int> passedOver() const;
     std::vector<int> totals() const;
+    // None for a night refused.
     std::vector<int> winners() const;
 
 private:
@@ -149,6 +153,10 @@ private:
     std::vector<Turn> turns_;
     std::optional<Turn> current_;
 };
+
+// The line that refuses a night of that many rounds in which none can be played, as the first
+// of them could not be for the reason given (its file's one line).
+std::string noRoundPlayable(int rounds, std::string_view firstReason);
 
 // The points that a turn ended by a right guess came to, as its message named them: the score for
 // a reward with points, else the fixed message's. guessedUnder is the topmost layer when the guess

@@ -31,6 +31,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <qpa/qwindowsysteminterface.h>
 #include <functional>
 #include <map>
 #include <memory>
@@ -354,6 +355,8 @@ private Q_SLOTS:
     void aWrongGuessCostsTheNextCover();
     void aRoundThatCannotBePlayedIsPassedOver_data();
     void aRoundThatCannotBePlayedIsPassedOver();
+    void aNightWithNoRoundToPlayIsRefused_data();
+    void aNightWithNoRoundToPlayIsRefused();
     void teamsTypedAtTheStart();
     void typedTeamsEachHaveATurn_data();
     void typedTeamsEachHaveATurn();
@@ -365,6 +368,7 @@ private Q_SLOTS:
     void aNightsTextKeepsItsRoundsInItsFolder_data();
     void aNightsTextKeepsItsRoundsInItsFolder();
     void projectorFillsTheScreenSharp();
+    void anUprightScreenHasThePanelBelowTheBoard();
     void resultsForARoom_data();
     void resultsForARoom();
     void roomTextsAreAsLargeAsTheTotals();
@@ -678,6 +682,86 @@ teams = ["A", "B"]
     for (int row = 0; row < 2; ++row)
         QCOMPARE(table->index(row, 1 + 1).data().toString(), QStringLiteral("preskocena"));
     QVERIFY2(night.resultsCsv().contains("\r\n,2,,preskocena\r\n"), night.resultsCsv().constData());
+}
+
+// A night in which no round can be played, which only playing finds (a photograph missing, a file
+// that is no round), is refused in one line, as a night that cannot be read is: no round told of
+// one by one, no results and no winner, nothing of it kept, and the window says so (where the
+// program ends with a failure, as runNight does for a night that cannot be read). Rounds that
+// cannot be played before one that can are told once that one is found, and it is played.
+void NightTest::aNightWithNoRoundToPlayIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("line"); // with the first round's fault, FAULT; empty: not refused
+    QTest::addColumn<bool>("byPlatform"); // told by the host's refused, as a page tells it
+    QTest::newRow("teams taking the rounds in turn") << QByteArray(R"(rounds = ["ribar/pokvarena.tavirna", "baka/prazna.tavirna"]
+teams = ["A", "B"]
+)") << QStringLiteral("nijedna od 2 runde kviza ne moze da se igra (prva: FAULT)") << false;
+    QTest::newRow("told by the platform") << QByteArray(R"(rounds = ["ribar/pokvarena.tavirna", "baka/prazna.tavirna"]
+teams = ["A", "B"]
+)") << QStringLiteral("nijedna od 2 runde kviza ne moze da se igra (prva: FAULT)") << true;
+    QTest::newRow("every team playing every round") << QByteArray(R"(rounds = ["baka/prazna.tavirna", "ribar/pokvarena.tavirna", "baka/prazna.tavirna"]
+teams = ["A", "B", "C"]
+every_team_every_round = true
+)") << QStringLiteral("nijedna od 3 runde kviza ne moze da se igra (prva: FAULT)") << false;
+    QTest::newRow("its one round") << QByteArray(R"(rounds = ["ribar/pokvarena.tavirna"]
+teams = ["A"]
+)") << QStringLiteral("jedina runda kviza ne moze da se igra (FAULT)") << false;
+    QTest::newRow("one round to play, after one that cannot be") << QByteArray(R"(rounds = ["ribar/pokvarena.tavirna", "baka/baka.tavirna"]
+teams = ["A", "B"]
+)") << QString() << false;
+}
+
+void NightTest::aNightWithNoRoundToPlayIsRefused()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, line);
+    QFETCH(bool, byPlatform);
+    QFile ribar(folder.filePath(QStringLiteral("ribar/ribar.tavirna")));
+    QVERIFY(ribar.open(QIODevice::ReadOnly));
+    write(folder.filePath(QStringLiteral("ribar/pokvarena.tavirna")),
+        ribar.readAll().replace("photo = \"ribar.jpg\"", "photo = \"nema.jpg\""));
+    write(folder.filePath(QStringLiteral("baka/prazna.tavirna")), "");
+    files::Night night = this->night(text);
+    const QString fault = std::get<QString>(files::openRound(night.rounds.front()));
+    // A state kept of it before, which the refusal forgets.
+    QCOMPARE(app::keepInDataFolder(key(), QByteArray::fromStdString(rules::keptNightText(
+                 app::keptNight(night, rules::NightPlay(int(night.rounds.size()), int(night.teams.size()), night.order).state())))),
+        QString());
+
+    app::Host host;
+    static std::vector<bool> underway;
+    underway.clear();
+    host.nightUnderway = [](bool now) { underway.push_back(now); };
+    static QStringList platformTold;
+    platformTold.clear();
+    if (byPlatform)
+        host.refused = [](const QString& why) { platformTold << why; };
+    app::NightWindow window(std::move(night), host, key());
+    QSignalSpy refused(&window, &app::NightWindow::refused);
+    const QStringList told = dialogsOpened([&] { window.start(); });
+    if (line.isEmpty()) {
+        QCOMPARE(told, QStringList { QStringLiteral("Runda 1 ne moze da se igra, pa se preskace za sve timove.\n\n") + fault });
+        QVERIFY(window.board());
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(textOf(window, "roundNumber"), QStringLiteral("Runda 2 od 2"));
+        QCOMPARE(refused.count(), 0);
+        QCOMPARE(underway.back(), true);
+        return;
+    }
+    const QStringList refusal { QStringLiteral("Ovaj kviz ne moze da se igra.\n\n") + QString(line).replace(QStringLiteral("FAULT"), fault) };
+    QCOMPARE(byPlatform ? platformTold : told, refusal);
+    QCOMPARE(byPlatform ? told : platformTold, QStringList {});
+    QVERIFY2(!refusal.front().mid(refusal.front().indexOf(u'\n') + 2).contains(u'\n'), qPrintable(refusal.front()));
+    QVERIFY(window.play().refused());
+    QVERIFY(window.play().winners().empty());
+    QVERIFY(!window.board());
+    QVERIFY(!window.isVisible());
+    QVERIFY(!child<QWidget>(window, "results")->isVisible());
+    QCOMPARE(refused.count(), 1);
+    QVERIFY(!app::loadFromDataFolder(key()));
+    QCOMPARE(underway.back(), false);
+    QVERIFY(window.mayClose());
 }
 
 void NightTest::teamsTypedAtTheStart()
@@ -1022,6 +1106,126 @@ teams = ["Plavi", "Crveni"]
     QTRY_COMPARE(night.geometry(), maximised);
     QVERIFY(night.isMaximized());
     QVERIFY(!night.isFullScreen());
+}
+
+namespace {
+
+// The screen given another size for a while, as a screen turned, or a page's canvas given
+// another shape, tells the program; back as it was at the end.
+class TurnedScreen {
+public:
+    explicit TurnedScreen(QScreen& screen)
+        : screen_(screen)
+        , geometry_(screen.geometry())
+        , available_(screen.availableGeometry())
+    {
+    }
+    ~TurnedScreen() { change(geometry_, available_); }
+    TurnedScreen(const TurnedScreen&) = delete;
+    TurnedScreen& operator=(const TurnedScreen&) = delete;
+
+    void turn(QSize size) { change(QRect(geometry_.topLeft(), size), QRect(geometry_.topLeft(), size)); }
+
+private:
+    void change(const QRect& geometry, const QRect& available)
+    {
+        QWindowSystemInterface::handleScreenGeometryChange(&screen_, geometry, available);
+        QWindowSystemInterface::flushWindowSystemEvents();
+        QCoreApplication::processEvents();
+    }
+
+    QScreen& screen_;
+    QRect geometry_;
+    QRect available_;
+};
+
+// Where each part of a night's window is, in the window: the board's place and the panel.
+QRect placeIn(const QWidget& window, const QWidget& part) { return QRect(part.mapTo(&window, QPoint(0, 0)), part.size()); }
+
+// Why the night's turn is not arranged as it should be, upright or not, and upright shown whole;
+// empty where it is.
+QString arrangedBadly(const app::NightWindow& night, bool upright)
+{
+    if (night.upright() != upright)
+        return QStringLiteral("upright %1, not %2").arg(night.upright()).arg(upright);
+    const QRect board = placeIn(night, *night.board());
+    const QRect panel = placeIn(night, *child<QWidget>(night, "teams"));
+    if (board.size() != QSize(521, 525))
+        return QStringLiteral("the board is %1 x %2").arg(board.width()).arg(board.height());
+    const bool placed = upright ? panel.top() >= board.bottom() && panel.left() == board.left() && panel.width() == board.width()
+                                : panel.left() > board.right() && panel.top() == board.top() && panel.height() == board.height();
+    if (!placed)
+        return QStringLiteral("the panel at %1, %2, %3 x %4").arg(panel.x()).arg(panel.y()).arg(panel.width()).arg(panel.height());
+    // The window no larger than what it holds.
+    const QSize size = upright ? QSize(521, 885) : QSize(845, 525);
+    if (night.size() != size)
+        return QStringLiteral("the window is %1 x %2").arg(night.width()).arg(night.height());
+    // Beside the board the panel is as high as the board, where eight teams with a turn's time
+    // are squeezed, as they always were: that is not checked here.
+    if (!upright)
+        return {};
+    for (const QWidget* shown : night.findChildren<QWidget*>()) {
+        const QString name = shown->objectName();
+        // The panel's own widgets; the panel is as large as the arrangement gives it.
+        const QWidget& teams = *child<QWidget>(night, "teams");
+        if (!shown->isVisible() || name.isEmpty() || shown == &teams || !teams.isAncestorOf(shown))
+            continue;
+        if (const QString why = notWhole(*shown); !why.isEmpty())
+            return name + QStringLiteral(": ") + why;
+        if (!panel.contains(placeIn(night, *shown)))
+            return name + QStringLiteral(": outside the panel");
+    }
+    return {};
+}
+
+} // namespace
+
+// Upright, on a screen taller than it is wide (a phone, a screen turned), the panel goes below
+// the board, as wide, its texts and buttons whole for eight teams with a turn's time; on a wide
+// one beside it. The window follows its screen as it turns, during a turn, and so do the results:
+// their standings above their table.
+void NightTest::anUprightScreenHasThePanelBelowTheBoard()
+{
+    QScreen& screen = *QGuiApplication::primaryScreen();
+    TurnedScreen turned(screen);
+    turned.turn(QSize(1080, 1920));
+    QVERIFY(app::NightWindow::isUpright(screen));
+    app::NightWindow night(this->night(R"(rounds = ["ribar/ribar.tavirna"]
+teams = ["Plavi tim", "Crveni tim", "Zuti tim", "Zeleni tim", "Beli tim", "Crni tim", "Sivi tim", "Ljubicasti tim"]
+every_team_every_round = true
+turn_seconds = 60
+)"));
+    night.start();
+    QVERIFY(QTest::qWaitForWindowExposed(&night));
+    QVERIFY(child<QLabel>(night, "timeLeft")->isVisible());
+    QTRY_COMPARE(arrangedBadly(night, true), QString());
+    // The last team's name and total, beside its place on the board's side.
+    QCOMPARE(textOf(night, "team8"), QStringLiteral("Ljubicasti tim"));
+
+    turned.turn(QSize(1920, 1080));
+    QVERIFY(!app::NightWindow::isUpright(screen));
+    QTRY_COMPARE(arrangedBadly(night, false), QString());
+    // A question answered on the board as it was, after the turn.
+    answer(button(night, "Command4"), QStringLiteral("štap"));
+    QCOMPARE(night.board()->scoreText(), u"5");
+    turned.turn(QSize(1080, 1920));
+    QTRY_COMPARE(arrangedBadly(night, true), QString());
+    QCOMPARE(night.board()->scoreText(), u"5");
+
+    // Every team passes, to the results.
+    for (int team = 0; team < 8; ++team) {
+        QTest::mouseClick(child<QPushButton>(night, "pass"), Qt::LeftButton);
+        goOn(night, team < 7 ? "begin" : "further");
+    }
+    const QWidget& results = *child<QWidget>(night, "results");
+    QTRY_VERIFY(results.isVisible());
+    const QRect standings = placeIn(night, *child<QWidget>(night, "standings"));
+    const QRect table = placeIn(night, *child<QWidget>(night, "resultsTable"));
+    QVERIFY2(standings.bottom() < table.top(), qPrintable(QStringLiteral("%1 / %2").arg(standings.bottom()).arg(table.top())));
+    for (const char* name : { "winner", "standing8", "points8", "saveResults", "finish" })
+        QVERIFY2(notWhole(*child<QWidget>(night, name)).isEmpty(), name);
+    turned.turn(QSize(1920, 1080));
+    QTRY_VERIFY(placeIn(night, *child<QWidget>(night, "standings")).right() < placeIn(night, *child<QWidget>(night, "resultsTable")).left());
 }
 
 // The results of a long night of eight teams, shown to a room in a window and on the projector's

@@ -228,6 +228,10 @@ void useLinuxFonts()
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), family);
 }
 
+// Whether a quiz night is under way, which the page asks about before it is left (beforeunload):
+// the turn being played is not kept.
+EM_JS(void, tellNightUnderway, (bool underway), { window.tavirnaNightUnderway = underway; });
+
 void tellPageWhatIsShown()
 {
     web::announceFirstFrame();
@@ -259,6 +263,7 @@ const app::Host& app::platformHost()
         .saveFile = download,
         // Not the desktop's folder, which would be the page's memory, gone with the tab.
         .nights = { loadFromPage, keepInPage, forgetInPage },
+        .nightUnderway = tellNightUnderway,
         .ownFullScreen = true,
     };
     return host;

@@ -81,7 +81,8 @@ EM_ASYNC_JS(void, readNightRounds, (const char* addresses), {
 });
 
 // The night that the page has read (?night=URL, or a night's file chosen with its rounds, a night
-// in one file, or several rounds chosen), as the page tells it in window.tavirnaNight; none where it has read none.
+// in one file, or several rounds chosen), or the example night that it names (?night=NAME), as
+// the page tells it in window.tavirnaNight; none where it has read none.
 std::optional<files::NightToPlay> nightFromPage()
 {
     const emscripten::val page = emscripten::val::global("window");
@@ -90,6 +91,17 @@ std::optional<files::NightToPlay> nightFromPage()
         return std::nullopt;
     files::NightToPlay night;
     const QString name = textOf(asked["name"]);
+    // An example night (?night=NAME), among the program's resources beside the example rounds
+    // that it names, as the desktop opens it from examples/.
+    if (asked["builtIn"].isTrue()) {
+        auto opened = files::openNight(QStringLiteral(":/rounds/%1.tavirna-kviz").arg(name));
+        if (auto* refused = std::get_if<QString>(&opened))
+            night.refused = *refused;
+        else
+            night.night = std::get<files::Night>(std::move(opened));
+        night.key = QStringLiteral("primer:") + name;
+        return night;
+    }
     if (asked["bytes"].instanceof(emscripten::val::global("Uint8Array"))) {
         const QByteArray bytes = bytesOf(asked["bytes"]);
         auto read = files::looksLikeBundle(bytes) ? files::nightOfBundle(name, bytes) : files::nightOfText(name, bytes);

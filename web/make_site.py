@@ -35,6 +35,7 @@ parser.add_argument("--title", required=True, help="the game's name, the page's 
 parser.add_argument("--program", required=True, help="the program's path without .js or .wasm")
 parser.add_argument("--site", required=True)
 parser.add_argument("--rounds", default="", help="the example rounds' names, separated by ';'")
+parser.add_argument("--nights", default="", help="the example nights' names, separated by ';'")
 parser.add_argument("--bundle-type", required=True, help="the type of a round in one file")
 parser.add_argument("--max-bundle-mib", required=True, help="the largest round in one file read")
 parser.add_argument("--licence-page", required=True, help="the licences' page, licence.html")
@@ -73,6 +74,7 @@ with open(args.icon, "rb") as f:
 with open(args.page, encoding="utf-8") as f:
     page = f.read()
 rounds = [r for r in args.rounds.split(";") if r]
+nights = [n for n in args.nights.split(";") if n]
 values = {
     "@PROGRAM@": program,
     "@LOADER@": loader,
@@ -80,6 +82,7 @@ values = {
     "@TITLE@": args.title,
     "@WASM_BYTES@": str(os.path.getsize(wasm)),
     "@ROUNDS@": json.dumps(rounds),
+    "@NIGHTS@": json.dumps(nights),
     "@BUNDLE_TYPE@": args.bundle_type,
     "@MAX_BUNDLE_MIB@": str(int(args.max_bundle_mib)),
     "@DESCRIPTION@": html.escape(args.description),

@@ -198,8 +198,13 @@ void fitWindowToCanvas(QWidget& window)
 {
     QScreen* screen = window.screen();
     const QSize size = window.size();
-    // The screen's own size is the canvas's, in the browser's CSS pixels.
-    const auto fit = [screen, size, &window] { app::setScreenScale(window, app::fittingScale(*screen, size)); };
+    // The screen's own size is the canvas's, in the browser's CSS pixels. A window whose layout
+    // follows the canvas's shape (a quiz night's, upright or not), as it hears of it first, is
+    // fitted at the size that it has then.
+    const auto fit = [screen, size, &window] {
+        const QSize laidOut = window.minimumSizeHint();
+        app::setScreenScale(window, app::fittingScale(*screen, laidOut.isValid() ? laidOut : size));
+    };
     QObject::connect(screen, &QScreen::geometryChanged, &window, fit);
     fit();
 }

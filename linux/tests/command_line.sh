@@ -91,6 +91,12 @@ run --check "$work/vece.tavirna-kviz"
 expect 1 "^$work/blank.tavirna: runda je ispravna" \
     "^$work/bad.tavirna:1:1: nedostaje kljuc \"guess\".*
 $work/vece.tavirna-kviz: kviz ne moze da se igra dok se runde ne isprave\$" --check of a night with a bad round
+# One in which no round can be played is refused as its window refuses it, with the first fault.
+printf 'rounds = ["bad.tavirna", "bad.tavirna"]\n' >"$work/nijedna.tavirna-kviz"
+run --check "$work/nijedna.tavirna-kviz"
+expect 1 '^$' "^$work/bad.tavirna:1:1: nedostaje kljuc \"guess\".*
+$work/nijedna.tavirna-kviz: nijedna od 2 runde kviza ne moze da se igra \(prva: $work/bad.tavirna:1:1: nedostaje kljuc \"guess\"\)\$" \
+    --check of a night in which no round can be played
 printf '# vece\nrounds = ["../bad.tavirna"]\n' >"$work/van.tavirna-kviz"
 run --check "$work/van.tavirna-kviz"
 expect 1 '^$' "^$work/van.tavirna-kviz:2:11: runda mora da bude u folderu kviza: \"../bad.tavirna\"\$" --check of a night out of its folder

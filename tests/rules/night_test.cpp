@@ -373,6 +373,7 @@ TEST(NightPlay, ANightIsPlayedToItsEndInEitherOrder)
         std::string results;
         std::vector<int> totals, winners;
         std::vector<int> passedOver = {};
+        bool refused = false;
     } cases[] {
         { "teams take the rounds in turn", 3, 2, TurnOrder::RoundPerTeam,
             { guessed(Layer::Picture4, 100), pass, guessed(Layer::Picture3, 85) }, "0/0:100@4 1/1:0 2/0:85@3",
@@ -405,6 +406,15 @@ TEST(NightPlay, ANightIsPlayedToItsEndInEitherOrder)
             "0/0:60@2 0/1:60@2 0/2:0 0/3:60@2", { 60, 60, 0, 60 }, { 0, 1, 3 } },
         { "no team scores: all share nothing", 2, 2, TurnOrder::RoundPerTeam, { pass, passedOver }, "0/0:0",
             { 0, 0 }, { 0, 1 }, { 1 } },
+        // No round could be played: no team played, so none won.
+        { "every round passed over is refused", 2, 2, TurnOrder::RoundPerTeam, { passedOver, passedOver }, "",
+            { 0, 0 }, {}, { 0, 1 }, true },
+        { "every round passed over, every team playing each", 3, 3, TurnOrder::EveryTeamEveryRound,
+            { passedOver, passedOver, passedOver }, "", { 0, 0, 0 }, {}, { 0, 1, 2 }, true },
+        { "its one round passed over", 1, 4, TurnOrder::EveryTeamEveryRound, { passedOver }, "", { 0, 0, 0, 0 }, {},
+            { 0 }, true },
+        { "one round played among those passed over is played", 3, 2, TurnOrder::RoundPerTeam,
+            { passedOver, pass, passedOver }, "1/0:0", { 0, 0 }, { 0, 1 }, { 0, 2 } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -418,12 +428,40 @@ TEST(NightPlay, ANightIsPlayedToItsEndInEitherOrder)
         EXPECT_EQ(night.totals(), c.totals);
         EXPECT_EQ(night.winners(), c.winners);
         EXPECT_EQ(night.passedOver(), c.passedOver);
+        EXPECT_EQ(night.refused(), c.refused);
 
         // A turn ended once the night is over counts nothing.
         const NightState ended = night.state();
         play(night, { guessed(Layer::Picture4, 100), pass, passedOver });
         EXPECT_EQ(night.state(), ended);
     }
+}
+
+TEST(NightPlay, ANightNotOverIsNotRefusedWhateverItPassedOver)
+{
+    NightPlay night = played(3, 2, TurnOrder::RoundPerTeam, { passedOver, passedOver });
+    EXPECT_FALSE(night.over());
+    EXPECT_FALSE(night.refused());
+    EXPECT_FALSE(NightPlay(2, 2, TurnOrder::RoundPerTeam).refused());
+}
+
+TEST(NightPlay, ANightWithNoRoundToPlayIsRefusedInOneLine)
+{
+    const struct {
+        int rounds;
+        const char* reason;
+        const char* line;
+    } cases[] {
+        { 1, "a.tavirna: nema fotografije", "jedina runda kviza ne moze da se igra (a.tavirna: nema fotografije)" },
+        { 2, "ribar/ribar.tavirna: to nije paket runde",
+            "nijedna od 2 runde kviza ne moze da se igra (prva: ribar/ribar.tavirna: to nije paket runde)" },
+        { 5, "x", "nijedna od 5 rundi kviza ne moze da se igra (prva: x)" },
+        { 21, "x", "nijedna od 21 runde kviza ne moze da se igra (prva: x)" },
+        // A reason that would break the line is quoted as escapes.
+        { 2, "a\nb", "nijedna od 2 runde kviza ne moze da se igra (prva: a\\nb)" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(rules::noRoundPlayable(c.rounds, c.reason), c.line) << c.rounds;
 }
 
 TEST(NightPlay, UndoTakesBackTheLastTurnPlayedAndTheTurnsPassedOverAfterIt)

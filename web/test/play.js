@@ -70,6 +70,9 @@ const scenarios = {
     refused,
     nights,
     nights_outside: nightsOutside,
+    night_upright: nightUpright,
+    night_reloaded: nightReloaded,
+    example_night: onSite(exampleNight),
     offline,
     new_version: newVersion,
     offline_rounds: offlineRounds,
@@ -1156,6 +1159,8 @@ async function nights(browser) {
     }, async (page, origin) => {
         // Room for the night's window at its own size, a CSS pixel to each of its pixels.
         await page.setViewport({ width: 1000, height: 700 });
+        // Leaving a night under way asks first (web_play_night_reloaded): here the page leaves.
+        page.on("dialog", (dialog) => dialog.type() === "beforeunload" && dialog.accept());
         const shownText = async (name) => {
             const shown = (await shownOn(page)).find((w) => w.className === "app::NightWindow");
             const text = shown && shown.texts.find((t) => t.name === name);
@@ -1256,6 +1261,240 @@ async function nights(browser) {
         await page.goto(origin + "/?round=kviz/jedna.tavirna-kviz-paket");
         await starts("in one file sent as ?round=");
     });
+}
+
+// A night of two rounds in one file and two teams, Plavi and Crveni, on a copy of the site beside
+// its rounds (kviz/vece.tavirna-kviz), and as a night in one file (kviz/jedna.tavirna-kviz-paket):
+// PLAY(page, origin, files), FILES the night's files on that site.
+async function onSiteWithANight(browser, play) {
+    const files = ["vece.tavirna-kviz", "jpeg.tavirna-paket", "png.tavirna-paket"];
+    let night;
+    await onSiteCopy(browser, (site) => {
+        night = path.join(site, "kviz");
+        fs.mkdirSync(night);
+        for (const bundle of ["jpeg", "png"])
+            fs.copyFileSync(path.join(args.bundles, `${bundle}.tavirna-paket`), path.join(night, `${bundle}.tavirna-paket`));
+        fs.writeFileSync(path.join(night, "vece.tavirna-kviz"),
+            'rounds = ["jpeg.tavirna-paket", "png.tavirna-paket"]\nteams = ["Plavi", "Crveni"]\n');
+        fs.copyFileSync(path.join(args.bundles, "vece.tavirna-kviz-paket"), path.join(night, "jedna.tavirna-kviz-paket"));
+    }, (page, origin) => play(page, origin, files.map((f) => path.join(night, f))));
+}
+
+// A text that the night's window shows, by the label's name, or null.
+async function nightText(page, name) {
+    const shown = (await shownOn(page)).find((w) => w.className === "app::NightWindow");
+    const text = shown && shown.texts.find((t) => t.name === name);
+    return text ? text.text : null;
+}
+
+// A tap or a click at a point of the program's window, in its own logical pixels, where the canvas
+// shows it: the window fills the canvas at the canvas's scale, WIDTH logical pixels wide.
+async function tapIn(page, width, x, y, touch = false) {
+    const box = await page.$eval("#screen", (e) => e.getBoundingClientRect().toJSON());
+    const scale = box.width / width;
+    if (touch)
+        await page.touchscreen.tap(box.x + x * scale, box.y + y * scale);
+    else
+        await page.mouse.click(box.x + x * scale, box.y + y * scale);
+}
+
+// The night's window, in its own logical pixels: upright, the panel below the board, the pass
+// ("Odustajem") at the left of the row of buttons at its foot; beside the board, the pass above
+// "Vrati potez". "Dalje" under a round's answer, in the board's place either way.
+const uprightNight = { width: 521, height: 885, pass: { x: 160, y: 848 } };
+const nightBeside = { width: 845, height: 525, pass: { x: 683, y: 456 } };
+const furtherInNight = { x: 260, y: 488 };
+
+// A night on a phone held upright (390 x 844, touch): the canvas takes the upright window's shape,
+// as wide as a single round's there, so that the picture is as large; the board above, which a tap
+// plays, and the panel below, whose pass a tap ends the turn with. Turned on its side, the night
+// lays itself out beside the board again, and its pass is there.
+async function nightUpright(browser) {
+    await onSiteWithANight(browser, async (page, origin) => {
+        const phone = { deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+        await page.setViewport({ width: 390, height: 844, ...phone });
+        const canvasOnceFitted = () => until("the program fitted to the canvas", async () => {
+            const box = await page.$eval("#screen", (c) => ({ ...c.getBoundingClientRect().toJSON(), pixels: c.width }));
+            return Math.abs(box.pixels - Math.floor(box.width * 3)) <= 3 ? box : null;
+        });
+        await page.goto(origin + "/");
+        await until("the first frame of a round", () => page.evaluate(() => window.tavirnaFirstFrame));
+        const round = await canvasOnceFitted();
+        await page.goto(origin + "/?night=kviz/vece.tavirna-kviz");
+        await until("the first frame of the night", () => page.evaluate(() => window.tavirnaFirstFrame));
+        await settle(page);
+        const box = await canvasOnceFitted();
+        const picture = (b, width) => Math.round(512 * b.width / width);
+        check(Math.abs(box.width / box.height - uprightNight.width / uprightNight.height) < 0.01
+            && box.top >= 0 && box.bottom <= 844.5 && box.right <= 390.5,
+            `upright, the night's canvas is the upright window's shape, whole on the screen (${JSON.stringify(box)})`);
+        check(Math.abs(picture(box, uprightNight.width) - picture(round, 521)) <= 1,
+            `its picture is as large as a single round's there (${picture(box, uprightNight.width)} and ${picture(round, 521)} CSS pixels wide)`);
+        fs.writeFileSync(path.join(args.shots, "web-night-upright.png"), await page.screenshot());
+        await tapIn(page, uprightNight.width, guessButton.x + guessButton.width / 2, guessButton.y + guessButton.height / 2, true);
+        const prompt = await until("the guess prompt", () => promptOn(page), 5000).catch(() => null);
+        check(prompt && prompt.question === "Na slici je?", "a tap on the board above opens its guess's prompt");
+        await page.keyboard.press("Escape");
+        await until("the prompt to close", () => promptClosed(page));
+        await settle(page);
+        await tapIn(page, uprightNight.width, uprightNight.pass.x, uprightNight.pass.y, true);
+        const answered = await until("the round's answer", () => nightText(page, "answer"), 10000).catch(() => null);
+        check(answered === "Drela Tomsetova", `a tap on the pass below the board ends the turn ("${answered}")`);
+
+        await page.setViewport({ width: 844, height: 390, ...phone });
+        const turned = await until("the night beside the board again", async () => {
+            const now = await canvasOnceFitted();
+            return Math.abs(now.width / now.height - nightBeside.width / nightBeside.height) < 0.01 ? now : null;
+        }, 10000).catch(() => null);
+        check(turned, "turned on its side, the canvas takes the night's shape beside the board");
+        await settle(page);
+        await tapIn(page, nightBeside.width, furtherInNight.x, furtherInNight.y, true);
+        await until("the second team's turn", async () => await nightText(page, "currentTeam") === "Crveni");
+        await settle(page);
+        await tapIn(page, nightBeside.width, nightBeside.pass.x, nightBeside.pass.y, true);
+        const second = await until("round 2's answer", () => nightText(page, "answer"), 10000).catch(() => null);
+        check(second === "Drela Tomsetova", `and its pass is beside the board (${second})`);
+    });
+}
+
+// A night reloaded mid-way, as a tab closed by mistake and opened again: on the site, chosen with
+// its rounds (?izabrana=kviz) and in one file, each goes on at the same team and totals once asked.
+// While it is under way, leaving the page asks first (beforeunload), and staying keeps it; at its
+// results it does not ask.
+async function nightReloaded(browser) {
+    await onSiteWithANight(browser, async (page, origin, files) => {
+        await page.setViewport({ width: 1000, height: 700 });
+        let asked = 0;
+        let answer = "dismiss";
+        page.on("dialog", async (dialog) => {
+            if (dialog.type() === "beforeunload") {
+                ++asked;
+                await (answer === "accept" ? dialog.accept() : dialog.dismiss());
+            }
+        });
+        const ways = [
+            { how: "on the site", open: () => page.goto(origin + "/?night=kviz/vece.tavirna-kviz") },
+            { how: "chosen with its rounds", open: () => chooseFiles(page, origin, files) },
+            { how: "in one file", open: () => page.goto(origin + "/?night=kviz/jedna.tavirna-kviz-paket") },
+        ];
+        for (const { how, open } of ways) {
+            answer = "accept";
+            await open();
+            await until(`the night ${how}`, async () => await nightText(page, "currentTeam") === "Plavi");
+            await settle(page);
+            // Plavi guesses under every cover, and the round's answer is shown until Enter.
+            await tapIn(page, nightBeside.width, guessButton.x + guessButton.width / 2, guessButton.y + guessButton.height / 2);
+            await until("the guess prompt", () => promptOn(page));
+            await page.keyboard.type("Drela Tomsetova");
+            await page.keyboard.press("Enter");
+            await until("the guess's message", async () => {
+                const open = await messageOn(page);
+                return open && open.texts.some((t) => t.text.startsWith("BRAVO"));
+            });
+            await settle(page);
+            await page.keyboard.press("Enter");
+            await until("the round's answer", () => nightText(page, "answer"));
+            await settle(page);
+            await page.keyboard.press("Enter");
+            await until("Crveni's turn", async () => await nightText(page, "currentTeam") === "Crveni");
+            check(await nightText(page, "total1") === "100", `${how}: Plavi's guess counts 100`);
+
+            // Leaving asks; staying, the night goes on as it was.
+            answer = "dismiss";
+            const before = asked;
+            await page.evaluate(() => { window.tavirnaStayed = true; setTimeout(() => location.reload()); });
+            await until("the question before leaving", () => asked > before, 5000).catch(() => {});
+            await new Promise((r) => setTimeout(r, 500));
+            check(asked === before + 1 && await page.evaluate(() => window.tavirnaStayed === true),
+                `${how}: leaving the night under way asks first, and staying keeps it (${asked - before} asked)`);
+            answer = "accept";
+            await Promise.all([page.waitForNavigation(), page.evaluate(() => location.reload())]);
+            const question = await until("the question whether to go on", async () => {
+                const open = await dialogOn(page);
+                return open && open.texts.find((t) => t.text.startsWith("Nastaviti kviz od mesta gde je stao?"));
+            });
+            check(question.text.endsWith("Runda 2 od 2, na potezu: Crveni\nPlavi 100 poena, Crveni 0 poena"),
+                `${how}: the page reloaded asks to go on where it stopped (${JSON.stringify(question.text)})`);
+            await page.keyboard.press("Enter");
+            await until("the night gone on with", async () => await nightText(page, "currentTeam") === "Crveni");
+            check(await nightText(page, "roundNumber") === "Runda 2 od 2" && await nightText(page, "total1") === "100"
+                && await nightText(page, "total2") === "0", `${how}: it goes on at the same team and totals`);
+            await settle(page);
+            await tapIn(page, nightBeside.width, nightBeside.pass.x, nightBeside.pass.y);
+            await until("round 2's answer", () => nightText(page, "answer"));
+            await settle(page);
+            await page.keyboard.press("Enter");
+            const winner = await until("the results", () => nightText(page, "winner"));
+            check(winner === "Pobednik: Plavi, 100 poena", `${how}: the night ends with its results ("${winner}")`);
+            // At its end, leaving asks nothing.
+            const atEnd = asked;
+            await Promise.all([page.waitForNavigation(), page.evaluate(() => location.reload())]);
+            check(asked === atEnd, `${how}: at its results, leaving asks nothing`);
+        }
+    });
+}
+
+// The example night (examples/petak.tavirna-kviz) built into the page with its example rounds,
+// ?night=petak, played to its results: Plavi guesses ribar after a question, Crveni passes baka.
+// Nothing of it is asked of the site. Its file chosen alone is refused.
+async function exampleNight(browser, origin) {
+    const page = await watchedPage(browser, origin);
+    await page.setViewport({ width: 1000, height: 700 });
+    const fetched = [];
+    page.on("request", (request) => fetched.push(new URL(request.url()).pathname));
+    await page.goto(origin + "/?night=petak");
+    await until("the example night", async () => await nightText(page, "currentTeam") === "Plavi");
+    check(await nightText(page, "roundNumber") === "Runda 1 od 2", "the example night starts with its first round");
+    await settle(page);
+    const prompt = await (async () => {
+        await tapIn(page, nightBeside.width, question1.x + question1.width / 2, question1.y + question1.height / 2);
+        const shown = await until("the first question", () => promptOn(page));
+        await page.keyboard.type("štap");
+        await page.keyboard.press("Enter");
+        await until("the prompt to close", () => promptClosed(page));
+        return shown;
+    })();
+    const score = await until("the score", async () => (await nightText(page, "Label1")) || null, 5000).catch(() => null);
+    check(prompt.question === "Šta ribar drži u rukama?" && score === "5",
+        `its first round is ribar, whose question scores (${prompt.question}, score ${score})`);
+    await settle(page);
+    await tapIn(page, nightBeside.width, guessButton.x + guessButton.width / 2, guessButton.y + guessButton.height / 2);
+    await until("the guess prompt", () => promptOn(page));
+    await page.keyboard.type("Čika Đura");
+    await page.keyboard.press("Enter");
+    const message = await until("the guess's message", async () => {
+        const open = await messageOn(page);
+        return open && open.texts.find((t) => t.text.startsWith("BRAVO"));
+    });
+    check(message.text === "BRAVO! POGODAK! Osvojeno 85 poena", `Plavi's guess is right ("${message.text}")`);
+    await settle(page);
+    await page.keyboard.press("Enter");
+    await until("ribar's answer", () => nightText(page, "answer"));
+    await settle(page);
+    await page.keyboard.press("Enter");
+    await until("Crveni's turn", async () => await nightText(page, "currentTeam") === "Crveni");
+    check(await nightText(page, "roundNumber") === "Runda 2 od 2", "the second round follows, for Crveni");
+    await settle(page);
+    await tapIn(page, nightBeside.width, nightBeside.pass.x, nightBeside.pass.y);
+    await until("baka's answer", () => nightText(page, "answer"));
+    await settle(page);
+    await page.keyboard.press("Enter");
+    const winner = await until("the results", () => nightText(page, "winner"));
+    check(winner === "Pobednik: Plavi, 85 poena", `the example night ends with its winner ("${winner}")`);
+    check(!fetched.some((p) => /\.tavirna|petak/.test(p)), `nothing of the night is asked of the site (${fetched.filter((p) => !p.endsWith(".js") && !p.endsWith(".wasm")).join(", ")})`);
+
+    // Its file chosen alone names round files that the page does not read: no round of it can be
+    // played, and it is refused in one line, not won with 0 points.
+    const examples = path.join(args.images, "..", "..", "examples");
+    page.on("dialog", (dialog) => dialog.type() === "beforeunload" && dialog.accept());
+    await chooseFiles(page, origin, [path.join(examples, "petak.tavirna-kviz")]);
+    const refused = await until("the refusal of the example's file alone", async () => {
+        const open = await messageOn(page);
+        return open && open.texts[0].text.startsWith("Ovaj kviz") ? open.texts[0].text : null;
+    });
+    check(refused.startsWith("Ovaj kviz ne moze da se igra. nijedna od 2 runde kviza ne moze da se igra (prva: ribar/ribar.tavirna: ")
+        && !refused.includes("\n"), `the example's file chosen alone is refused in one line ("${refused}")`);
+    await page.close();
 }
 
 // "Sacuvaj tabelu..." (Alt+S) on the page: the browser downloads the workbook, of its type, which
@@ -1491,6 +1730,8 @@ async function offlineRounds(browser) {
     try {
         const page = await watchedPage(context, origin, { failedLoads: true });
         await page.setViewport({ width: 1000, height: 700 });
+        // Leaving a night under way asks first (web_play_night_reloaded): here the page leaves.
+        page.on("dialog", (dialog) => dialog.type() === "beforeunload" && dialog.accept());
         await page.goto(origin + "/?round=runde/proba.tavirna-paket");
         check(await bundlePlays(page, "on a first visit"), "a round of the site plays on a first visit");
         await page.evaluate(() => navigator.serviceWorker.ready);
