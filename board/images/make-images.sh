@@ -124,13 +124,12 @@ root=$(cd "$here/../.." && pwd)
 (cd "$root" && cmake --preset release >/dev/null &&
     cmake --build --preset release --target make_covers >/dev/null)
 "$root/build/release/board/make_covers" "$here"
-# The covers beneath the top one, progressive: the same pixels in 5 to 8 % fewer bytes, which a
-# page downloads; the top one, decoded before the first frame, stays baseline, quicker to decode.
+# The covers beneath the top one at a ratio of 1, progressive: the same pixels in 4 to 6 % fewer
+# bytes, which a page downloads. Those at 2, and the top one, decoded before the first frame, stay
+# baseline: a phone's browser decodes them a third faster.
 for picture in picture1 picture2 picture3; do
-    for scale in "" "@2x"; do
-        jpegtran -copy none -optimize -progressive "$here/$picture$scale.jpg" > "$work/progressive.jpg"
-        mv "$work/progressive.jpg" "$here/$picture$scale.jpg"
-    done
+    jpegtran -copy none -optimize -progressive "$here/$picture.jpg" > "$work/progressive.jpg"
+    mv "$work/progressive.jpg" "$here/$picture.jpg"
 done
 
 # The example rounds' photographs: original drawings too, at the sizes of a camera's pictures,
