@@ -3,24 +3,18 @@
 #include "app/host.h"
 #include "app/nightwindow.h"
 #include "app/start.h"
-#include "board/form1.h"
-#include "board/images.h"
 #include "files/bundle.h"
 #include "files/night.h"
 #include "files/round.h"
-#include "rules/quiz.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 #include <emscripten/emscripten.h>
 #include <emscripten/val.h>
-#include <cstdlib>
-#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -146,35 +140,6 @@ std::optional<files::NightToPlay> nightFromPage()
     return night;
 }
 
-// The game as app::runGame plays it, but with its board made once Qt's loop runs: the start-up is
-// then two tasks on the page's one thread, the application's and the board's, where it was one,
-// and the browser answers between them. (Waiting between them in main() instead would leave Qt's
-// loop started from the wait, whose first run ends by throwing to the browser with no caller of
-// main() left to catch it.) A round refused is told as runGame tells it.
-int runGameInTasks(int& argc, char** argv, files::RoundToPlay round, const app::Host& host)
-{
-    if (round && std::holds_alternative<QString>(*round))
-        return app::runGame(argc, argv, std::move(round), host);
-    const auto application = app::startApplication(argc, argv, host);
-    if (!application)
-        return EXIT_FAILURE;
-    std::unique_ptr<board::Form1> form;
-    QTimer::singleShot(0, [&] {
-        if (round) {
-            auto& opened = std::get<files::OpenedRound>(*round);
-            form = board::openForm1(opened.file->round(),
-                board::photographImages(opened.photo, std::move(opened.fittingRatio1)), host.endGame,
-                host.opening);
-        }
-        else {
-            form = board::openForm1(rules::builtInRound, board::builtInImages(), host.endGame, host.opening);
-        }
-        if (!form)
-            QCoreApplication::exit(EXIT_FAILURE);
-    });
-    return QApplication::exec();
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -187,5 +152,5 @@ int main(int argc, char* argv[])
     const app::Host& page = app::platformHost();
     if (auto night = nightFromPage())
         return app::runNight(argc, argv, std::move(*night), page);
-    return runGameInTasks(argc, argv, std::move(round), page);
+    return app::runGame(argc, argv, std::move(round), page);
 }
