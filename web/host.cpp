@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <emscripten/emscripten.h>
+#include <utility>
 
 namespace {
 
@@ -237,6 +238,24 @@ void tellPageWhatIsShown()
     web::announceFirstFrame();
     web::publishShownTexts();
     web::keepKeyboardInWindow();
+    web::markOnPage("tavirna-set-up");
+}
+
+// The application made, then set up, then the first window made: the start-up's stages, marked
+// on the page's performance timeline (see web::markOnPage).
+void useLinuxFontsAfterMark()
+{
+    web::markOnPage("tavirna-application");
+    useLinuxFonts();
+}
+
+void fitWindowAndMark(QWidget& window)
+{
+    web::fitWindowToCanvas(window);
+    // Only the first window's making is the start-up's; a night makes one for each turn.
+    static bool first = true;
+    if (std::exchange(first, false))
+        web::markOnPage("tavirna-window");
 }
 
 // Where the desktop program ends, the page's window takes no more input and the page says that
@@ -252,9 +271,9 @@ void endInPage(QWidget& window)
 const app::Host& app::platformHost()
 {
     static const Host host {
-        .setFonts = useLinuxFonts,
+        .setFonts = useLinuxFontsAfterMark,
         .started = tellPageWhatIsShown,
-        .opening = web::fitWindowToCanvas,
+        .opening = fitWindowAndMark,
         .endGame = endInPage,
         .prompt = askRulesInPage,
         .messageBox = tellInPage,

@@ -17,8 +17,15 @@
 #include <algorithm>
 #include <cstdint>
 #include <emscripten/bind.h>
+#include <emscripten/emscripten.h>
 #include <emscripten/val.h>
 #include <string>
+
+namespace {
+
+EM_JS(void, markOnTimeline, (const char* name), { performance.mark(UTF8ToString(name)); });
+
+} // namespace
 
 namespace web {
 
@@ -208,6 +215,8 @@ void fitWindowToCanvas(QWidget& window)
     QObject::connect(screen, &QScreen::geometryChanged, &window, fit);
     fit();
 }
+
+void markOnPage(const char* name) { markOnTimeline(name); }
 
 void keepKeyboardInWindow()
 {

@@ -30,6 +30,12 @@ void publishShownTexts();
 // pixel ratio times that scale, sharp, with the window's own layout in its own logical pixels.
 void fitWindowToCanvas(QWidget& window);
 
+// Marks NAME on the page's performance timeline (performance.mark), where a trace or a benchmark
+// reads how long each stage of the start-up took. The start-up cannot be split into tasks of its
+// own by waiting in it (Asyncify): Qt's loop, once resumed there, ends its first run by throwing
+// to the browser, which then finds no caller of main() left to take it.
+void markOnPage(const char* name);
+
 // Gives the keyboard back to the window under a dialog once the dialog closes. The page's Qt
 // leaves no window active then, so that keys went nowhere until a click activated one again;
 // on a desktop the window manager does this.

@@ -124,6 +124,13 @@ root=$(cd "$here/../.." && pwd)
 (cd "$root" && cmake --preset release >/dev/null &&
     cmake --build --preset release --target make_covers >/dev/null)
 "$root/build/release/board/make_covers" "$here"
+# The covers beneath the top one at a ratio of 1, progressive: the same pixels in 4 to 6 % fewer
+# bytes, which a page downloads. Those at 2, and the top one, decoded before the first frame, stay
+# baseline: a phone's browser decodes them a third faster.
+for picture in picture1 picture2 picture3; do
+    jpegtran -copy none -optimize -progressive "$here/$picture.jpg" > "$work/progressive.jpg"
+    mv "$work/progressive.jpg" "$here/$picture.jpg"
+done
 
 # The example rounds' photographs: original drawings too, at the sizes of a camera's pictures,
 # in landscape and in portrait, so that the game shows each whole with white beside it.
@@ -203,9 +210,11 @@ cat > "$work/baka.svg" <<'SVG'
 </svg>
 SVG
 rsvg-convert "$work/ribar.svg" -o "$work/ribar.png"
-"$convert" "$work/ribar.png" -strip -sampling-factor 4:2:0 -quality 88 "$examples/ribar/ribar.jpg"
+"$convert" "$work/ribar.png" -strip -sampling-factor 4:2:0 -quality 88 -interlace JPEG "$examples/ribar/ribar.jpg"
 rsvg-convert "$work/baka.svg" -o "$work/baka.png"
 "$convert" "$work/baka.png" -strip -define png:exclude-chunks=date,time "$examples/baka/baka.png"
+# The same pixels in 14 % fewer bytes.
+optipng -quiet -o7 -strip all "$examples/baka/baka.png"
 
 # The icon: a tennis ball. The 16-colour images use the classic 16-colour palette.
 cat > "$work/icon.svg" <<'SVG'

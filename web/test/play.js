@@ -1615,6 +1615,14 @@ async function offline(browser) {
         check(/\.[0-9a-f]{12}\.wasm$/.test(program || ""), `the program is named by its content's hash (${program})`);
         check([...encodings].every(([p, e]) => e === "br"), `a first visit reads every file as Brotli (${JSON.stringify([...encodings])})`);
         console.log(`a first visit transferred ${bytes} bytes`);
+        // With what the service worker fetches to keep that the page did not (the licences, the
+        // manifest), each in the Brotli form that the server sends: what a school's network must
+        // carry before the game plays offline. Bytes, not time: the same on any machine.
+        const workerText = fs.readFileSync(path.join(args.site, "sw.js"), "utf8");
+        const kept = JSON.parse(/const files = (\[[^\]]*\]);/.exec(workerText)[1]);
+        const visit = bytes + kept.filter((file) => file !== "./" && !encodings.has(`/${file}`))
+            .reduce((sum, file) => sum + fs.statSync(path.join(args.site, `${file}.br`)).size, 0);
+        check(visit <= 4000000, `a first visit, the service worker's copy with it, is at most 4,000,000 bytes (${visit})`);
 
         server.kill();
         await new Promise((resolve) => server.once("exit", resolve));
