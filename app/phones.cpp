@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QStackedLayout>
 #include <chrono>
+#include <tuple>
 #include <utility>
 
 namespace app {
@@ -108,6 +109,37 @@ QLabel* qrLabel(const phonesport::Room& room)
     return qr;
 }
 
+// How a phone joins, in ON: TITLE, the QR code of the room's address, the address, the room's
+// code, the teams so far (the label named TEAMS) and the screen's one button (BUTTON, named
+// BUTTONNAME), whose label and button it gives back.
+std::pair<QLabel*, QPushButton*> joinColumn(QWidget& on, const phonesport::Room& room, const QString& title,
+    const QString& teams, const QString& button, const QString& buttonName)
+{
+    auto* column = new QVBoxLayout(&on);
+    column->setContentsMargins(nightlook::gap, nightlook::gap, nightlook::gap, nightlook::gap);
+    column->addWidget(label(QStringLiteral("phonesTitle"), nightlook::roomPoints, true, title), 0, Qt::AlignHCenter);
+    column->addWidget(qrLabel(room), 0, Qt::AlignHCenter);
+    QLabel* address = label(QStringLiteral("phonesAddress"), nightlook::roomPoints, false, room.address());
+    address->setWordWrap(true);
+    address->setAlignment(Qt::AlignCenter);
+    address->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    column->addWidget(address);
+    column->addWidget(label(QStringLiteral("phonesCode"), 24, true, QStringLiteral("Kod sobe: ") + room.code()), 0,
+        Qt::AlignHCenter);
+    QLabel* named = label(teams, nightlook::roomPoints);
+    named->setWordWrap(true);
+    named->setAlignment(Qt::AlignCenter);
+    column->addWidget(named);
+    column->addStretch();
+    auto* pressed = new QPushButton(button);
+    pressed->setObjectName(buttonName);
+    pressed->setFont(nightlook::sized(15));
+    pressed->setMinimumHeight(50);
+    pressed->setAutoDefault(false);
+    column->addWidget(pressed);
+    return { named, pressed };
+}
+
 } // namespace
 
 std::optional<std::vector<std::u16string>> gatherTeamsOnPhones(int rounds, rules::TurnOrder order, QString& error)
@@ -127,29 +159,8 @@ std::optional<std::vector<std::u16string>> gatherTeamsOnPhones(int rounds, rules
     screen.setWindowTitle(QStringLiteral("Timovi se prijavljuju sa telefona - ") + qtservices::toQString(rules::dialogTitle));
     screen.setAccessibleName(QStringLiteral("Timovi se prijavljuju sa telefona na adresi %1, kod sobe %2")
                                  .arg(room->address(), room->code()));
-    auto* column = new QVBoxLayout(&screen);
-    column->setContentsMargins(nightlook::gap, nightlook::gap, nightlook::gap, nightlook::gap);
-    column->addWidget(label(QStringLiteral("phonesTitle"), nightlook::roomPoints, true,
-        QStringLiteral("Timovi se prijavljuju sa telefona")), 0, Qt::AlignHCenter);
-    column->addWidget(qrLabel(*room), 0, Qt::AlignHCenter);
-    QLabel* address = label(QStringLiteral("phonesAddress"), nightlook::roomPoints, false, room->address());
-    address->setWordWrap(true);
-    address->setAlignment(Qt::AlignCenter);
-    address->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    column->addWidget(address);
-    column->addWidget(label(QStringLiteral("phonesCode"), 24, true, QStringLiteral("Kod sobe: ") + room->code()), 0,
-        Qt::AlignHCenter);
-    QLabel* named = label(QStringLiteral("phonesTeams"), nightlook::roomPoints);
-    named->setWordWrap(true);
-    named->setAlignment(Qt::AlignCenter);
-    column->addWidget(named);
-    column->addStretch();
-    auto* start = new QPushButton(QStringLiteral("&Pocni"));
-    start->setObjectName(QStringLiteral("phonesStart"));
-    start->setFont(nightlook::sized(15));
-    start->setMinimumHeight(50);
-    start->setAutoDefault(false);
-    column->addWidget(start);
+    const auto [named, start] = joinColumn(screen, *room, QStringLiteral("Timovi se prijavljuju sa telefona"),
+        QStringLiteral("phonesTeams"), QStringLiteral("&Pocni"), QStringLiteral("phonesStart"));
 
     QEventLoop loop;
     bool started = false;
@@ -276,37 +287,10 @@ void NightPhones::buildJoinPage()
     joinPage_->setObjectName(QStringLiteral("phonesJoin"));
     joinPage_->setAccessibleName(QStringLiteral("Telefoni se povezuju na adresi %1, kod sobe %2")
                                      .arg(room_->address(), room_->code()));
-    auto* column = new QVBoxLayout(joinPage_);
-    column->setContentsMargins(nightlook::gap, nightlook::gap, nightlook::gap, nightlook::gap);
-    column->addWidget(label(QStringLiteral("phonesTitle"), nightlook::roomPoints, true,
-        QStringLiteral("Timovi igraju sa svojih telefona")), 0, Qt::AlignHCenter);
-    // Each module a whole number of pixels, so that a phone's camera reads it from afar.
-    const QImage code = room_->qrCode();
-    auto* qr = new QLabel;
-    qr->setObjectName(QStringLiteral("phonesQr"));
-    const int scale = code.isNull() ? 1 : std::max(1, 250 / code.width());
-    qr->setPixmap(QPixmap::fromImage(code.scaled(code.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
-    qr->setAccessibleName(QStringLiteral("QR kod adrese za telefone"));
-    column->addWidget(qr, 0, Qt::AlignHCenter);
-    QLabel* address = label(QStringLiteral("phonesAddress"), nightlook::roomPoints, false, room_->address());
-    address->setWordWrap(true);
-    address->setAlignment(Qt::AlignCenter);
-    address->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    column->addWidget(address);
-    column->addWidget(label(QStringLiteral("phonesCode"), 24, true, QStringLiteral("Kod sobe: ") + room_->code()), 0,
-        Qt::AlignHCenter);
-    joined_ = label(QStringLiteral("phonesJoined"), nightlook::roomPoints);
-    joined_->setWordWrap(true);
-    joined_->setAlignment(Qt::AlignCenter);
-    column->addWidget(joined_);
-    column->addStretch();
-    auto* back = new QPushButton(QStringLiteral("&Nastavi"));
-    back->setObjectName(QStringLiteral("phonesContinue"));
-    back->setFont(nightlook::sized(15));
-    back->setMinimumHeight(50);
-    back->setAutoDefault(false);
+    QPushButton* back = nullptr;
+    std::tie(joined_, back) = joinColumn(*joinPage_, *room_, QStringLiteral("Timovi igraju sa svojih telefona"),
+        QStringLiteral("phonesJoined"), QStringLiteral("&Nastavi"), QStringLiteral("phonesContinue"));
     connect(back, &QPushButton::clicked, &window_, [this] { window_.hidePhonesJoin(); });
-    column->addWidget(back);
 }
 
 void NightPhones::follow() { soon_.start(); }

@@ -1146,17 +1146,7 @@ async function refused(browser) {
 // on, and the second passes, to the results; one on another site refused before any request; one
 // chosen with its rounds; and a night in one file, on the site to its results, and chosen.
 async function nights(browser) {
-    const files = ["vece.tavirna-kviz", "jpeg.tavirna-paket", "png.tavirna-paket"];
-    let night;
-    await onSiteCopy(browser, (site) => {
-        night = path.join(site, "kviz");
-        fs.mkdirSync(night);
-        for (const bundle of ["jpeg", "png"])
-            fs.copyFileSync(path.join(args.bundles, `${bundle}.tavirna-paket`), path.join(night, `${bundle}.tavirna-paket`));
-        fs.writeFileSync(path.join(night, "vece.tavirna-kviz"),
-            'rounds = ["jpeg.tavirna-paket", "png.tavirna-paket"]\nteams = ["Plavi", "Crveni"]\n');
-        fs.copyFileSync(path.join(args.bundles, "vece.tavirna-kviz-paket"), path.join(night, "jedna.tavirna-kviz-paket"));
-    }, async (page, origin) => {
+    await onSiteWithANight(browser, async (page, origin, files) => {
         // Room for the night's window at its own size, a CSS pixel to each of its pixels.
         await page.setViewport({ width: 1000, height: 700 });
         // Leaving a night under way asks first (web_play_night_reloaded): here the page leaves.
@@ -1238,7 +1228,7 @@ async function nights(browser) {
         check(problem && problem.includes("sa drugog sajta") && !requested,
             `a night on another site is refused before any request ("${problem}")`);
 
-        await chooseFiles(page, origin, files.map((f) => path.join(night, f)));
+        await chooseFiles(page, origin, files);
         await starts("chosen with its rounds");
 
         // A night in one file, which holds its rounds: on the site, played to its results, and chosen.
