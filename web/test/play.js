@@ -1245,7 +1245,7 @@ async function nights(browser) {
         const packedWinner = await until("the results of the night in one file", () => shownText("winner"));
         check(packedWinner === "Pobednici: Plavi i Crveni, 0 poena", `a night in one file plays to its results ("${packedWinner}")`);
         check(!fetched.some((url) => url.includes(".tavirna-paket")), `a night in one file asks the server for no round (${fetched.join(", ")})`);
-        await chooseFiles(page, origin, [path.join(night, "jedna.tavirna-kviz-paket")]);
+        await chooseFiles(page, origin, [path.join(path.dirname(files[0]), "jedna.tavirna-kviz-paket")]);
         await starts("in one file chosen");
         // Sent as a round's link, it is the night it is.
         await page.goto(origin + "/?round=kviz/jedna.tavirna-kviz-paket");
