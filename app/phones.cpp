@@ -159,7 +159,9 @@ std::optional<std::vector<std::u16string>> gatherTeamsOnPhones(int rounds, rules
     screen.setWindowTitle(QStringLiteral("Timovi se prijavljuju sa telefona - ") + qtservices::toQString(rules::dialogTitle));
     screen.setAccessibleName(QStringLiteral("Timovi se prijavljuju sa telefona na adresi %1, kod sobe %2")
                                  .arg(room->address(), room->code()));
-    const auto [named, start] = joinColumn(screen, *room, QStringLiteral("Timovi se prijavljuju sa telefona"),
+    QLabel* named = nullptr;
+    QPushButton* start = nullptr;
+    std::tie(named, start) = joinColumn(screen, *room, QStringLiteral("Timovi se prijavljuju sa telefona"),
         QStringLiteral("phonesTeams"), QStringLiteral("&Pocni"), QStringLiteral("phonesStart"));
 
     QEventLoop loop;
