@@ -57,6 +57,17 @@ async function join(p, team) {
     throw new Error("no team " + team);
 }
 
+// Plavi's lead and a second phone of Plavi, which watches, and Crveni's lead, joined in that order.
+async function twoTeamsAndAWatcher(browser) {
+    const blue = await phone(browser, "Plavi");
+    const watcher = await phone(browser, "Plavi, gleda");
+    const red = await phone(browser, "Crveni");
+    await join(blue, "Plavi");
+    await join(watcher, "Plavi");
+    await join(red, "Crveni");
+    return { blue, watcher, red };
+}
+
 async function ourTurn(p) {
     await until(p.name + "'s turn", () => shown(p, "play"));
 }
@@ -155,12 +166,7 @@ const scenarios = {
 
     // A team's lead drops for good: its watching phone is told that it leads, and answers.
     async takes_lead(browser) {
-        const blue = await phone(browser, "Plavi");
-        const watcher = await phone(browser, "Plavi, gleda");
-        const red = await phone(browser, "Crveni");
-        await join(blue, "Plavi");
-        await join(watcher, "Plavi");
-        await join(red, "Crveni");
+        const { blue, watcher, red } = await twoTeamsAndAWatcher(browser);
         await ourTurn(blue);
         check(!(await shown(watcher, "play")), "a watching phone has nothing to answer");
         await blue.page.close();
@@ -238,12 +244,7 @@ const scenarios = {
     // reload; the host answers, passes and takes a turn back from the keyboard, and the phones
     // follow; a second phone of a team only watches.
     async drop(browser) {
-        const blue = await phone(browser, "Plavi");
-        const watcher = await phone(browser, "Plavi, gleda");
-        const red = await phone(browser, "Crveni");
-        await join(blue, "Plavi");
-        await join(watcher, "Plavi");
-        await join(red, "Crveni");
+        const { blue, watcher, red } = await twoTeamsAndAWatcher(browser);
         check((await text(watcher, "title")).endsWith("(gledate)"), "the second phone of a team watches");
         await ourTurn(blue);
         check(!(await shown(watcher, "play")), "a watching phone has nothing to answer");
