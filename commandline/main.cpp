@@ -1,10 +1,10 @@
-#include "app/editor.h"
 #include "app/host.h"
-#include "app/nighteditor.h"
-#include "app/nightwindow.h"
+#include "app/otherwindows.h"
 #include "app/start.h"
 #include "commandline/commandline.h"
 
+#include <QTextStream>
+#include <cstdlib>
 #include <utility>
 #include <variant>
 
@@ -14,9 +14,18 @@ int main(int argc, char* argv[])
     auto asked = commandline::obeyCommandLine(argc, argv, host);
     if (const int* status = std::get_if<int>(&asked))
         return *status;
+    if (auto* round = std::get_if<files::RoundToPlay>(&asked))
+        return app::runGame(argc, argv, std::move(*round), host);
+
+    QString error;
+    const app::OtherWindows* windows = app::otherWindows(error);
+    if (!windows) {
+        QTextStream(stderr) << "tavirna-melskost: " << error << Qt::endl;
+        app::startApplication(argc, argv, host, error);
+        return EXIT_FAILURE;
+    }
     if (const auto* edit = std::get_if<commandline::EditRound>(&asked))
-        return edit->night ? app::runNightEditor(argc, argv, edit->file, host) : app::runEditor(argc, argv, edit->file, host);
-    if (auto* night = std::get_if<files::NightToPlay>(&asked))
-        return app::runNight(argc, argv, std::move(*night), host);
-    return app::runGame(argc, argv, std::get<files::RoundToPlay>(std::move(asked)), host);
+        return edit->night ? windows->runNightEditor(argc, argv, edit->file, host)
+                           : windows->runEditor(argc, argv, edit->file, host);
+    return windows->runNight(argc, argv, std::get<files::NightToPlay>(std::move(asked)), host);
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The command line as an author and a script use it, with no display at all: --help, --version,
 # --check of a good and of a bad round, --pack, --check and --unpack of a round in one file,
-# --check of a night and of a night in one file, --import of a table of rounds and of one at fault, a wrong option; and the game itself started with no
-# display, which says so in one line and ends with status 1 instead of aborting.
+# --check of a night and of a night in one file, --import of a table of rounds and of one at fault, a wrong option; the game itself started with no
+# display, which says so in one line and ends with status 1 instead of aborting; and the game
+# without the module of its editors and night.
 #   command_line.sh GAME VERSION EXAMPLES
 set -uo pipefail
 game=$1 version=$2 examples=$3
@@ -169,5 +170,17 @@ run --edit-night "$work/petak.tavirna-kviz-paket" "$work/los.tavirna-kviz-paket"
 expect 1 '^$' '^tavirna-melskost: uz --edit-night ide najvise jedan kviz' --edit-night with two nights
 run --edit-night "$work/petak.tavirna-kviz-paket"
 expect 1 '^$' '^tavirna-melskost: nema ekrana na kome bi se otvorio prozor$' no display, --edit-night
+# The editors and the night are a module beside the game: a game copied without it says so, and
+# its command line still works.
+mkdir "$work/alone"
+cp "$game" "$work/alone/"
+game=$work/alone/$(basename "$game")
+for asked in --edit --edit-night "$examples/petak.tavirna-kviz"; do
+    run "$asked"
+    expect 1 '^$' '^tavirna-melskost: Uređivač i kviz nisu instalirani uz igru \(tavirna-melskost-windows\.so\)\. Instalirajte igru ponovo\.$' \
+        "$asked" without the module
+done
+run --check "$good"
+expect 0 "^$good: runda je ispravna" '^$' --check without the module
 [[ $failed -eq 0 ]] && echo "command line: passed"
 exit "$failed"

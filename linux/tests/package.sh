@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and checks what a desktop reads there, then builds the
-# Debian package, checks it with lintian, unpacks it and starts the game from it in a real X
-# server until its window is mapped, and closes it by its close box.
+# Debian package, checks it with lintian, unpacks it and starts the game and its editor from it in
+# a real X server until each window is mapped, and closes each by its close box.
 #   package.sh BUILD-DIR CLOSE-BOX-HELPER DESKTOP-ID     (in an X server: in_xvfb.sh)
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -41,6 +41,13 @@ readelf -d "$module" | grep NEEDED | grep -q 'libQt6HttpServer' || fail "the roo
 network='libQt6Network|libQt6HttpServer|libQt6WebSockets|libqrencode'
 ! readelf -d "$work/prefix/games/tavirna-melskost" | grep NEEDED | grep -Eq "$network" ||
     fail "the game needs a library of the network at its start: $(readelf -d "$work/prefix/games/tavirna-melskost" | grep -E "$network")"
+# So are the editors and a night's window, so that the game's start resolves none of the Qt that
+# only they use (the editor's scroll area among it).
+windows=$work/prefix/lib/tavirna-melskost/tavirna-melskost-windows.so
+[[ -f $windows ]] || fail "no module of the editors and the night in lib/tavirna-melskost/"
+! readelf -d "$windows" | grep -Eq 'R(UN)?PATH' || fail "the module of the editors and the night carries a RUNPATH"
+! nm -D --undefined-only "$work/prefix/games/tavirna-melskost" | grep -q QScrollArea ||
+    fail "the game links the editor in"
 for size in 16 32 48 64 128 256; do
     icon=$share/icons/hicolor/${size}x${size}/apps/$id.png
     file "$icon" | grep -q "PNG image data, $size x $size," || fail "$icon is not $size x $size"
@@ -75,6 +82,8 @@ for library in libqt6httpserver6 libqt6websockets6 libqrencode4; do
 done
 dpkg-deb -c "$deb" >"$work/contents"
 grep -q ' ./usr/lib/tavirna-melskost/tavirna-melskost-phones.so$' "$work/contents" || fail "the package has no room of phones"
+grep -q ' ./usr/lib/tavirna-melskost/tavirna-melskost-windows.so$' "$work/contents" ||
+    fail "the package has no module of the editors and the night"
 
 # Once the package's types are in a mime database, a round file is known by its type, and the
 # desktop entry is the one that opens it.
@@ -121,6 +130,12 @@ pid=$!
 form=$(window_titled "Form1") || fail "the unpacked game did not show its window"
 xwininfo -id "$form" | grep -q 'Map State: IsViewable' || fail "Form1 is not mapped"
 close_box "$form"
+ends_with "$pid"
+# So does the editor, from its module in the package's library folder.
+"$work/root/usr/games/tavirna-melskost" --edit &
+pid=$!
+editor=$(window_titled "Nova runda - Napravi rundu") || fail "the unpacked game did not open its editor"
+close_box "$editor"
 ends_with "$pid"
 pid=
 echo "package: passed"
