@@ -3,10 +3,9 @@
 #include <QtGlobal>
 
 #ifdef TAVIRNA_OTHER_WINDOWS_MODULE
-#include <QDir>
-#include <QFileInfo>
+#include "app/modules.h"
+
 #include <QLibrary>
-#include <QStringList>
 #endif
 
 namespace app {
@@ -14,16 +13,11 @@ namespace app {
 const OtherWindows* otherWindows(QString& error)
 {
 #ifdef TAVIRNA_OTHER_WINDOWS_MODULE
-    // Beside the game (a build) or in its library folder (the package's: /usr/games and
-    // /usr/lib/tavirna-melskost). No application is made yet to say where the game is, and the
-    // module is on Linux alone, whose kernel names the running program.
     static const OtherWindows* windows = nullptr;
     if (windows)
         return windows;
     const QString name = QStringLiteral("tavirna-melskost-windows.so");
-    const QString here = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(u'/', 0, -2);
-    const QStringList places { here + u'/' + name, QDir::cleanPath(here + QStringLiteral("/../lib/tavirna-melskost/") + name) };
-    for (const QString& place : places) {
+    for (const QString& place : modulePlaces(name)) {
         QLibrary library(place);
         if (!library.load())
             continue;

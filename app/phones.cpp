@@ -1,5 +1,6 @@
 #include "app/phones.h"
 
+#include "app/modules.h"
 #include "app/nightlook.h"
 #include "app/nightwindow.h"
 #include "app/results.h"
@@ -13,7 +14,6 @@
 #include <QBoxLayout>
 #include <QCoreApplication>
 #include <QCloseEvent>
-#include <QDir>
 #include <QEventLoop>
 #include <QLabel>
 #include <QLibrary>
@@ -44,11 +44,9 @@ phonesport::OpenRoom openRoomEntry(QString& error)
     return &tavirna_open_phones_room;
 #elif defined(TAVIRNA_PHONES) && QT_CONFIG(library)
     const QString name = QStringLiteral("tavirna-melskost-phones.so");
-    QStringList places;
+    QStringList places = modulePlaces(name);
     if (!phonesModule().isEmpty())
-        places << phonesModule();
-    const QString here = QCoreApplication::applicationDirPath();
-    places << here + u'/' + name << QDir::cleanPath(here + QStringLiteral("/../lib/tavirna-melskost/") + name);
+        places.prepend(phonesModule());
     for (const QString& place : places) {
         QLibrary library(place);
         if (!library.load())

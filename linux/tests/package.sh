@@ -34,8 +34,8 @@ appstreamcli validate --no-net --explain "$share/metainfo/$id.metainfo.xml" ||
     fail "the installed executable carries a RUNPATH"
 # The room of phones is a module of its own, beside the game, and the game itself needs none of
 # the network's libraries nor QR codes', so that a night without phones never maps them.
-module=$work/prefix/lib/tavirna-melskost/tavirna-melskost-phones.so
-[[ -f $module ]] || fail "no room of phones in lib/tavirna-melskost/"
+module=$work/prefix/lib/games/tavirna-melskost/tavirna-melskost-phones.so
+[[ -f $module ]] || fail "no room of phones in lib/games/tavirna-melskost/"
 ! readelf -d "$module" | grep -Eq 'R(UN)?PATH' || fail "the room of phones carries a RUNPATH"
 readelf -d "$module" | grep NEEDED | grep -q 'libQt6HttpServer' || fail "the room of phones does not serve with Qt's HTTP server"
 network='libQt6Network|libQt6HttpServer|libQt6WebSockets|libqrencode'
@@ -43,8 +43,8 @@ network='libQt6Network|libQt6HttpServer|libQt6WebSockets|libqrencode'
     fail "the game needs a library of the network at its start: $(readelf -d "$work/prefix/games/tavirna-melskost" | grep -E "$network")"
 # So are the editors and a night's window, so that the game's start resolves none of the Qt that
 # only they use (the editor's scroll area among it).
-windows=$work/prefix/lib/tavirna-melskost/tavirna-melskost-windows.so
-[[ -f $windows ]] || fail "no module of the editors and the night in lib/tavirna-melskost/"
+windows=$work/prefix/lib/games/tavirna-melskost/tavirna-melskost-windows.so
+[[ -f $windows ]] || fail "no module of the editors and the night in lib/games/tavirna-melskost/"
 ! readelf -d "$windows" | grep -Eq 'R(UN)?PATH' || fail "the module of the editors and the night carries a RUNPATH"
 ! nm -D --undefined-only "$work/prefix/games/tavirna-melskost" | grep -q QScrollArea ||
     fail "the game links the editor in"
@@ -66,6 +66,9 @@ if ! lintian --fail-on error --tag-display-limit 0 --info "$deb" >"$work/lintian
     fail "lintian reports errors"
 fi
 grep -v 'root privileges' "$work/lintian" || true
+# The game's modules are in a folder of its own, which the dynamic linker's cache does not list:
+# installing and removing the package runs no ldconfig.
+! grep -q 'maintscript-calls-ldconfig' "$work/lintian" || fail "the package runs ldconfig for the game's modules"
 dpkg-deb -f "$deb" Section | grep -qx games || fail "the package is not in section games"
 # Zips and workbooks are linked in, without what Debian's shared libzip and libxlsxwriter would
 # bring into every start (libcrypto, libbz2, liblzma, libminizip): the game needs none of them and
@@ -81,8 +84,8 @@ for library in libqt6httpserver6 libqt6websockets6 libqrencode4; do
     dpkg-deb -f "$deb" Depends | grep -q "$library" || fail "the package does not depend on $library: $(dpkg-deb -f "$deb" Depends)"
 done
 dpkg-deb -c "$deb" >"$work/contents"
-grep -q ' ./usr/lib/tavirna-melskost/tavirna-melskost-phones.so$' "$work/contents" || fail "the package has no room of phones"
-grep -q ' ./usr/lib/tavirna-melskost/tavirna-melskost-windows.so$' "$work/contents" ||
+grep -q ' ./usr/lib/games/tavirna-melskost/tavirna-melskost-phones.so$' "$work/contents" || fail "the package has no room of phones"
+grep -q ' ./usr/lib/games/tavirna-melskost/tavirna-melskost-windows.so$' "$work/contents" ||
     fail "the package has no module of the editors and the night"
 
 # Once the package's types are in a mime database, a round file is known by its type, and the
