@@ -13,6 +13,7 @@
 #include "board/images.h"
 #include "files/night.h"
 #include "files/round.h"
+#include "nightboard.h"
 #include "player.h"
 #include "rules/night.h"
 
@@ -63,34 +64,6 @@ template <typename T> T* child(const QWidget& window, const char* name)
 }
 
 QString textOf(const QWidget& window, const char* label) { return child<QLabel>(window, label)->text(); }
-
-// Answers the prompt that the click opens with what the player types, and the message that
-// follows, if one does.
-void answer(QPushButton* button, const QString& typed)
-{
-    const ModalAnswer<QInputDialog> prompt([&](QInputDialog& dialog) {
-        typeText(dialog.focusWidget(), typed);
-        QTest::keyClick(&dialog, Qt::Key_Return);
-    });
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
-QPushButton* button(const app::NightWindow& night, const char* name)
-{
-    return night.board()->findChild<QPushButton*>(QString::fromUtf8(name));
-}
-
-// Guesses right and returns the message's text, once the message is closed.
-QString guessRight(app::NightWindow& night, const QString& typed)
-{
-    QString shown;
-    const ModalAnswer<QMessageBox> confirmed([&](QMessageBox& box) {
-        shown = box.text();
-        QTest::mouseClick(buttonNamed(box, QStringLiteral("U redu")), Qt::LeftButton);
-    });
-    answer(button(night, "Command1"), typed);
-    return shown;
-}
 
 // A CSV as a spreadsheet reads it: rows of cells, quotes undone.
 QList<QStringList> readCsv(QString text)

@@ -11,6 +11,7 @@
 #include "files/round.h"
 #include "files/photosource.h"
 #include "files/table.h"
+#include "nightboard.h"
 #include "player.h"
 #include "qtservices/qttext.h"
 #include "rules/table.h"
@@ -89,31 +90,6 @@ QString textsOf(const rules::RoundFile::Texts& texts)
     if (texts.lenientAnswers)
         parts << QStringLiteral("blago");
     return parts.join(u" / ");
-}
-
-QPushButton* button(const app::NightWindow& night, const char* name)
-{
-    return night.board()->findChild<QPushButton*>(QString::fromUtf8(name));
-}
-
-void answer(QPushButton* button, const QString& typed)
-{
-    const ModalAnswer<QInputDialog> prompt([&](QInputDialog& dialog) {
-        typeText(dialog.focusWidget(), typed);
-        QTest::keyClick(&dialog, Qt::Key_Return);
-    });
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
-QString guessRight(app::NightWindow& night, const QString& typed)
-{
-    QString shown;
-    const ModalAnswer<QMessageBox> confirmed([&](QMessageBox& box) {
-        shown = box.text();
-        QTest::mouseClick(buttonNamed(box, QStringLiteral("U redu")), Qt::LeftButton);
-    });
-    answer(button(night, "Command1"), typed);
-    return shown;
 }
 
 void goOn(app::NightWindow& night)
