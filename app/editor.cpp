@@ -516,27 +516,8 @@ void Editor::remember(const char* key, const QString& file)
 // teacher lets them go. A save that is cancelled or fails keeps them, as a cancel does.
 bool Editor::mayLeaveChanges()
 {
-    if (shown() == saved_)
-        return true;
-    QMessageBox box(QMessageBox::Warning, title, QStringLiteral("Sacuvati izmene?"),
-        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
-    box.button(QMessageBox::Save)->setText(QStringLiteral("Sacuvaj"));
-    box.button(QMessageBox::Discard)->setText(QStringLiteral("Ne cuvaj"));
-    box.button(QMessageBox::Cancel)->setText(qtservices::toQString(rules::cancelButton));
-    // A round that cannot be saved yet is not saved from here either, and Return then keeps the
-    // work.
-    const bool canSave = savable();
-    box.button(QMessageBox::Save)->setEnabled(canSave);
-    box.setDefaultButton(canSave ? QMessageBox::Save : QMessageBox::Cancel);
-    box.setEscapeButton(QMessageBox::Cancel);
-    switch (box.exec()) {
-    case QMessageBox::Save:
-        return save();
-    case QMessageBox::Discard:
-        return true;
-    default:
-        return false;
-    }
+    return shown() == saved_
+        || mayLeaveUnsaved(*this, title, QStringLiteral("Sacuvati izmene?"), savable(), [this] { return save(); });
 }
 
 void Editor::showLayers()
@@ -844,6 +825,28 @@ void Editor::tryRound()
     tried_ = std::get<std::unique_ptr<rules::RoundFile>>(std::move(parsed));
     // The game's end closes the trial's window; the editor stays.
     trial_ = board::openForm1(tried_->round(), board::photographImages(*photo_, fitted_), [](QWidget& form) { form.close(); });
+}
+
+bool mayLeaveUnsaved(QWidget& parent, const QString& title, const QString& question, bool savable,
+    const std::function<bool()>& save)
+{
+    QMessageBox box(QMessageBox::Warning, title, question,
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, &parent);
+    box.button(QMessageBox::Save)->setText(QStringLiteral("Sacuvaj"));
+    box.button(QMessageBox::Discard)->setText(QStringLiteral("Ne cuvaj"));
+    box.button(QMessageBox::Cancel)->setText(qtservices::toQString(rules::cancelButton));
+    // Work that cannot be saved yet is not saved from here either, and Return then keeps it.
+    box.button(QMessageBox::Save)->setEnabled(savable);
+    box.setDefaultButton(savable ? QMessageBox::Save : QMessageBox::Cancel);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return save();
+    case QMessageBox::Discard:
+        return true;
+    default:
+        return false;
+    }
 }
 
 int runEditor(int& argc, char** argv, const QString& file, const Host& host)

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -140,6 +141,13 @@ private:
     std::unique_ptr<rules::RoundFile> tried_;
     std::unique_ptr<board::Form1> trial_;
 };
+
+// Whether work whose changes are not saved may be left, asked over parent in a box of its own
+// ("Sacuvaj", "Ne cuvaj", "Otkazi"): saved by save where the player saves it, which the box offers
+// only where the work is savable (else Return keeps the work), or left unsaved where the player says
+// so. The editors' one question before a close or another file.
+bool mayLeaveUnsaved(QWidget& parent, const QString& title, const QString& question, bool savable,
+    const std::function<bool()>& save);
 
 // The editor in a window of its own, with the round or bundle at file where one is given, or a new
 // round of the photograph there, until it is closed; the desktop's --edit.

@@ -416,25 +416,9 @@ bool NightEditor::saveTo(const QString& path)
 // teacher lets them go. A save that is cancelled or fails keeps them, as a cancel does.
 bool NightEditor::mayLeaveChanges()
 {
-    if (shown() == saved_)
-        return true;
-    QMessageBox box(QMessageBox::Warning, title, QStringLiteral("Sacuvati izmene kviza?"),
-        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
-    box.button(QMessageBox::Save)->setText(QStringLiteral("Sacuvaj"));
-    box.button(QMessageBox::Discard)->setText(QStringLiteral("Ne cuvaj"));
-    box.button(QMessageBox::Cancel)->setText(qtservices::toQString(rules::cancelButton));
-    const bool savable = saveButton_->isEnabled();
-    box.button(QMessageBox::Save)->setEnabled(savable);
-    box.setDefaultButton(savable ? QMessageBox::Save : QMessageBox::Cancel);
-    box.setEscapeButton(QMessageBox::Cancel);
-    switch (box.exec()) {
-    case QMessageBox::Save:
-        return askToSave();
-    case QMessageBox::Discard:
-        return true;
-    default:
-        return false;
-    }
+    return shown() == saved_
+        || mayLeaveUnsaved(*this, title, QStringLiteral("Sacuvati izmene kviza?"), saveButton_->isEnabled(),
+            [this] { return askToSave(); });
 }
 
 void NightEditor::closeEvent(QCloseEvent* event)
