@@ -17,6 +17,8 @@ int main(int argc, char* argv[])
     if (auto* round = std::get_if<files::RoundToPlay>(&asked))
         return app::runGame(argc, argv, std::move(*round), host);
 
+    // The editors and a night are opened only now; a game installed without them says so, on the
+    // console and in a message box.
     QString error;
     const app::OtherWindows* windows = app::otherWindows(error);
     if (!windows) {
