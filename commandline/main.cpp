@@ -2,8 +2,8 @@
 #include "app/otherwindows.h"
 #include "app/start.h"
 #include "commandline/commandline.h"
+#include "commandline/console.h"
 
-#include <QTextStream>
 #include <cstdlib>
 #include <utility>
 #include <variant>
@@ -22,7 +22,7 @@ int main(int argc, char* argv[])
     QString error;
     const app::OtherWindows* windows = app::otherWindows(error);
     if (!windows) {
-        QTextStream(stderr) << "tavirna-melskost: " << error << Qt::endl;
+        commandline::Console(host).write(app::Stream::Error, QStringLiteral("tavirna-melskost: ") + error + u'\n');
         app::startApplication(argc, argv, host, error);
         return EXIT_FAILURE;
     }
