@@ -4,8 +4,6 @@
 
 #ifdef TAVIRNA_OTHER_WINDOWS_MODULE
 #include "app/modules.h"
-
-#include <QLibrary>
 #endif
 
 namespace app {
@@ -17,15 +15,10 @@ const OtherWindows* otherWindows(QString& error)
     if (windows)
         return windows;
     const QString name = QStringLiteral("tavirna-melskost-windows.so");
-    for (const QString& place : modulePlaces(name)) {
-        QLibrary library(place);
-        if (!library.load())
-            continue;
-        using Entry = const OtherWindows* (*)();
-        if (auto entry = reinterpret_cast<Entry>(library.resolve("tavirna_other_windows"))) {
-            windows = entry();
-            return windows;
-        }
+    using Entry = const OtherWindows* (*)();
+    if (auto entry = reinterpret_cast<Entry>(moduleEntry(name, "tavirna_other_windows"))) {
+        windows = entry();
+        return windows;
     }
     error = QStringLiteral("Uređivač i kviz nisu instalirani uz igru (%1). Instalirajte igru ponovo.").arg(name);
     return nullptr;

@@ -12,11 +12,9 @@
 
 #include <QApplication>
 #include <QBoxLayout>
-#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QLabel>
-#include <QLibrary>
 #include <QPixmap>
 #include <QPushButton>
 #include <QStackedLayout>
@@ -44,16 +42,8 @@ phonesport::OpenRoom openRoomEntry(QString& error)
     return &tavirna_open_phones_room;
 #elif defined(TAVIRNA_PHONES) && QT_CONFIG(library)
     const QString name = QStringLiteral("tavirna-melskost-phones.so");
-    QStringList places = modulePlaces(name);
-    if (!phonesModule().isEmpty())
-        places.prepend(phonesModule());
-    for (const QString& place : places) {
-        QLibrary library(place);
-        if (!library.load())
-            continue;
-        if (auto entry = reinterpret_cast<phonesport::OpenRoom>(library.resolve(phonesport::openRoomSymbol)))
-            return entry;
-    }
+    if (auto entry = reinterpret_cast<phonesport::OpenRoom>(moduleEntry(name, phonesport::openRoomSymbol, phonesModule())))
+        return entry;
     error = QStringLiteral("Igra sa telefonima nije instalirana (%1).").arg(name);
     return nullptr;
 #else
