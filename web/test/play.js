@@ -218,6 +218,11 @@ const messageOn = (page) => page.evaluate(() => {
 // The dialog open over the game: the page's message, or a window of the program's own.
 const dialogOn = async (page) => (await messageOn(page))
     || (await shownOn(page)).find((w) => w.className !== "board::Form1");
+// The dialog that find shows once it tells of a right guess ("BRAVO! ..."), or null before.
+const rightGuessIn = async (find) => {
+    const open = await find();
+    return open && open.texts.some((t) => t.text.startsWith("BRAVO")) ? open : null;
+};
 // The page's prompt as it shows (web/index.html), or null while it is closed; sizes are the
 // question's, the field's and the first button's type, in CSS pixels.
 const promptOn = (page) => page.evaluate(() => {
@@ -383,10 +388,7 @@ async function play(browser, origin, decoder) {
     await until("the guess prompt", () => promptOn(page));
     await page.keyboard.type("Drela Tomsetova");
     await page.keyboard.press("Enter");
-    const message = await until("the message", async () => {
-        const open = await dialog();
-        return open && open.texts.some((t) => t.text.startsWith("BRAVO")) ? open : null;
-    });
+    const message = await until("the message", () => rightGuessIn(dialog));
     const expected = "BRAVO! POGODAK! Osvojeno 85 poena";
     check(message.texts.some((t) => t.text === expected), `the message says "${expected}" (${JSON.stringify(message.texts)})`);
     check(message.texts.some((t) => t.text === "U redu") && message.focused === 0,
@@ -519,10 +521,7 @@ async function keyboardAlone(browser, origin) {
     await until("the guess prompt", () => promptOn(page));
     await page.keyboard.type("Drela Tomsetova");
     await page.keyboard.press("Enter");
-    await until("the message", async () => {
-        const open = await dialogOn(page);
-        return open && open.texts.some((t) => t.text.startsWith("BRAVO"));
-    });
+    await until("the message", () => rightGuessIn(() => dialogOn(page)));
     await page.keyboard.press("Enter");
     await until("the end of the game", () => page.evaluate(() => window.tavirnaGameOver));
     check(true, "a whole game is played with the keyboard alone");
@@ -896,10 +895,8 @@ async function wholeWords(browser, origin) {
         let fault = await play(page, device, "ribar", [[question1, "štap"]]);
         check(!fault && await scoreOn(page) === "5", `on ${name}, "štap" committed whole scores 5 (${fault || await scoreOn(page)})`);
         fault = fault || await play(page, device, "ribar", [[guessButton, "Čika Đura"]]);
-        const message = fault ? null : await until("the message", async () => {
-            const open = await dialogOn(page);
-            return open && open.texts.some((t) => t.text.startsWith("BRAVO")) ? open : null;
-        }, 5000).catch(() => null);
+        const message = fault ? null
+            : await until("the message", () => rightGuessIn(() => dialogOn(page)), 5000).catch(() => null);
         check(message, `on ${name}, the guess "Čika Đura" committed whole is right${fault ? ` (${fault})` : ""}`);
         fault = await play(page, device, "baka", [[question1, "сунцокрет"]]);
         check(!fault && await scoreOn(page) === "5", `on ${name}, the Cyrillic "сунцокрет" committed whole scores 5 (${fault || await scoreOn(page)})`);
@@ -1377,10 +1374,7 @@ async function nightReloaded(browser) {
             await until("the guess prompt", () => promptOn(page));
             await page.keyboard.type("Drela Tomsetova");
             await page.keyboard.press("Enter");
-            await until("the guess's message", async () => {
-                const open = await messageOn(page);
-                return open && open.texts.some((t) => t.text.startsWith("BRAVO"));
-            });
+            await until("the guess's message", () => rightGuessIn(() => messageOn(page)));
             await settle(page);
             await page.keyboard.press("Enter");
             await until("the round's answer", () => nightText(page, "answer"));
@@ -1452,10 +1446,8 @@ async function exampleNight(browser, origin) {
     await until("the guess prompt", () => promptOn(page));
     await page.keyboard.type("Čika Đura");
     await page.keyboard.press("Enter");
-    const message = await until("the guess's message", async () => {
-        const open = await messageOn(page);
-        return open && open.texts.find((t) => t.text.startsWith("BRAVO"));
-    });
+    const message = (await until("the guess's message", () => rightGuessIn(() => messageOn(page))))
+        .texts.find((t) => t.text.startsWith("BRAVO"));
     check(message.text === "BRAVO! POGODAK! Osvojeno 85 poena", `Plavi's guess is right ("${message.text}")`);
     await settle(page);
     await page.keyboard.press("Enter");
