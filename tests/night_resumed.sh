@@ -15,7 +15,13 @@ trap 'kill "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 export XDG_DATA_HOME=$work/data
 # Qt's file dialog keeps the folder it was last in among the user's settings.
 export XDG_CONFIG_HOME=$work/config
-mkdir -p "$work/night/ribar"
+# The results are saved in the Documents folder, where the dialog opens, so that only a name is
+# typed: a path typed in full makes the dialog's completer pop up, and a key pressed while its
+# popup still holds the keyboard reaches the name but not the dialog, which then stays open at
+# Return.
+documents=$work/documents
+mkdir -p "$XDG_CONFIG_HOME" "$documents" "$work/night/ribar"
+printf 'XDG_DOCUMENTS_DIR="%s"\n' "$documents" >"$XDG_CONFIG_HOME/user-dirs.dirs"
 cp "$examples/ribar/ribar.tavirna" "$examples/ribar/ribar.jpg" "$work/night/ribar/"
 night=$work/night/vece.tavirna-kviz
 printf '%s\n' 'rounds = ["ribar/ribar.tavirna", "ribar/ribar.tavirna", "ribar/ribar.tavirna", "ribar/ribar.tavirna"]' \
@@ -78,10 +84,11 @@ turn() {
     past_answer
 }
 
-# Saves the results shown in the night's window into $1 through the file dialog (Alt+S,
-# "Sacuvaj tabelu..."), and ends the night (Alt+Z, "Zavrsi"), which asks nothing once they are.
+# Saves the results shown in the night's window as $1 in the Documents folder through the file
+# dialog (Alt+S, "Sacuvaj tabelu..."), and ends the night (Alt+Z, "Zavrsi"), which asks nothing
+# once they are.
 save_and_finish() {
-    local dialog
+    local dialog saved=$documents/$1
     xdotool windowfocus --sync "$win"
     xdotool key alt+s
     dialog=$(window_titled "Sacuvaj rezultate") || fail "no file dialog to save the results"
@@ -91,10 +98,10 @@ save_and_finish() {
     xdotool key Return
     window_gone "$dialog" || fail "the file dialog stayed open"
     for _ in $(seq "$tenths"); do
-        [[ -s $1 && -z $(played) ]] && break
+        [[ -s $saved && -z $(played) ]] && break
         sleep 0.1
     done
-    [[ -s $1 ]] || fail "the results were not saved in $1"
+    [[ -s $saved ]] || fail "the results were not saved in $saved"
     [[ -z $(played) ]] || fail "the night is still kept after its results were saved"
     xdotool windowfocus --sync "$win"
     xdotool key alt+z
@@ -107,7 +114,7 @@ save_and_finish() {
 pid=$!
 win=$(window_titled "vece - Tavirna melskost") || fail "the night's window did not appear"
 for n in 1 2 3 4; do turn "$n"; done
-save_and_finish "$work/through.csv"
+save_and_finish through.csv
 
 # Killed after its second turn, with nothing to close it.
 "$game" "$night" &
@@ -129,8 +136,9 @@ xdotool key Return
 win=$(window_titled "vece - Tavirna melskost") || fail "the night's window did not appear after going on"
 turn 3
 turn 4
-save_and_finish "$work/resumed.csv"
+save_and_finish resumed.csv
 
-cmp "$work/through.csv" "$work/resumed.csv" || fail "the night resumed ended otherwise than the one played through"
-grep -q '^Plavi,ukupno,185,' "$work/resumed.csv" || fail "the results lost the turns before the kill: $(cat "$work/resumed.csv")"
+cmp "$documents/through.csv" "$documents/resumed.csv" || fail "the night resumed ended otherwise than the one played through"
+grep -q '^Plavi,ukupno,185,' "$documents/resumed.csv" \
+    || fail "the results lost the turns before the kill: $(cat "$documents/resumed.csv")"
 echo "night resumed: passed"
