@@ -35,8 +35,16 @@ window_gone() {
         xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable' || return 0
         sleep 0.1
     done
-    echo "window $1 did not close" >&2
+    echo "window $1 did not close; the windows shown: $(shown_windows)" >&2
     return 1
+}
+
+# The titles of the windows shown, quoted and in one line, for a failure to say what stayed open.
+shown_windows() {
+    local id
+    for id in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+        printf "'%s' " "$(xdotool getwindowname "$id" 2>/dev/null)"
+    done
 }
 
 # Prints a window's client size as WIDTHxHEIGHT.
